@@ -8,12 +8,10 @@
 // event loop keeps running meanwhile (timers and paints; mouse and key events wait until the clip ends, as
 // they did when the clip played synchronously).
 
-#include <QByteArray>
 #include <QHash>
 #include <QObject>
 #include <QPointer>
 #include <QString>
-#include <memory>
 #include <string>
 #include <string_view>
 
