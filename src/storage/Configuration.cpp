@@ -101,7 +101,7 @@ Configuration ParseConfiguration(std::string_view bytes, const InstallationSetti
     if (const auto* l = line(8)) c.ServerAddress = TextOfLine(*l, std::string::npos);
     if (const auto* l = line(10)) c.ServerPort = TextOfLine(*l, std::string::npos);
     if (const auto* l = line(12)) c.PlayerName = TextOfLine(*l, 10);
-    if (const auto* l = line(14)) c.TopTenServerCoded = *l;
+    if (const auto* l = line(14)) c.TopTenServerCoded = Cp1251ToUtf8(*l);
     if (const auto* l = line(15)) c.TopTenNick = TextOfLine(*l, 12);
     if (const auto* l = line(16)) {
         if (l->size() != 5) {
@@ -113,7 +113,7 @@ Configuration ParseConfiguration(std::string_view bytes, const InstallationSetti
     }
     if (const auto* l = line(17)) c.TopTenCity = TextOfLine(*l, 10);
     if (const auto* l = line(18)) c.TopTenSex = std::string(*l == "W" ? "W" : "M");
-    if (const auto* l = line(19)) c.StatsServerCoded = *l;
+    if (const auto* l = line(19)) c.StatsServerCoded = Cp1251ToUtf8(*l);
     return c;
 }
 
