@@ -210,6 +210,10 @@ std::string FormatInstallationSettings(const InstallationSettings& settings) {
     return out;
 }
 
+bool SendsLaunchNotice(std::string_view installationLabel, const InstallationSettings& settings) {
+    return installationLabel != settings.LaunchNoticeOffLabel;
+}
+
 std::string EncodeWithKey(std::string_view utf8Text, std::uint16_t key, const InstallationSettings& settings) {
     return EncodeText(Utf8ToCp1251(utf8Text), key, settings.Cipher);
 }

@@ -77,6 +77,10 @@ SettingsRead ReadInstallationSettings(const std::filesystem::path& path);
 // The file as delivered: every setting with a comment saying what it is for.
 std::string FormatInstallationSettings(const InstallationSettings& settings);
 
+// Whether a copy whose data files carry `installationLabel` (characters 8..10 of the members file's check
+// line) sends the launch notice: every label but LaunchNoticeOffLabel does.
+bool SendsLaunchNotice(std::string_view installationLabel, const InstallationSettings& settings);
+
 // Coding and decoding of addresses and passwords with a key of the installation (texts in UTF-8, coded
 // through Windows-1251).
 std::string EncodeWithKey(std::string_view utf8Text, std::uint16_t key, const InstallationSettings& settings);

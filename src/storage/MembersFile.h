@@ -29,7 +29,7 @@ struct LocalTopTenEntry {
 };
 
 struct LocalClub {
-    PlayerSlots Slots;                           // 1..5 from the file; 6..10 as the game leaves them
+    PlayerSlots Slots;  // 1..5 the members; ReadMembersFile gives 6..10 as new slots
     std::array<LocalTopTenEntry, 10> LocalTopTen;  // best first
     std::string IdentificationLine;  // line 16 as last read (Windows-1251 bytes)
     std::string CheckLine;           // line 17 as last read; its first 10 characters are kept

@@ -10,6 +10,10 @@
 namespace korvel {
 namespace {
 
+std::string LabelOrError(const Result<std::string>& verified) {
+    return verified.ok() ? verified.value() : verified.error();
+}
+
 TEST(Installation, InstallsValidFilesAndKeepsThemOnTheNextInstall) {
     testing::TempFolder folder;
     const auto program = folder / "dist" / "Korvel";
@@ -20,8 +24,9 @@ TEST(Installation, InstallsValidFilesAndKeepsThemOnTheNextInstall) {
     const SettingsRead settings = ReadInstallationSettings(program / "Korvel.ini");
     EXPECT_TRUE(settings.fileFound);
     EXPECT_TRUE(settings.problems.empty());
-    EXPECT_EQ(VerifyMembersFile(program / "Korvel.clb").value(), settings.settings.InstallationLabel);
-    EXPECT_EQ(VerifyNetFile(program / "Korvel.net").value(), settings.settings.InstallationLabel);
+    EXPECT_EQ(LabelOrError(VerifyMembersFile(program / "Korvel.clb")), settings.settings.InstallationLabel);
+    EXPECT_EQ(LabelOrError(VerifyNetFile(program / "Korvel.net")), settings.settings.InstallationLabel);
+    EXPECT_TRUE(SendsLaunchNotice(settings.settings.InstallationLabel, settings.settings));
     const auto club = ReadMembersFile(program / "Korvel.clb", settings.settings);
     ASSERT_TRUE(club.ok()) << club.error();
     for (int i = 1; i <= kMemberCount; ++i) EXPECT_TRUE(club->Slots[static_cast<std::size_t>(i)].IsEmpty());
@@ -49,8 +54,16 @@ TEST(Installation, ALabelFromTheSettingsGoesIntoNewDataFiles) {
     const auto report = InstallDeliveredFiles(folder.path());
     ASSERT_TRUE(report.ok()) << report.error();
     EXPECT_EQ(report->settingsProblems.size(), 1u);
-    EXPECT_EQ(VerifyMembersFile(folder / "Korvel.clb").value(), "DEV");
-    EXPECT_EQ(VerifyNetFile(folder / "Korvel.net").value(), "DEV");
+    EXPECT_EQ(LabelOrError(VerifyMembersFile(folder / "Korvel.clb")), "DEV");
+    EXPECT_EQ(LabelOrError(VerifyNetFile(folder / "Korvel.net")), "DEV");
+}
+
+TEST(Installation, TheLaunchNoticeLabelSwitchesTheNoticeOff) {
+    InstallationSettings settings = DefaultInstallationSettings();
+    settings.LaunchNoticeOffLabel = "DEV";
+    EXPECT_FALSE(SendsLaunchNotice("DEV", settings));
+    EXPECT_TRUE(SendsLaunchNotice("STD", settings));
+    EXPECT_TRUE(SendsLaunchNotice("dev", settings));
 }
 
 TEST(Installation, AFolderThatCannotBeMadeIsReported) {
