@@ -14,7 +14,7 @@ namespace {
 
 constexpr std::size_t kEntries = 10;
 constexpr std::size_t kSealedLines = 11;
-constexpr int kCountWidth7 = 7;
+constexpr int kNetCountWidth = 7;
 
 constexpr SealedFileLayout kLayout{kNetHistoryFileName, "net", kEntries, kNetEntryLength, kSealedLines};
 
@@ -52,8 +52,8 @@ Result<NetHistoryEntry> ParseEntry(std::string_view line, std::size_t number) {
 std::string FormatEntry(const NetHistoryEntry& entry) {
     if (entry.Empty) return std::string(kNetEntryLength, '#');
     return PadRight(Utf8ToCp1251(entry.Date), 10) + PaddedName(entry.OwnName) + PaddedName(entry.OpponentName) +
-           RightAligned(entry.OwnWins, kCountWidth7) + RightAligned(entry.OpponentWins, kCountWidth7) +
-           RightAligned(entry.Games, kCountWidth7);
+           RightAligned(entry.OwnWins, kNetCountWidth) + RightAligned(entry.OpponentWins, kNetCountWidth) +
+           RightAligned(entry.Games, kNetCountWidth);
 }
 
 std::vector<std::string> SealedLines(const NetHistory& history) {
