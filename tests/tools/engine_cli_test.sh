@@ -27,11 +27,11 @@ check "perft" 0 $'perft 1 7\nperft 2 49\nperft 3 302' "$engine" perft 3 "$dir/st
 check "moves" 0 $'mustcapture 0\n8 3 7 4\n8 5 7 4\n8 5 7 6\n8 7 7 6\n8 7 7 8\n8 9 7 8\n8 9 7 10' "$engine" moves "$dir/start.vlm" 2
 check "eval" 0 'eval 0\.000000' "$engine" eval "$dir/start.vlm"
 check "search" 0 $'score 0\\.000000\ntied 7\n([0-9]+ [0-9]+ [0-9]+ [0-9]+\n){7}choice random\nnodes 41231' "$engine" search 7 "$dir/start.vlm"
-check "missing file" 2 '.*cannot open.*' "$engine" eval "$dir/none.vlm"
+check "missing file" 2 '.*Can.t find.*' "$engine" eval "$dir/none.vlm"
 check "short file" 2 '.*fewer than nine lines.*' "$engine" eval "$dir/short.vlm"
-check "short line" 2 '.*line 2 is not eight characters.*' "$engine" eval "$dir/shortline.vlm"
-check "bad character" 2 '.*not a digit 0..4.*' "$engine" eval "$dir/badchar.vlm"
-check "light square" 2 '.*light square.*' "$engine" eval "$dir/light.vlm"
+check "short line" 2 '.*Line 2 of the saved game is not 8 characters long.*' "$engine" eval "$dir/shortline.vlm"
+check "bad character" 2 '.*Line 3 of the saved game, character 8, is not a digit from 0 to 4.*' "$engine" eval "$dir/badchar.vlm"
+check "light square" 2 '.*Line 1 of the saved game, character 1, puts a piece on a light square.*' "$engine" eval "$dir/light.vlm"
 check "bad side" 2 '.*side must be 1 or 2.*' "$engine" moves "$dir/start.vlm" 3
 [ "$failures" = 0 ] && echo "all checks passed"
 exit "$failures"

@@ -26,6 +26,7 @@
 #include "rules/Board.h"
 #include "rules/MoveHistory.h"
 #include "rules/Moves.h"
+#include "storage/SavedGame.h"
 
 namespace {
 
@@ -37,25 +38,9 @@ using namespace korvel;
 }
 
 Board ReadPosition(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) Fail("cannot open " + path);
-    Board b = Board::Cleared();
-    std::string line;
-    for (int r = 3; r <= 10; ++r) {
-        if (!std::getline(in, line)) Fail(path + ": fewer than nine lines");
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (line.size() != 8) Fail(path + ": line " + std::to_string(r - 2) + " is not eight characters");
-        for (int c = 3; c <= 10; ++c) {
-            const char ch = line[static_cast<std::size_t>(c - 3)];
-            if (ch < '0' || ch > '4')
-                Fail(path + ": line " + std::to_string(r - 2) + " holds \"" + std::string(1, ch) + "\", not a digit 0..4");
-            if (ch != '0' && !IsDarkSquare(r, c))
-                Fail(path + ": line " + std::to_string(r - 2) + " has a piece on a light square");
-            b.at(r, c) = static_cast<std::uint8_t>(ch - '0');
-        }
-    }
-    if (!std::getline(in, line)) Fail(path + ": fewer than nine lines");
-    return b;
+    auto loaded = LoadGame(path);
+    if (!loaded) Fail(path + ": " + loaded.error());
+    return loaded->board;
 }
 
 int ParseSide(const std::string& text) {
