@@ -1,11 +1,8 @@
 #include "Generators.h"
 namespace assets {
-void AddPieces(Catalog&) {}
 void AddAnimations(Catalog&) {}
 void AddPictures(Catalog&) {}
 void AddFlags(Catalog&) {}
-void AddSounds(Catalog&) {}
-bool AddSpeech(Catalog&, QString*) { return true; }
 QImage RenderSheet(const Catalog&, const Catalog& boards) {
     QImage sheet(1300, 5 * 720, QImage::Format_RGB32);
     sheet.fill(Qt::gray);
