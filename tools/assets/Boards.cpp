@@ -101,25 +101,7 @@ TextureFn Cloud(QColor a, QColor b, double scale = 1.0) {
 }
 // A texture with stone blocks drawn over it.
 TextureFn Blocks(TextureFn inner, QColor mortar, int bw, int bh) {
-    return [=](int w, int h, std::uint32_t seed) {
-        QImage img = inner(w, h, seed);
-        QPainter p(&img);
-        Rng rng(seed);
-        for (int row = 0; row * bh < h; ++row) {
-            const int y = row * bh;
-            p.fillRect(0, y, w, 2, mortar);
-            p.fillRect(0, y + 2, w, 1, Lighter(mortar, 0.35));
-            const int shift = (row % 2) * bw / 2;
-            for (int x = -shift; x < w; x += bw) {
-                p.fillRect(x, y, 2, bh, mortar);
-                const double shade = rng.range(-0.1, 0.1);
-                p.fillRect(QRectF(x + 2, y + 2, bw - 2, bh - 2),
-                           shade > 0 ? QColor(255, 255, 255, static_cast<int>(shade * 255))
-                                     : QColor(0, 0, 0, static_cast<int>(-shade * 255)));
-            }
-        }
-        return img;
-    };
+    return [=](int w, int h, std::uint32_t seed) { return WithBlocks(inner(w, h, seed), mortar, bw, bh, seed); };
 }
 // Diamond plate for the nuts and bolts board.
 TextureFn DiamondPlate(QColor base) {

@@ -264,6 +264,17 @@ void DrawTorch(QPainter& p, const QPointF& c, double h, double flicker) {
     p.restore();
 }
 
+void DrawMiniBoard(QPainter& p, const QRectF& r, double brightness) {
+    const double cell = r.width() / 8;
+    for (int y = 0; y < 8; ++y) {
+        for (int x = 0; x < 8; ++x) {
+            const QColor c = (x + y) % 2 ? QColor(90, 50, 20) : QColor(235, 210, 160);
+            p.fillRect(QRectF(r.left() + x * cell, r.top() + y * cell * r.height() / r.width(), cell, cell * r.height() / r.width()),
+                       Mix(Darker(c, 0.85), c, brightness));
+        }
+    }
+}
+
 void DrawBanner(QPainter& p, const QRectF& r, const QColor& cloth, const QColor& trim, int emblem) {
     p.save();
     p.setRenderHint(QPainter::Antialiasing);

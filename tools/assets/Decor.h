@@ -19,6 +19,7 @@ void DrawCherry(QPainter& p, const QPointF& c, double r);
 void DrawCup(QPainter& p, const QPointF& c, double h, const QColor& gold);
 void DrawCobweb(QPainter& p, const QPointF& corner, double size, int quadrant);
 void DrawTorch(QPainter& p, const QPointF& c, double h, double flicker);
+void DrawMiniBoard(QPainter& p, const QRectF& r, double brightness = 1.0);
 void DrawBanner(QPainter& p, const QRectF& r, const QColor& cloth, const QColor& trim, int emblem);
 
 }  // namespace assets

@@ -187,6 +187,28 @@ QImage CloudTexture(int w, int h, const QColor& a, const QColor& b, std::uint32_
     return Shade(w, h, [&](double x, double y) { return Mix(a, b, n.fbm(x / (60 * scale), y / (60 * scale), 5)); });
 }
 
+QImage WithBlocks(QImage img, const QColor& mortar, int bw, int bh, std::uint32_t seed) {
+    img = img.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QPainter p(&img);
+    Rng rng(seed);
+    const int w = img.width();
+    const int h = img.height();
+    for (int row = 0; row * bh < h; ++row) {
+        const int y = row * bh;
+        p.fillRect(0, y, w, 2, mortar);
+        p.fillRect(0, y + 2, w, 1, Lighter(mortar, 0.35));
+        const int shift = (row % 2) * bw / 2;
+        for (int x = -shift; x < w; x += bw) {
+            p.fillRect(x, y, 2, bh, mortar);
+            const double shade = rng.range(-0.1, 0.1);
+            p.fillRect(QRectF(x + 2, y + 2, bw - 2, bh - 2),
+                       shade > 0 ? QColor(255, 255, 255, static_cast<int>(shade * 255))
+                                 : QColor(0, 0, 0, static_cast<int>(-shade * 255)));
+        }
+    }
+    return img;
+}
+
 void DrawBevel(QPainter& p, const QRectF& rect, int width, const QColor& light, const QColor& shadow, bool sunken) {
     p.save();
     p.setPen(Qt::NoPen);

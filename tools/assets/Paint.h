@@ -66,6 +66,9 @@ QImage GraniteTexture(int w, int h, const QColor& base, const QColor& speck, std
 QImage SandTexture(int w, int h, const QColor& base, std::uint32_t seed);
 QImage CloudTexture(int w, int h, const QColor& a, const QColor& b, std::uint32_t seed, double scale = 1.0);
 
+// Stone blocks of bw x bh pixels with mortar joints drawn over an image.
+QImage WithBlocks(QImage image, const QColor& mortar, int bw, int bh, std::uint32_t seed);
+
 // A raised (or sunken) bevel of `width` pixels inside `rect`.
 void DrawBevel(QPainter& p, const QRectF& rect, int width, const QColor& light, const QColor& shadow,
                bool sunken = false);
