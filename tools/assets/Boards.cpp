@@ -151,7 +151,7 @@ TextureFn Kente() {
             auto* line = reinterpret_cast<QRgb*>(img.scanLine(y));
             for (int x = 0; x < w; ++x) {
                 const double t = (n.value(x / 1.5, y / 1.5) - 0.5) * 0.25;
-                QColor c = QColor::fromRgba(line[x]);
+                QColor c = Darker(QColor::fromRgba(line[x]), 0.45);  // subdued, so the labels stand out
                 c = t > 0 ? Lighter(c, t) : Darker(c, -t);
                 line[x] = c.rgba();
             }
@@ -654,12 +654,16 @@ Look StyleLook(int style) {
                     QColor(255, 150, 30), QColor(20, 0, 20), QColor(30, 12, 40), QColor(255, 130, 20));
             look.decoratePerspective = [](QPainter& p, const PerspectiveShape& s) {
                 const auto corners = BodyCorners(s, 14);
-                DrawPumpkin(p, corners[2], 11);
-                DrawPumpkin(p, corners[3], 11);
+                DrawPumpkin(p, corners[2] + QPointF(-2, 2), 15);
+                DrawPumpkin(p, corners[3] + QPointF(2, 2), 15);
                 DrawCobweb(p, s.body()[0], 34, 0);
                 DrawCobweb(p, s.body()[1], 34, 1);
-                DrawBat(p, RimPoint(s, 14, 0.35, false), 18, 0.2);
-                DrawBat(p, RimPoint(s, 14, 0.55, true), 18, 0.8);
+                p.setPen(Qt::NoPen);
+                p.setBrush(QColor(255, 240, 170));
+                p.drawEllipse(QPointF(s.cx, s.top + 2), 11, 11);
+                for (int i = 0; i < 3; ++i) {
+                    DrawBat(p, QPointF(s.cx - 60 + i * 60, s.top + 6 + (i % 2) * 3), 20, i % 2 ? 0.2 : 0.8);
+                }
             };
             break;
         case 22:  // Dessert: vanilla cream and chocolate on a sponge cake
@@ -759,12 +763,6 @@ Look StyleLook(int style) {
                 p.setPen(Qt::NoPen);
                 p.setBrush(sun);
                 p.drawChord(QRectF(s.cx - 40, horizon - 40, 80, 80), 0, 180 * 16);
-                for (int side : {-1, 1}) {
-                    const double x = s.cx + side * 150;
-                    p.setBrush(QColor(30, 20, 10));
-                    p.drawRect(QRectF(x - 2, horizon - 26, 4, 26));
-                    p.drawEllipse(QRectF(x - 28, horizon - 36, 56, 12));
-                }
                 p.setBrush(Qt::NoBrush);
                 p.setPen(QPen(QColor(30, 20, 10), 2));
                 p.drawLine(b[0], b[1]);

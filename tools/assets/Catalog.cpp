@@ -1,6 +1,7 @@
 #include "Catalog.h"
 
 #include <QBuffer>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QImageWriter>
@@ -17,7 +18,7 @@ QByteArray EncodePng(const QImage& image, const QList<QPair<QString, QString>>& 
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     QImageWriter writer(&buffer, "png");
-    writer.setCompression(9);
+    writer.setQuality(0);  // for PNG: the strongest compression
     writer.write(copy);
     return bytes;
 }
@@ -86,7 +87,12 @@ bool WriteIfChanged(const QString& path, const QByteArray& bytes) {
 bool WriteCatalog(const Catalog& catalog, const QString& dir, const QString& qrcName, bool rootPrefix) {
     QDir root(dir);
     QMap<QString, QStringList> byFolder;
+    // rcc reads the files the list names; the list carries a digest of their bytes, so it changes (and
+    // rcc runs again) whenever any file does.
+    QCryptographicHash digest(QCryptographicHash::Sha1);
     for (const Entry& e : catalog.entries()) {
+        digest.addData(e.name.toUtf8());
+        digest.addData(e.bytes);
         if (!root.mkpath(e.folder)) {
             return false;
         }
@@ -96,7 +102,7 @@ bool WriteCatalog(const Catalog& catalog, const QString& dir, const QString& qrc
         }
         byFolder[e.folder].append(QStringLiteral("    <file alias=\"%1\">%2</file>").arg(e.name, relative));
     }
-    QByteArray qrc = "<!DOCTYPE RCC>\n<RCC version=\"1.0\">\n";
+    QByteArray qrc = "<!DOCTYPE RCC>\n<!-- content " + digest.result().toHex() + " -->\n<RCC version=\"1.0\">\n";
     for (auto it = byFolder.cbegin(); it != byFolder.cend(); ++it) {
         QStringList lines = it.value();
         lines.sort();

@@ -108,7 +108,38 @@ private:
     int m_rowHeight = 0;
 };
 
+// The menu screen as the game lays it out: background, animations at their rest frames, caption, icons.
+QImage MenuMock(const Catalog& own, int theme) {
+    QImage screen = own.images.value(theme == 0 ? QStringLiteral("img/FonB") : QStringLiteral("img/FonG"))
+                        .convertToFormat(QImage::Format_ARGB32);
+    QPainter p(&screen);
+    struct Placed {
+        const char* name;
+        int x, y, frame;
+    };
+    const Placed placed[] = {{"GWindow", 4, 5, 0},   {"GKamin", 420, 273, 0}, {"GRose", 125, 260, 0},
+                             {"GExit", 5, 365, 7},   {"GOptions", 75, 467, 5}, {"GPopR", 237, 273, 0},
+                             {"GPopB", 590, 269, 0}, {"GPCL", 355, 368, 5},   {"GPCR", 485, 368, 5},
+                             {"GSafeMSm", 420, 365, 0}, {"GLarezR", 700, 465, 0}};
+    for (const Placed& a : placed) {
+        const Animation anim = own.animations.value(QString::fromLatin1(a.name));
+        p.drawImage(a.x, a.y, anim.frames.value(a.frame));
+    }
+    p.drawImage(150, 5, own.images.value(theme == 1 ? QStringLiteral("img/CAPVELEY") : QStringLiteral("img/CAPVELEG")));
+    const char* icons[] = {"Earth48", "GChat048", "Android", "Stat48", "WTour48", "Help48"};
+    for (int i = 0; i < 6; ++i) {
+        p.drawImage(837, 5 + 53 * i, own.images.value(QStringLiteral("img/") + QLatin1String(icons[i])));
+    }
+    p.drawImage(784, 270, own.images.value(QStringLiteral("img/Account48")));
+    p.drawImage(784 + 24, 270, own.images.value(QStringLiteral("img/LampG24")));
+    p.drawImage(731, 270, own.images.value(QStringLiteral("img/Store48")));
+    return screen;
+}
+
 void Draw(QPainter& p, const Catalog& own, const Catalog& boards, Layout& layout) {
+    layout.heading(QStringLiteral("Menu screen, both themes"));
+    layout.place(MenuMock(own, 0), QStringLiteral("FonB"));
+    layout.place(MenuMock(own, 1), QStringLiteral("FonG"));
     layout.heading(QStringLiteral("Boards with pieces placed through the geometry"));
     for (int style = 0; style < korvel::kBoardStyleCount; ++style) {
         const QString name = QString::fromLatin1(korvel::BoardPictureName(style));
