@@ -8,9 +8,10 @@
 
 namespace korvel {
 
-inline constexpr QStringView kSoundResourcePrefix = u":/sounds/";
+inline constexpr QStringView kSoundResourcePrefix = u":/snd/";
 inline constexpr QStringView kSpeechResourcePrefix = u":/VyxBSpeech2/";
-inline constexpr QStringView kSoundFileSuffix = u".wav";
+// Resources carry no extension: their format is read from their content.
+inline constexpr QStringView kSoundFileSuffix = u"";
 
 // The looping rain of the menu screen.
 inline constexpr QStringView kRainSoundName = u"SRain";

@@ -29,18 +29,18 @@ private slots:
         QVERIFY(QDir(m_dir.path()).mkpath(QStringLiteral("speech")));
         m_sources.sounds = m_dir.filePath(QStringLiteral("sounds/"));
         m_sources.speech = m_dir.filePath(QStringLiteral("speech/"));
-        writeClip(m_sources.sounds + QStringLiteral("WTone300.wav"), 300);
-        writeClip(m_sources.speech + QStringLiteral("WRusM2C3.wav"), 40);
-        QFile junk(m_sources.sounds + QStringLiteral("WJunk.wav"));
+        writeClip(m_sources.sounds + QStringLiteral("WTone300"), 300);
+        writeClip(m_sources.speech + QStringLiteral("WRusM2C3"), 40);
+        QFile junk(m_sources.sounds + QStringLiteral("WJunk"));
         QVERIFY(junk.open(QIODevice::WriteOnly));
         junk.write("not a sound at all");
     }
 
     void sourcesDefaultToTheResourcePrefixes() {
         const SoundSources defaults;
-        QCOMPARE(defaults.sounds, QStringLiteral(":/sounds/"));
+        QCOMPARE(defaults.sounds, QStringLiteral(":/snd/"));
         QCOMPARE(defaults.speech, QStringLiteral(":/VyxBSpeech2/"));
-        QCOMPARE(ResourcePath(kSoundResourcePrefix, u"WHod"), QStringLiteral(":/sounds/WHod.wav"));
+        QCOMPARE(ResourcePath(kSoundResourcePrefix, u"WHod"), QStringLiteral(":/snd/WHod"));
     }
 
     void missingOrBrokenClipIsHarmless() {
