@@ -10,7 +10,7 @@ packages=(
   qt6-qpa-plugins libgl-dev
   libgtest-dev libgmock-dev
   xvfb xauth espeak-ng sox
-  fonts-comic-neue fonts-dejavu-core iso-flags-svg
+  fonts-comic-neue fonts-sil-andika fonts-liberation2 fonts-dejavu-core iso-flags-svg
 )
 
 missing=()

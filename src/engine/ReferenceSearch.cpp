@@ -147,18 +147,9 @@ ReferenceOutcome ReferenceChooseComputerMove(const Board& board, const Movable& 
     out.tied = chosen.list;
     out.nodes = ref.nodes;
     out.searchPliesAfter = ref.plies;
-    bool allKings = HasTopKing(board) && chosen.list.size() >= 2;
-    for (const auto& e : chosen.list) allKings = allKings && board.at(e.step.fromRow, e.step.fromCol) == TopKing;
-    if (allKings) {
+    if (const auto king = KingSpreadChoice(board, chosen.list)) {
         out.kingSpreadChoice = true;
-        double smallest = 0.0;
-        for (std::size_t i = 0; i < chosen.list.size(); ++i) {
-            const double v = KingSpread(board, chosen.list[i].step);
-            if (i == 0 || v < smallest) {
-                smallest = v;
-                out.kingSpreadStep = chosen.list[i].step;
-            }
-        }
+        out.kingSpreadStep = *king;
     }
     return out;
 }

@@ -295,6 +295,22 @@ struct Searcher::Impl {
     }
 };
 
+std::optional<Step> KingSpreadChoice(const Board& board, const std::vector<ScoredStep>& tied) {
+    if (!HasTopKing(board) || tied.size() < 2) return std::nullopt;
+    for (const auto& e : tied)
+        if (board.at(e.step.fromRow, e.step.fromCol) != TopKing) return std::nullopt;
+    Step chosen = tied[0].step;
+    double smallest = KingSpread(board, chosen);
+    for (std::size_t i = 1; i < tied.size(); ++i) {
+        const double v = KingSpread(board, tied[i].step);
+        if (v < smallest) {
+            smallest = v;
+            chosen = tied[i].step;
+        }
+    }
+    return chosen;
+}
+
 Searcher::Searcher() : m_impl(std::make_unique<Impl>()) {}
 Searcher::~Searcher() = default;
 
@@ -340,17 +356,8 @@ SearchOutcome Searcher::ChooseComputerMove(const Board& board, const Movable& mo
     out.score = chosen.score;
     out.tied = chosen.tied;
 
-    bool allKings = HasTopKing(board) && out.tied.size() >= 2;
-    for (const auto& e : out.tied) allKings = allKings && board.at(e.step.fromRow, e.step.fromCol) == TopKing;
-    if (allKings) {
-        double smallest = 0.0;
-        for (std::size_t i = 0; i < out.tied.size(); ++i) {
-            const double v = KingSpread(board, out.tied[i].step);
-            if (i == 0 || v < smallest) {
-                smallest = v;
-                out.step = out.tied[i].step;
-            }
-        }
+    if (const auto king = KingSpreadChoice(board, out.tied)) {
+        out.step = *king;
     } else if (out.tied.size() == 1) {
         out.step = out.tied[0].step;
     } else {

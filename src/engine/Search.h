@@ -48,6 +48,11 @@ struct SearchOutcome {
     bool abandoned = false;
 };
 
+// The rule for equal root steps when side 1 has a king: if at least two steps tie and every one of them
+// is made by a king, the step with the smallest KingSpread (the first of equals). Otherwise nothing, and
+// the choice falls to chance.
+std::optional<Step> KingSpreadChoice(const Board& board, const std::vector<ScoredStep>& tied);
+
 class Searcher {
 public:
     Searcher();

@@ -258,7 +258,7 @@ int CmdSelfplay(int plies) {
             return 0;
         }
     }
-    std::printf("%s\nDraw: move limit\n", history.lines.back().c_str());
+    std::printf("Draw: move limit\n");
     return 0;
 }
 

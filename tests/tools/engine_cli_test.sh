@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# The command-line engine: output formats, and one-line errors with exit status 2 for bad input.
+set -u
+engine=$1
+dir=$(mktemp -d)
+trap 'rm -rf "$dir"' EXIT
+failures=0
+check() {  # name, expected status, expected output (a whole-text regular expression), command...
+    local name=$1 status=$2 pattern=$3
+    shift 3
+    local out rc
+    out=$("$@" 2>&1)
+    rc=$?
+    if [ "$rc" != "$status" ] || ! [[ "$out" =~ ^${pattern}$ ]]; then
+        echo "FAIL $name: status $rc, output: $out"
+        failures=$((failures + 1))
+    fi
+}
+
+printf '01010101\r\n10101010\r\n01010101\r\n00000000\r\n00000000\r\n20202020\r\n02020202\r\n20202020\r\n2\r\n' >"$dir/start.vlm"
+printf '01010101\n10101010\n' >"$dir/short.vlm"
+printf '01010101\n1010101\n01010101\n00000000\n00000000\n20202020\n02020202\n20202020\n2\n' >"$dir/shortline.vlm"
+printf '01010101\n10101010\n01010105\n00000000\n00000000\n20202020\n02020202\n20202020\n2\n' >"$dir/badchar.vlm"
+printf '11010101\n10101010\n01010101\n00000000\n00000000\n20202020\n02020202\n20202020\n2\n' >"$dir/light.vlm"
+
+check "perft" 0 $'perft 1 7\nperft 2 49\nperft 3 302' "$engine" perft 3 "$dir/start.vlm" 2
+check "moves" 0 $'mustcapture 0\n8 3 7 4\n8 5 7 4\n8 5 7 6\n8 7 7 6\n8 7 7 8\n8 9 7 8\n8 9 7 10' "$engine" moves "$dir/start.vlm" 2
+check "eval" 0 'eval 0\.000000' "$engine" eval "$dir/start.vlm"
+check "search" 0 $'score 0\\.000000\ntied 7\n([0-9]+ [0-9]+ [0-9]+ [0-9]+\n){7}choice random\nnodes 41231' "$engine" search 7 "$dir/start.vlm"
+check "missing file" 2 '.*cannot open.*' "$engine" eval "$dir/none.vlm"
+check "short file" 2 '.*fewer than nine lines.*' "$engine" eval "$dir/short.vlm"
+check "short line" 2 '.*line 2 is not eight characters.*' "$engine" eval "$dir/shortline.vlm"
+check "bad character" 2 '.*not a digit 0..4.*' "$engine" eval "$dir/badchar.vlm"
+check "light square" 2 '.*light square.*' "$engine" eval "$dir/light.vlm"
+check "bad side" 2 '.*side must be 1 or 2.*' "$engine" moves "$dir/start.vlm" 3
+[ "$failures" = 0 ] && echo "all checks passed"
+exit "$failures"
