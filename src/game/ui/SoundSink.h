@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <string>
+
 namespace korvel {
 
 class SoundSink {
@@ -12,14 +14,8 @@ public:
     virtual ~SoundSink() = default;
     // A sound such as "WHod" or "WRub"; `wait` blocks until it has been played.
     virtual void PlaySoundNamed(const QString& name, bool wait) = 0;
-    // A spoken square such as "WEngM1C3".
-    virtual void SpeakSquare(const QString& clipName, bool wait) = 0;
-};
-
-class SilentSound : public SoundSink {
-public:
-    void PlaySoundNamed(const QString&, bool) override {}
-    void SpeakSquare(const QString&, bool) override {}
+    // The square a piece leaves (clip set 1) or reaches (2), such as "C3", spoken in the language.
+    virtual void SpeakSquare(int language, int clipSet, const std::string& square, bool wait) = 0;
 };
 
 }  // namespace korvel

@@ -22,6 +22,7 @@
 #include "game/ui/TVyxLabel.h"
 #include "game/ui/UiText.h"
 #include "presentation/BoardGeometry.h"
+#include "presentation/media/Sound.h"
 #include "presentation/ThemeColors.h"
 
 namespace korvel {
@@ -33,6 +34,22 @@ QColor ToColor(Rgb c) { return QColor(RedOf(c), GreenOf(c), BlueOf(c)); }
 constexpr int kButtonWidth = 130;
 constexpr int kButtonHeight = 40;
 constexpr int kHandSize = 30;
+
+class MediaSound : public SoundSink {
+public:
+    MediaSound(bool soundOn, bool voiceOn) {
+        m_sound.setSoundOn(soundOn);
+        m_sound.setVoiceOn(voiceOn);
+        m_sound.setRainOn(false);
+    }
+    void PlaySoundNamed(const QString& name, bool wait) override { m_sound.PlaySoundNamed(name, wait); }
+    void SpeakSquare(int language, int clipSet, const std::string& square, bool wait) override {
+        m_sound.SpeakSquare(static_cast<Language>(language), clipSet, square, wait);
+    }
+
+private:
+    Sound m_sound;
+};
 
 }  // namespace
 
@@ -66,6 +83,8 @@ TForm1::TForm1(const WindowSettings& settings, QWidget* parent) : QMainWindow(pa
     m_game.s.LevelSetting = settings.LevelSetting;
     m_game.s.FirstMoveSetting = settings.FirstMoveSetting;
     m_programFolder = QCoreApplication::applicationDirPath();
+    m_media = std::make_unique<MediaSound>(settings.SoundOn, settings.VoiceOn);
+    m_sound = m_media.get();
 
     m_canvas = new GameCanvas(this);
     setCentralWidget(m_canvas);
@@ -457,17 +476,9 @@ void TForm1::FormMouseUp(const QPoint& p) {
     if (ended) FinishGame();
 }
 
-QString TForm1::SpeechPrefix() const {
-    static const char* const kPrefixes[4] = {"WEngM", "WRusM", "WDeuM", "WFraF"};
-    const int l = m_settings.Language >= 0 && m_settings.Language < 4 ? m_settings.Language : 0;
-    return QString::fromLatin1(kPrefixes[l]);
-}
-
 void TForm1::Speak(int clipSet, int row, int col, bool wait) {
     if (!m_settings.VoiceOn) return;
-    const QString name = SpeechPrefix() + QString::number(clipSet) +
-                         QString::fromStdString(SquareName(row, col, m_game.s.FirstSide));
-    m_sound->SpeakSquare(name, wait);
+    m_sound->SpeakSquare(m_settings.Language, clipSet, SquareName(row, col, m_game.s.FirstSide), wait);
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -663,14 +674,24 @@ void TForm1::LayoutGameScreen() {
     VyxLabelScore->setGeometry(m_scoreRect);
     VyxLabelTime->setGeometry(columnLeft, labelsTop + 70, columnWidth, 40);
     ProgressBar1->setGeometry(columnLeft + 10, labelsTop + 110, columnWidth - 20, 10);
+    const int boardBottom = m_boardPos.y() + board.height();
+    const int middle = (boardBottom + kClientHeight) / 2;
+    m_stripRect = QRect(m_boardPos.x(), middle - 35, board.width(), 70);
+    if (perspective) {
+        // The board starts 10 pixels from the left edge: the strip moves right to leave the indicator room.
+        const int indent = 15 + kHandSize;
+        m_stripRect = QRect(m_boardPos.x() + indent, middle - 35, board.width() - indent, 70);
+        if (m_stripRect.bottom() >= kClientHeight || m_stripRect.top() < boardBottom) {
+            // The tallest board leaves no room below it: the strip goes under the move history.
+            m_stripRect = QRect(columnLeft + indent, kClientHeight - 75, columnWidth - indent, 70);
+            m_historyRect.setBottom(m_stripRect.top() - 10);
+        }
+    }
+    m_handPos = QPoint(m_stripRect.x() - 15 - kHandSize, m_stripRect.y());
     // The move list sits inside the framed panel at the proportions of its picture.
     const QRect& h = m_historyRect;
     ListHistory->setGeometry(h.x() + h.width() * 35 / 211, h.y() + h.height() * 11 / 96, h.width() * 142 / 211,
                              h.height() * 74 / 96);
-    const int boardBottom = m_boardPos.y() + board.height();
-    const int middle = (boardBottom + kClientHeight) / 2;
-    m_stripRect = QRect(m_boardPos.x(), middle - 35, board.width(), 70);
-    m_handPos = QPoint(m_stripRect.x() - 15 - kHandSize, m_stripRect.y());
 }
 
 void TForm1::DrawGameScreen() {

@@ -69,7 +69,7 @@ public:
         m_chooseFile = std::move(chooser);
     }
     void setMessageHandler(std::function<void(const QString&)> handler) { m_showMessage = std::move(handler); }
-    void setSoundSink(SoundSink* sink) { m_sound = sink ? sink : &m_silent; }
+    void setSoundSink(SoundSink* sink) { m_sound = sink ? sink : m_media.get(); }
     void setProgramFolder(const QString& folder) { m_programFolder = folder; }
 
     // --- Geometry of the game screen ---
@@ -139,14 +139,13 @@ private:
     void PlayOpponentStep(const Step& step);
     void Speak(int clipSet, int row, int col, bool wait);
     void Relabel();
-    QString SpeechPrefix() const;
 
     WindowSettings m_settings;
     Game m_game;
     MoodFigures m_moodState;
     QElapsedTimer m_clock;
-    SilentSound m_silent;
-    SoundSink* m_sound = &m_silent;
+    std::unique_ptr<SoundSink> m_media;  // the program's sounds through the media layer
+    SoundSink* m_sound = nullptr;
     std::function<int(int, const QString&)> m_ask;
     std::function<QString(bool, const QString&, const QString&, const QString&)> m_chooseFile;
     std::function<void(const QString&)> m_showMessage;

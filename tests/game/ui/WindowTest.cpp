@@ -24,7 +24,9 @@ class RecordingSound : public SoundSink {
 public:
     QStringList played;
     void PlaySoundNamed(const QString& name, bool wait) override { played << name + (wait ? QStringLiteral("!") : QString()); }
-    void SpeakSquare(const QString& clip, bool) override { played << clip; }
+    void SpeakSquare(int, int clipSet, const std::string& square, bool) override {
+        played << QString::number(clipSet) + QString::fromStdString(square);
+    }
 };
 
 // Rows 3..10 from the top: '.' empty, 'm'/'k' side 1, 'M'/'K' side 2.
@@ -164,6 +166,7 @@ private slots:
     void leaveToMenuQuestions();
     void questionWindow();
     void captionLabel();
+    void screenshots();
 };
 
 void WindowTest::wholeGame_data() {
@@ -431,6 +434,29 @@ void WindowTest::captionLabel() {
     QCOMPARE(label.paintCount(), paints);
     QCOMPARE(TVyxLabel::ShadowColor(QColor(200, 100, 0)), QColor(100, 50, 0));
     QCOMPARE(TVyxLabel::LightColor(QColor(200, 100, 0)), QColor(244, 224, 204));
+}
+
+// Pictures of the game screen to look at: set KORVEL_SHOTS_DIR to a folder.
+void WindowTest::screenshots() {
+    const QString dir = qEnvironmentVariable("KORVEL_SHOTS_DIR");
+    if (dir.isEmpty()) QSKIP("KORVEL_SHOTS_DIR not set");
+    struct Shot { int style; int theme; int set; int firstMove; };
+    const Shot shots[] = {{0, 0, 0, 2}, {5, 1, 3, 1}, {6, 0, 2, 2}, {10, 1, 1, 2}, {16, 0, 2, 1}, {20, 1, 1, 2}, {12, 0, 1, 1}};
+    for (const Shot& shot : shots) {
+        Fixture f(shot.style, shot.firstMove);
+        f.form->setTheme(shot.theme);
+        f.form->setPieceSet(shot.set);
+        f.form->MGamePC1Click();
+        Game& g = f.game();
+        g.s.board = MakeBoard({".m.m...k", "m.m.m...", "...m.m..", "..m.....", ".M...M..", "M...K.M.", ".M.M...M", "k.M....."});
+        g.s.movable = FindMovablePieces(2, g.s.board);
+        g.s.history.RecordMove(g.s.FirstSide, g.s.FirstSide, 8, 5, 7, 6);
+        g.s.history.RecordMove(3 - g.s.FirstSide, g.s.FirstSide, 5, 6, 6, 5);
+        f.form->RefreshScreen();
+        QTest::qWait(50);
+        f.form->grab().save(QStringLiteral("%1/game-style%2-theme%3-set%4-first%5.png")
+                                .arg(dir).arg(shot.style).arg(shot.theme).arg(shot.set).arg(shot.firstMove));
+    }
 }
 
 QTEST_MAIN(WindowTest)
