@@ -1,0 +1,123 @@
+#pragma once
+// The turn flow of a game as plain logic: starting a game, the opponent's steps one per tick of the
+// turn timer, the local player's drag-and-drop input in board coordinates, the hand-over at the end of
+// each move (history, game-over tests, clocks, commands), the end of a single game, leaving to the menu,
+// and loading a position. The window calls these and turns their answers into pictures, sounds and
+// dialogs; nothing here draws or waits. Times are seconds on a clock the caller supplies.
+
+#include <string>
+#include <vector>
+
+#include "game/GameState.h"
+#include "game/QuestionState.h"
+
+namespace korvel {
+
+// What one step of the opponent did, for the window's sounds and drawing.
+struct OpponentStepOutcome {
+    bool applied = false;        // false: the step was refused (not a legal step of side 1)
+    Step step;
+    bool capture = false;
+    bool announceStart = false;  // the first step of the opponent's move: the start square is spoken
+    bool goesOn = false;         // a capture sequence goes on next tick
+    bool moveFinished = false;
+    bool finishGame = false;     // the game ended with this move: the window runs `FinishGame`
+};
+
+enum class DropKind {
+    Ignored,        // nothing was being dragged, or input is not allowed now
+    Illegal,        // the piece goes back; nothing changes
+    Quiet,          // a legal non-capturing step: the move is finished
+    CaptureGoesOn,  // a capture after which the same piece must jump again
+    CaptureEnds,    // the last jump of a capture: the move is finished
+};
+
+struct DropOutcome {
+    DropKind kind = DropKind::Ignored;
+    Step step;  // from `SelectedSquare` to the drop square
+    bool moveFinished() const { return kind == DropKind::Quiet || kind == DropKind::CaptureEnds; }
+};
+
+// What `FinishGame` asks of the window for a single game.
+struct FinishPlan {
+    std::string sound;            // "WBad", "WWin" or empty
+    int mood = 0;                 // the mood figures: -1 lost, +1 won, 0 even
+    std::vector<int> questions;   // result windows in order: 11 first for a repetition, then 2, 1 or 18
+};
+
+class Game {
+public:
+    GameState s;
+
+    // Header lines of a new history: the date "dd.mm.yyyy" and the time "hh:mm" of the start.
+    struct Header {
+        std::string date;
+        std::string time;
+    };
+
+    // Search depth for the computer's next step by slot, move number and whether the game was loaded.
+    int ComputerSearchPlies() const;
+
+    // --- Start and menu states ---
+    // `StartGame` for `s.GameSlot` (the caller has set `NetGame`, `NetRole` and `GameSlot`), with the names
+    // of a single game ("Computer", "You") in the current language.
+    void StartGame(int slot, const std::string& computerName, const std::string& youName, const Header& header,
+                   double now);
+    void NewGame(const Header& header, double now);
+    void SetMenuState(int state);
+    // The name label: `OwnName` + " : " + `OpponentName`, each without trailing blanks.
+    std::string NameLabel() const;
+
+    // --- The turn timer ---
+    // Steps 1 and 2 of the tick: true when the opponent is to step now; `SideToMove` is then 2 so that a
+    // nested tick does nothing, and `SearchPlies` is set for the computer's step.
+    bool BeginOpponentStep();
+    // Applies the opponent's step found by the search (or received), steps 4 to 10 without sounds and
+    // drawing. A step that is not legal for side 1 in the position is not applied; the turn is given back.
+    OpponentStepOutcome ApplyOpponentStep(const Step& step, double now);
+    // Gives the turn back to the opponent when its step was abandoned (the search stopped).
+    void CancelOpponentStep();
+
+    // --- The local player's mouse input, in board coordinates ---
+    bool InputAllowed() const;
+    // A square holding a piece of side 2 that may move now.
+    bool IsPickable(int row, int col) const;
+    // Picks the piece up; true when something was picked. `announce` is set when the square is spoken.
+    bool PickUp(int row, int col, bool* announce = nullptr);
+    DropOutcome Drop(int row, int col);
+    // The hand-over after the local player's move; true when the game ended (`FinishGame` follows).
+    bool FinishOwnMove(const Step& lastStep, double now);
+
+    // --- Clocks ---
+    void ClockTick(int side, double now);  // the handlers of TimerPl1 (1) and TimerPl2 (2)
+    std::string ClockText() const;         // `OwnTime` + " : " + `OpponentTime`
+    static std::string TimeOfDay(double seconds);  // "0:00:12"
+
+    // --- Commands ---
+    // Draw agreed in a game against the computer (state 14 answered Yes).
+    void AgreeDraw();
+    void Surrender();
+    // The end of a single game: phase, sound, frozen controls, mood; a repetition becomes a draw.
+    FinishPlan FinishGame(double now);
+    // Step 14 of `FinishGame`: the result window was closed with "To menu" (true) or "Ok".
+    void AfterResultWindows(bool toMenu);
+
+    // The question `LeaveToMenu` asks (0 none), and the leaving itself once answered.
+    int LeaveToMenuQuestion() const;
+    void LeaveToMenu();
+    // The question asked when the main window closes (0 none).
+    int CloseQuestion() const;
+
+    // Loading a saved position into the running single game: the local player moves next.
+    void LoadPosition(const Board& board, int firstSide, const Header& header, double now);
+
+    // The mood balance of the position: positive when the local player is ahead.
+    int MoodBalance() const;
+
+private:
+    void PhaseAfterMove();
+    void EnableCommandsAfterOpponentMove();
+    void StopClocks(double now);
+};
+
+}  // namespace korvel

@@ -1,0 +1,46 @@
+#include "game/ui/ArmedButton.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+
+namespace korvel {
+
+ArmedButton::ArmedButton(const QString& text, QWidget* parent, bool needsArming)
+    : QPushButton(text, parent), m_needsArming(needsArming) {
+    setMouseTracking(true);
+}
+
+void ArmedButton::setColours(const QColor& button, const QColor& text, const QColor& hot, const QColor& hotText) {
+    setStyleSheet(QStringLiteral("QPushButton { background-color: %1; color: %2; border: 2px outset %1; border-radius: 4px; }"
+                                 "QPushButton:hover { background-color: %3; color: %4; }"
+                                 "QPushButton:disabled { color: #a0a0a0; }")
+                      .arg(button.name(), text.name(), hot.name(), hotText.name()));
+}
+
+void ArmedButton::mouseMoveEvent(QMouseEvent* event) {
+    const QPoint p = event->position().toPoint();
+    m_armed = p.x() >= 0 && p.y() >= 0 && p.x() <= width() && p.y() <= height();
+    QPushButton::mouseMoveEvent(event);
+}
+
+void ArmedButton::leaveEvent(QEvent* event) {
+    m_armed = false;
+    QPushButton::leaveEvent(event);
+}
+
+void ArmedButton::keyPressEvent(QKeyEvent* event) {
+    m_armed = true;
+    QPushButton::keyPressEvent(event);
+}
+
+void ArmedButton::mouseReleaseEvent(QMouseEvent* event) {
+    if (m_needsArming && !m_armed) {
+        // Not armed: the press is undone without a click.
+        setDown(false);
+        event->accept();
+        return;
+    }
+    QPushButton::mouseReleaseEvent(event);
+}
+
+}  // namespace korvel

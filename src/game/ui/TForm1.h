@@ -1,0 +1,209 @@
+#pragma once
+// The main window: the game screen of a single game against the computer with its board, pieces strip,
+// mood figures, name, clock and search-time labels, search progress bar, move history and the six
+// in-game buttons; the Game, Club and Help menus; the turn timer `Timer1`, the player clocks and the
+// mouse input. The game state and the turn flow are `Game`; this class draws them, plays the sounds,
+// runs the computer's search on a worker thread and asks the questions through `TFormQuest`.
+
+#include <QElapsedTimer>
+#include <QImage>
+#include <QMainWindow>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+#include "game/Game.h"
+#include "game/MoodFigures.h"
+#include "engine/Search.h"
+#include "game/ui/SoundSink.h"
+
+class QAction;
+class QListWidget;
+class QProgressBar;
+
+namespace korvel {
+
+class ArmedButton;
+class MoodFigure;
+class SearchThread;
+class TVyxLabel;
+class GameCanvas;
+
+// The settings the window works with (read from the configuration by the caller).
+struct WindowSettings {
+    int BoardStyle = 0;
+    int PieceSet = 1;
+    int Theme = 0;
+    int Language = 0;
+    int LevelSetting = 7;
+    int FirstMoveSetting = 2;
+    bool SoundOn = true;
+    bool VoiceOn = true;
+    bool ShowTime = true;
+};
+
+class TForm1 : public QMainWindow {
+    Q_OBJECT
+
+public:
+    static constexpr int kClientWidth = 900;
+    static constexpr int kClientHeight = 600;
+
+    explicit TForm1(const WindowSettings& settings = WindowSettings(), QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    Game& game() { return m_game; }
+    const WindowSettings& settings() const { return m_settings; }
+    // Board style and piece set; the game screen is laid out and drawn again.
+    void setBoardStyle(int style);
+    void setPieceSet(int set);
+    void setTheme(int theme);
+
+    // --- Seams for the surroundings and for tests ---
+    void setTurnInterval(int ms);
+    // Asks a question of `TFormQuest` (state, detail) and returns `QuestionAnswer`.
+    void setQuestionHandler(std::function<int(int, const QString&)> handler) { m_ask = std::move(handler); }
+    // Chooses a file: (save?, filter, proposed name, folder) -> path, empty when cancelled.
+    void setFileChooser(std::function<QString(bool, const QString&, const QString&, const QString&)> chooser) {
+        m_chooseFile = std::move(chooser);
+    }
+    void setMessageHandler(std::function<void(const QString&)> handler) { m_showMessage = std::move(handler); }
+    void setSoundSink(SoundSink* sink) { m_sound = sink ? sink : m_media.get(); }
+    void setProgramFolder(const QString& folder) { m_programFolder = folder; }
+
+    // --- Geometry of the game screen ---
+    QWidget* canvas() const;
+    QPoint boardTopLeft() const { return m_boardPos; }
+    // The square under a point of the client area, (0, 0) when none.
+    QPoint SquareAt(const QPoint& p) const;
+    // The client-area point at the centre of a board square.
+    QPoint SquareCentre(int row, int col) const;
+    QImage boardImage() const { return m_boardImage; }
+    bool searchRunning() const;
+    int canvasPaintCount() const { return m_canvasPaints; }
+
+    // Draws the whole game screen again from the game state (after the state was changed from outside).
+    void RefreshScreen();
+
+    // --- Commands ---
+    void MGamePC1Click();  // single game against the computer
+    void LeaveToMenu();
+    void SurrenderClick();
+    void DrawClick();
+    void SaveClick();
+    void LoadClick();
+    void SaveHistoryClick();
+
+    // --- Event handlers ---
+    void Timer1Timer();
+    void FormMouseDown(const QPoint& p);
+    void FormMouseMove(const QPoint& p);
+    void FormMouseUp(const QPoint& p);
+
+    // The canvas paints through this.
+    void PaintCanvas(QPainter& painter);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    // Steps of the end of a game that belong to tournaments and the club; nothing for a single game.
+    virtual void FinishTournamentGame() {}
+
+private:
+    double Now() const { return m_clock.elapsed() / 1000.0; }
+    Game::Header HeaderNow() const;
+    int Ask(int state, const QString& detail = QString());
+    void StartGame(int slot);
+    void FinishGame();
+    void ShowMenuScreen(bool on);
+    void SyncControls();
+    void SyncClockTimers();
+    void ShowClocks();
+    void ShowSideToMove();
+    void UpdateHistory();
+    void DrawGameScreen();
+    void LayoutGameScreen();
+    void LoadBoard();
+    void LoadPieces();
+    void DrawAllFields(int skipRow = 0, int skipCol = 0);
+    void DrawPiece(QPainter& p, const QPoint& topLeft, int code, bool small = false) const;
+    void DrawPiecesStrip();
+    void UpdateMood(int balance);
+    void OnMoodStopped();
+    void StopSearch();
+public:
+    bool searchThreadBusy() const;
+    QMenu* gameMenu() const { return MGame; }
+private:
+    void OnSearchFound(quint64 serial, const SearchOutcome& outcome);
+    void PlayOpponentStep(const Step& step);
+    void Speak(int clipSet, int row, int col, bool wait);
+    void Relabel();
+
+    WindowSettings m_settings;
+    Game m_game;
+    MoodFigures m_moodState;
+    QElapsedTimer m_clock;
+    std::unique_ptr<SoundSink> m_media;  // the program's sounds through the media layer
+    SoundSink* m_sound = nullptr;
+    std::function<int(int, const QString&)> m_ask;
+    std::function<QString(bool, const QString&, const QString&, const QString&)> m_chooseFile;
+    std::function<void(const QString&)> m_showMessage;
+    QString m_programFolder;
+
+    GameCanvas* m_canvas = nullptr;
+    QTimer* Timer1 = nullptr;
+    QTimer* TimerPl1 = nullptr;
+    QTimer* TimerPl2 = nullptr;
+    SearchThread* m_search = nullptr;
+    quint64 m_searchSerial = 0;
+    bool m_searching = false;
+
+    // Pictures
+    QImage m_boardBitmap;  // the clean board with its coordinate labels
+    QImage m_boardImage;   // Image1: the board with the pieces
+    QImage m_dragSnapshot;
+    QImage m_dragFrame;
+    QImage m_strip;
+    QPoint m_boardPos;
+    QRect m_stripRect;
+    QRect m_historyRect;
+    QRect m_scoreRect;
+    QPoint m_handPos;
+    int m_canvasPaints = 0;
+
+    // Controls
+    ArmedButton* CButton[6] = {};
+    TVyxLabel* VyxLabelName = nullptr;
+    TVyxLabel* VyxLabelScore = nullptr;
+    TVyxLabel* VyxLabelTime = nullptr;
+    QProgressBar* ProgressBar1 = nullptr;
+    QListWidget* ListHistory = nullptr;
+    MoodFigure* Mood[2] = {};
+
+    // Menus
+    QMenu* MGame = nullptr;
+    QMenu* MClub = nullptr;
+    QMenu* MHelp = nullptr;
+    QAction* MGamePC1 = nullptr;
+    QAction* MGamePCT = nullptr;
+    QAction* MGameNet1 = nullptr;
+    QAction* MGameNetT = nullptr;
+    QAction* MWon = nullptr;
+    QAction* MNih = nullptr;
+    QAction* MSave = nullptr;
+    QAction* MLoad = nullptr;
+    QAction* MSaveH = nullptr;
+    QAction* MOptions = nullptr;
+    QAction* MExitM = nullptr;
+    QAction* MExit = nullptr;
+    QAction* MChamp = nullptr;
+    QAction* MNetHist = nullptr;
+    QAction* MScore = nullptr;
+    QAction* MAbout = nullptr;
+    QAction* MPapa = nullptr;
+
+    friend class GameCanvas;
+};
+
+}  // namespace korvel

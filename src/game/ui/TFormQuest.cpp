@@ -1,0 +1,121 @@
+#include "game/ui/TFormQuest.h"
+
+#include <QCloseEvent>
+#include <QLabel>
+
+#include "game/QuestionState.h"
+#include "game/ui/ArmedButton.h"
+#include "game/ui/TVyxLabel.h"
+#include "game/ui/UiText.h"
+
+namespace korvel {
+
+TFormQuest::TFormQuest(int state, const QString& detail, QWidget* parent) : QDialog(parent), m_state(state) {
+    setObjectName(QStringLiteral("FormQuest"));
+    setModal(true);
+    setWindowTitle(Tx("The message"));
+    const QuestionLayout layout = LayoutOfQuestion(state);
+    m_animationName = QString::fromLatin1(layout.animation);
+    m_stopFrame = layout.stopFrame;
+    m_animate = layout.animate;
+    setFixedSize(layout.clientWidth, layout.clientHeight);
+
+    QFont font(QStringLiteral("Comic Sans MS"));
+    const int textLeft = 110;
+    const int textWidth = layout.clientWidth - textLeft - 10;
+    switch (layout.kind) {
+    case QuestionKind::Result:
+        m_caption = new TVyxLabel(this);
+        font.setPointSize(24);
+        m_caption->setFont(font);
+        m_caption->setAlign(TVyxLabel::DCenter);
+        m_caption->setGeometry(textLeft, 10, textWidth, 50);
+        m_caption->setCaption(Tx(layout.firstText));
+        m_first = new ArmedButton(Tx("Ok"), this);
+        m_second = new ArmedButton(Tx("To menu"), this);
+        break;
+    case QuestionKind::TopTen:
+        m_caption = new TVyxLabel(this);
+        m_caption2 = new TVyxLabel(this);
+        font.setPointSize(20);
+        m_caption->setFont(font);
+        font.setPointSize(14);
+        m_caption2->setFont(font);
+        m_caption->setAlign(TVyxLabel::DCenter);
+        m_caption2->setAlign(TVyxLabel::DCenter);
+        m_caption->setGeometry(textLeft, 8, textWidth, 44);
+        m_caption2->setGeometry(textLeft, 54, textWidth, 30);
+        m_caption->setCaption(Tx(layout.firstText));
+        m_caption2->setCaption(detail);
+        m_first = new ArmedButton(Tx("Ok"), this);
+        break;
+    case QuestionKind::YesNo:
+    case QuestionKind::Notice: {
+        m_text = new QLabel(this);
+        m_text->setObjectName(QStringLiteral("LabelText"));
+        m_text->setWordWrap(true);
+        font.setPointSize(12);
+        m_text->setFont(font);
+        QString text = Tx(layout.firstText);
+        if (*layout.secondText) text += QStringLiteral("\n") + Tx(layout.secondText);
+        m_text->setText(text);
+        m_text->setGeometry(textLeft, 6, textWidth, layout.clientHeight - 50);
+        if (layout.kind == QuestionKind::YesNo) {
+            m_first = new ArmedButton(Tx("Yes"), this);
+            m_second = new ArmedButton(Tx("No"), this);
+        } else {
+            m_first = new ArmedButton(Tx("Ok"), this);
+        }
+        break;
+    }
+    }
+    m_first->setObjectName(QStringLiteral("ButtonFirst"));
+    const int buttonTop = layout.clientHeight - 40;
+    if (m_second) {
+        m_second->setObjectName(QStringLiteral("ButtonSecond"));
+        const int mid = textLeft + textWidth / 2;
+        m_first->setGeometry(mid - 130, buttonTop, 120, 32);
+        m_second->setGeometry(mid + 10, buttonTop, 120, 32);
+        connect(m_second, &QPushButton::clicked, this, [this] { answer(AnswerSecond); });
+    } else {
+        m_first->setGeometry(textLeft + textWidth / 2 - 60, buttonTop, 120, 32);
+    }
+    connect(m_first, &QPushButton::clicked, this, [this] { answer(AnswerFirst); });
+}
+
+QString TFormQuest::messageText() const {
+    if (m_text) return m_text->text();
+    QString text = m_caption ? m_caption->caption() : QString();
+    if (m_caption2) text += QStringLiteral("\n") + m_caption2->caption();
+    return text;
+}
+
+void TFormQuest::showEvent(QShowEvent* event) {
+    m_answer = AnswerNone;
+    m_first->disarm();
+    if (m_second) m_second->disarm();
+    if (parentWidget()) {
+        const QWidget* top = parentWidget()->window();
+        move(top->geometry().center() - rect().center());
+    }
+    QDialog::showEvent(event);
+}
+
+void TFormQuest::answer(int value) {
+    m_answer = value;
+    done(value);
+}
+
+void TFormQuest::reject() {}
+
+void TFormQuest::closeEvent(QCloseEvent* event) {
+    if (m_answer == AnswerNone) event->ignore();
+}
+
+int TFormQuest::Ask(QWidget* parent, int state, const QString& detail) {
+    TFormQuest form(state, detail, parent);
+    form.exec();
+    return form.questionAnswer();
+}
+
+}  // namespace korvel

@@ -1,0 +1,57 @@
+#pragma once
+// The message and confirmation window: shows the message chosen by `QuestionState` with its animation and
+// buttons, and returns the button pressed (`QuestionAnswer`: 1 Ok or Yes, 2 To menu or No). It is modal,
+// centred on its parent, and closes only through one of its buttons.
+
+#include <QDialog>
+#include <QString>
+
+class QLabel;
+
+namespace korvel {
+
+class ArmedButton;
+class FramePlayer;
+class TVyxLabel;
+
+class TFormQuest : public QDialog {
+    Q_OBJECT
+
+public:
+    // `detail` completes states 3 and 4: the score and place line.
+    explicit TFormQuest(int state, const QString& detail = QString(), QWidget* parent = nullptr);
+
+    // Shows the window modally and returns `QuestionAnswer`.
+    static int Ask(QWidget* parent, int state, const QString& detail = QString());
+
+    int questionState() const { return m_state; }
+    int questionAnswer() const { return m_answer; }
+    QString messageText() const;
+    QString animationName() const { return m_animationName; }
+    ArmedButton* firstButton() const { return m_first; }
+    ArmedButton* secondButton() const { return m_second; }
+
+public slots:
+    void reject() override;  // Escape and the close box do nothing
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void answer(int value);
+
+    int m_state = 0;
+    int m_answer = 0;
+    QString m_animationName;
+    TVyxLabel* m_caption = nullptr;
+    TVyxLabel* m_caption2 = nullptr;
+    QLabel* m_text = nullptr;
+    ArmedButton* m_first = nullptr;
+    ArmedButton* m_second = nullptr;
+    FramePlayer* m_animation = nullptr;
+    int m_stopFrame = -1;
+    bool m_animate = true;
+};
+
+}  // namespace korvel

@@ -1,0 +1,29 @@
+#include "game/ui/UiText.h"
+
+#include <string_view>
+#include <unordered_map>
+
+#include "texts/Texts.h"
+
+namespace korvel {
+
+namespace {
+int g_language = 0;
+}
+
+int UiLanguage() { return g_language; }
+void SetUiLanguage(int language) { g_language = language >= 0 && language < 4 ? language : 0; }
+
+QString Tx(const char* english) {
+    // Entries that share their English text carry the same message, so the first one serves.
+    static const auto* const kByEnglish = [] {
+        auto* map = new std::unordered_map<std::string_view, const TLangText*>;
+        for (const TLangText* text : kTextTable) map->emplace((*text)[0], text);
+        return map;
+    }();
+    const auto it = kByEnglish->find(english);
+    if (it == kByEnglish->end()) return QString::fromUtf8(english);
+    return QString::fromStdString(Lang(*it->second, static_cast<Language>(g_language)));
+}
+
+}  // namespace korvel

@@ -1,0 +1,349 @@
+// The turn flow of a game without windows: the opponent's steps tick by tick, the local player's drag
+// and drop in board coordinates, the hand-over after each move, the commands, the end of a single game.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "game/Game.h"
+#include "game/MoodFigures.h"
+
+namespace korvel {
+namespace {
+
+// Rows 3..10 from the top, columns 3..10 from the left: '.' empty, 'm'/'k' side 1, 'M'/'K' side 2.
+Board MakeBoard(const std::vector<std::string>& rows) {
+    Board b = Board::Cleared();
+    for (int r = 0; r < 8; ++r)
+        for (int c = 0; c < 8; ++c) {
+            const char ch = rows[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)];
+            b.at(r + 3, c + 3) = ch == 'm' ? TopMan : ch == 'M' ? BottomMan : ch == 'k' ? TopKing : ch == 'K' ? BottomKing : Empty;
+        }
+    return b;
+}
+
+const Game::Header kHeader{"16.12.2024", "12:34"};
+
+// A single game against the computer, started and then put into the given position with `side` to move.
+Game StartedGame(int firstMove, const Board& board, int side) {
+    Game g;
+    g.s.FirstMoveSetting = firstMove;
+    g.s.LevelSetting = 9;
+    g.StartGame(kSingleGameSlot, "Computer", "You", kHeader, 0.0);
+    g.s.board = board;
+    g.s.SideToMove = side;
+    g.s.movable = FindMovablePieces(side, board);
+    return g;
+}
+
+TEST(GameStart, SingleGameSetsNamesHistoryAndMenus) {
+    Game g;
+    g.s.FirstMoveSetting = 1;
+    g.StartGame(kSingleGameSlot, "Computer", "You", kHeader, 0.0);
+    EXPECT_TRUE(g.s.InGame);
+    EXPECT_FALSE(g.s.OnMenuScreen);
+    EXPECT_EQ(g.s.FirstSide, 1);
+    EXPECT_EQ(g.s.SideToMove, 1);
+    EXPECT_EQ(g.s.movable.map.CountMarked(), 4);
+    EXPECT_EQ(g.s.GamePhase, PhaseNew);
+    EXPECT_EQ(g.s.history.lines, (std::vector<std::string>{"16.12.2024", "12:34", "You/Computer", " "}));
+    EXPECT_EQ(g.NameLabel(), "You : Computer");
+    const GameCommands& c = g.s.commands;
+    EXPECT_TRUE(c.Surrender && c.Save && c.Load && c.SaveHistory && c.ToMenu);
+    EXPECT_FALSE(c.Draw || c.Score || c.StartCommands);
+}
+
+TEST(GameStart, SearchPliesBySlotMoveAndLoad) {
+    struct Row { int slot; int moveNumber; bool loaded; int expected; };
+    const Row rows[] = {{7, 1, false, 7}, {7, 2, false, 7}, {7, 3, false, 11}, {7, 1, true, 11},
+                        {3, 2, false, 7}, {3, 3, false, 10}, {10, 3, false, 10}, {6, 1, false, 7}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(::testing::Message() << "slot " << row.slot << " move " << row.moveNumber);
+        Game g;
+        g.s.GameSlot = row.slot;
+        g.s.LevelSetting = 11;
+        g.s.SearchPlies = 5;
+        g.s.history.moveNumber = row.moveNumber;
+        g.s.GameLoaded = row.loaded;
+        EXPECT_EQ(g.ComputerSearchPlies(), row.expected);
+    }
+}
+
+TEST(TurnFlow, ComputerThreeJumpCaptureIsThreeTicksAndOneHistoryLine) {
+    // The man on (3,4) jumps (5,6) and (7,8)... over the three side-2 men in a zigzag.
+    Game g = StartedGame(2, MakeBoard({".m......",
+                                       "..M.....",
+                                       "........",
+                                       "..M.....",
+                                       "........",
+                                       "..M.....",
+                                       "........",
+                                       "M......."}),
+                         1);
+    g.s.LastMover = 2;
+    ASSERT_TRUE(g.s.movable.mustCapture);
+    const Step jumps[] = {{3, 4, 5, 6}, {5, 6, 7, 4}, {7, 4, 9, 6}};
+    const auto linesBefore = g.s.history.lines.size();
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_TRUE(g.BeginOpponentStep());
+        EXPECT_EQ(g.s.SideToMove, 2);
+        EXPECT_FALSE(g.BeginOpponentStep()) << "a nested tick must do nothing";
+        const OpponentStepOutcome out = g.ApplyOpponentStep(jumps[i], 10.0);
+        EXPECT_TRUE(out.applied);
+        EXPECT_TRUE(out.capture);
+        EXPECT_EQ(out.announceStart, i == 0);
+        EXPECT_EQ(out.goesOn, i < 2);
+        EXPECT_EQ(out.moveFinished, i == 2);
+        EXPECT_EQ(g.s.SideToMove, i < 2 ? 1 : 2);
+        EXPECT_EQ(g.s.history.lines.size(), linesBefore + (i == 2 ? 1 : 0));
+    }
+    // The player moves first (white); the computer's answer follows his line, here written fresh.
+    EXPECT_EQ(g.s.history.lines.back(), "01. ... B4:D2");
+    EXPECT_EQ(CountCode(g.s.board, BottomMan), 1);
+    EXPECT_EQ(g.s.history.moveNumber, 2);
+}
+
+TEST(TurnFlow, PlayerTwoJumpCaptureKeepsTheTurnAndRecordsTheLastJump) {
+    Game g = StartedGame(2, MakeBoard({"........",
+                                       "........",
+                                       "........",
+                                       "..m.m...",
+                                       "........",
+                                       "m.m.....",
+                                       ".M...M..",
+                                       "........"}),
+                         2);
+    ASSERT_TRUE(g.s.movable.mustCapture);
+    // (9,8) may not move: it has nothing to capture.
+    EXPECT_FALSE(g.PickUp(9, 8));
+    bool announce = false;
+    ASSERT_TRUE(g.PickUp(9, 4, &announce));
+    EXPECT_TRUE(announce);
+    DropOutcome out = g.Drop(7, 6);
+    ASSERT_EQ(out.kind, DropKind::CaptureGoesOn);
+    EXPECT_EQ(g.s.board.at(8, 5), Empty) << "the jumped piece leaves at once";
+    EXPECT_EQ(g.s.movable.map.CountMarked(), 1);
+    EXPECT_FALSE(g.IsPickable(9, 8));
+    ASSERT_TRUE(g.PickUp(7, 6, &announce));
+    EXPECT_FALSE(announce) << "the next jump of the player's own capture is not announced";
+    out = g.Drop(5, 8);
+    ASSERT_EQ(out.kind, DropKind::CaptureEnds);
+    EXPECT_FALSE(g.FinishOwnMove(out.step, 5.0));
+    EXPECT_EQ(g.s.history.lines.back(), "01. D4:F6");
+    EXPECT_EQ(g.s.SideToMove, 1);
+}
+
+TEST(TurnFlow, IllegalDropsChangeNothing) {
+    Game g = StartedGame(2, Board{}, 2);
+    SetInitialPosition(g.s.board);
+    g.s.movable = FindMovablePieces(2, g.s.board);
+    const Board before = g.s.board;
+    const Step drops[] = {{8, 5, 6, 7}, {8, 5, 8, 5}, {8, 5, 7, 5}, {8, 5, 9, 4}, {8, 5, 0, 0}};
+    for (const Step& d : drops) {
+        SCOPED_TRACE(d.toRow * 100 + d.toCol);
+        ASSERT_TRUE(g.PickUp(d.fromRow, d.fromCol));
+        EXPECT_EQ(g.Drop(d.toRow, d.toCol).kind, DropKind::Illegal);
+        EXPECT_EQ(g.s.board, before);
+        EXPECT_EQ(g.s.SideToMove, 2);
+        EXPECT_FALSE(g.s.drag.Dragging);
+    }
+    EXPECT_FALSE(g.PickUp(9, 4)) << "a man that cannot move";
+    EXPECT_EQ(g.Drop(7, 4).kind, DropKind::Ignored);
+}
+
+TEST(TurnFlow, CommandsWhileTheOpponentIsToMoveAndTheDrawFromMoveFifty) {
+    Game g = StartedGame(2, Board{}, 2);
+    SetInitialPosition(g.s.board);
+    g.s.movable = FindMovablePieces(2, g.s.board);
+    ASSERT_TRUE(g.PickUp(8, 5));
+    const DropOutcome out = g.Drop(7, 6);
+    ASSERT_EQ(out.kind, DropKind::Quiet);
+    g.FinishOwnMove(out.step, 3.0);
+    EXPECT_FALSE(g.s.commands.Surrender || g.s.commands.Draw || g.s.commands.Save || g.s.commands.ToMenu);
+    EXPECT_FALSE(g.PickUp(8, 7)) << "the player cannot pick up while the opponent is to move";
+    ASSERT_TRUE(g.BeginOpponentStep());
+    EXPECT_FALSE(g.PickUp(8, 7)) << "nor while the computer thinks";
+    g.ApplyOpponentStep({5, 4, 6, 3}, 4.0);
+    EXPECT_TRUE(g.s.commands.Surrender && g.s.commands.Save && g.s.commands.ToMenu);
+    EXPECT_FALSE(g.s.commands.Draw) << "move 2";
+
+    for (int moveNumber : {48, 49}) {
+        SCOPED_TRACE(moveNumber);
+        g.s.GameResult = 0;
+        g.s.board = MakeBoard({"........", "m.......", "........", "........", "........", "........", ".....M..", "........"});
+        g.s.SideToMove = 1;
+        g.s.movable = FindMovablePieces(1, g.s.board);
+        g.s.history.moveNumber = moveNumber;
+        g.s.history.lines.resize(static_cast<std::size_t>(moveNumber + 3), "x");
+        ASSERT_TRUE(g.BeginOpponentStep());
+        ASSERT_TRUE(g.ApplyOpponentStep({4, 3, 5, 4}, 5.0).applied);
+        EXPECT_EQ(g.s.commands.Draw, moveNumber == 49) << "the move counter has just passed to " << g.s.history.moveNumber;
+    }
+}
+
+TEST(TurnFlow, FirstMovesDoNotChargeTheClocks) {
+    // The computer moves first: its first move is free, the player's answer is charged.
+    Game g = StartedGame(1, Board{}, 1);
+    SetInitialPosition(g.s.board);
+    g.s.movable = FindMovablePieces(1, g.s.board);
+    ASSERT_TRUE(g.BeginOpponentStep());
+    g.ApplyOpponentStep({5, 4, 6, 3}, 30.0);
+    EXPECT_EQ(g.s.OpponentTime, 0.0);
+    EXPECT_TRUE(g.s.OwnClockRunning);
+    ASSERT_TRUE(g.PickUp(8, 5));
+    g.FinishOwnMove(g.Drop(7, 4).step, 42.0);
+    EXPECT_DOUBLE_EQ(g.s.OwnTime, 12.0);
+    EXPECT_EQ(g.ClockText(), "0:00:12 : 0:00:00");
+
+    // The player moves first: his first move is free, the computer's answer is charged.
+    Game h = StartedGame(2, Board{}, 2);
+    SetInitialPosition(h.s.board);
+    h.s.movable = FindMovablePieces(2, h.s.board);
+    ASSERT_TRUE(h.PickUp(8, 5));
+    h.FinishOwnMove(h.Drop(7, 4).step, 20.0);
+    EXPECT_EQ(h.s.OwnTime, 0.0);
+    ASSERT_TRUE(h.BeginOpponentStep());
+    h.ApplyOpponentStep({5, 4, 6, 3}, 23.5);
+    EXPECT_DOUBLE_EQ(h.s.OpponentTime, 3.5);
+}
+
+TEST(TurnFlow, RefusedOpponentStepLeavesThePositionAndTheTurn) {
+    Game g = StartedGame(1, Board{}, 1);
+    SetInitialPosition(g.s.board);
+    g.s.movable = FindMovablePieces(1, g.s.board);
+    const Board before = g.s.board;
+    for (const Step& bad : {Step{5, 4, 7, 6}, Step{4, 3, 5, 4}, Step{0, 0, 5, 4}, Step{5, 4, 4, 3}}) {
+        ASSERT_TRUE(g.BeginOpponentStep());
+        EXPECT_FALSE(g.ApplyOpponentStep(bad, 1.0).applied);
+        EXPECT_EQ(g.s.board, before);
+        EXPECT_EQ(g.s.SideToMove, 1);
+    }
+}
+
+TEST(TurnFlow, SixRepeatedFullMovesEndInADrawWithTwoResultWindows) {
+    // Two kings each: the player (white) and the computer shuffle one king back and forth.
+    Game g = StartedGame(2, MakeBoard({".k.....k", "........", "........", "........", "........", "........", "........", "K.....K."}), 2);
+    g.s.movable = FindMovablePieces(2, g.s.board);
+    bool ended = false;
+    for (int i = 0; i < 6 && !ended; ++i) {
+        const Step own = i % 2 == 0 ? Step{10, 9, 9, 10} : Step{9, 10, 10, 9};
+        ASSERT_TRUE(g.PickUp(own.fromRow, own.fromCol)) << i;
+        const DropOutcome out = g.Drop(own.toRow, own.toCol);
+        ASSERT_EQ(out.kind, DropKind::Quiet);
+        ASSERT_FALSE(g.FinishOwnMove(out.step, i));
+        ASSERT_TRUE(g.BeginOpponentStep());
+        const Step reply = i % 2 == 0 ? Step{3, 4, 4, 3} : Step{4, 3, 3, 4};
+        ended = g.ApplyOpponentStep(reply, i).finishGame;
+        EXPECT_EQ(ended, i == 5) << i;
+    }
+    ASSERT_TRUE(ended);
+    EXPECT_EQ(g.s.GameResult, ResultRepetition);
+    const FinishPlan plan = g.FinishGame(10.0);
+    EXPECT_EQ(plan.questions, (std::vector<int>{QuestionRepetition, QuestionDrawn}));
+    EXPECT_EQ(g.s.GameResult, ResultDraw);
+    EXPECT_EQ(plan.mood, 0);
+    EXPECT_EQ(plan.sound, "");
+    EXPECT_EQ(g.s.GamePhase, PhaseEnded);
+    EXPECT_FALSE(g.s.commands.Surrender || g.s.commands.Draw || g.s.commands.Save);
+    EXPECT_TRUE(g.s.commands.ToMenu);
+}
+
+TEST(TurnFlow, TakingTheLastPieceWinsAndTheResultWindowCanLeaveToTheMenu) {
+    Game g = StartedGame(2, MakeBoard({"........", "........", "........", "........", "...m....", "..M.....", "........", "........"}), 2);
+    ASSERT_TRUE(g.PickUp(8, 5));
+    const DropOutcome out = g.Drop(6, 7);
+    ASSERT_EQ(out.kind, DropKind::CaptureEnds);
+    ASSERT_TRUE(g.FinishOwnMove(out.step, 1.0));
+    EXPECT_EQ(g.s.GameResult, ResultWon);
+    EXPECT_EQ(g.s.GamePhase, PhaseEnded);
+    const FinishPlan plan = g.FinishGame(2.0);
+    EXPECT_EQ(plan.sound, "WWin");
+    EXPECT_EQ(plan.mood, 1);
+    EXPECT_EQ(plan.questions, std::vector<int>{QuestionWon});
+    EXPECT_EQ(g.LeaveToMenuQuestion(), QuestionNone) << "a finished game asks nothing";
+    g.AfterResultWindows(true);
+    EXPECT_FALSE(g.s.InGame);
+    EXPECT_TRUE(g.s.OnMenuScreen);
+    EXPECT_EQ(g.s.GameSlot, kNoGameSlot);
+    EXPECT_TRUE(g.s.commands.StartCommands);
+}
+
+TEST(Leaving, QuestionsByKindOfGame) {
+    struct Row { bool net; int slot; int result; bool inGame; int leave; int close; };
+    const Row rows[] = {
+        {false, 7, 0, true, QuestionLeaveMenu, QuestionLeaveGame},
+        {false, 3, 0, true, QuestionLeaveMenuScore, QuestionLeaveGameScore},
+        {false, 10, 0, true, QuestionLeaveMenuScore, QuestionLeaveGameScore},
+        {true, 7, 0, true, QuestionLeaveMenuNet, QuestionLeaveGameNet},
+        {false, 3, 2, true, QuestionNone, QuestionLeaveGame},
+        {true, 6, 3, true, QuestionNone, QuestionLeaveGame},
+        {false, 0, 5, false, QuestionNone, QuestionNone},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(::testing::Message() << row.net << " slot " << row.slot << " result " << row.result);
+        Game g;
+        g.s.NetGame = row.net;
+        g.s.GameSlot = row.slot;
+        g.s.GameResult = row.result;
+        g.s.InGame = row.inGame;
+        EXPECT_EQ(g.LeaveToMenuQuestion(), row.leave);
+        EXPECT_EQ(g.CloseQuestion(), row.close);
+    }
+}
+
+TEST(Leaving, LeaveToMenuAbandonsTheGame) {
+    Game g = StartedGame(1, Board{}, 1);
+    SetInitialPosition(g.s.board);
+    g.s.movable = FindMovablePieces(1, g.s.board);
+    ASSERT_TRUE(g.BeginOpponentStep());
+    g.LeaveToMenu();
+    EXPECT_EQ(g.s.GameResult, ResultAbandoned);
+    EXPECT_FALSE(g.s.InGame);
+    EXPECT_EQ(g.s.MenuState, 1);
+    const Board before = g.s.board;
+    EXPECT_FALSE(g.ApplyOpponentStep({5, 4, 6, 3}, 1.0).applied) << "a step found for a left game is dropped";
+    EXPECT_EQ(g.s.board, before);
+    EXPECT_FALSE(g.BeginOpponentStep());
+}
+
+TEST(Loading, LoadedPositionGivesThePlayerTheMoveAndAFreshHistory) {
+    Game g = StartedGame(2, Board{}, 1);
+    SetInitialPosition(g.s.board);
+    g.s.movable = FindMovablePieces(1, g.s.board);
+    ASSERT_TRUE(g.BeginOpponentStep());  // the computer is thinking
+    g.s.commands.Save = false;
+    Board loaded;
+    SetInitialPosition(loaded);
+    g.LoadPosition(loaded, 1, kHeader, 7.0);
+    EXPECT_EQ(g.s.SideToMove, 2);
+    EXPECT_EQ(g.s.FirstSide, 1);
+    EXPECT_TRUE(g.s.GameLoaded);
+    EXPECT_EQ(g.s.GamePhase, PhaseLoaded);
+    EXPECT_EQ(g.s.SearchPlies, 9);
+    EXPECT_EQ(g.s.history.lines.size(), 4u);
+    EXPECT_TRUE(g.s.commands.Save && g.s.commands.Surrender);
+    ASSERT_TRUE(g.PickUp(8, 5));
+    g.FinishOwnMove(g.Drop(7, 4).step, 8.0);
+    EXPECT_EQ(g.s.history.lines.back(), "01. ... F6:G5");
+    ASSERT_TRUE(g.BeginOpponentStep());
+    EXPECT_EQ(g.s.SearchPlies, 9) << "a loaded game uses the configured level from its first computer move";
+}
+
+TEST(Mood, FiguresFollowTheLead) {
+    MoodFigures m;
+    // The player moves first, so his figure is the second one (first-mover colour).
+    EXPECT_EQ(m.Update(4, 2, false, false), MoodFigures::kSecondFigure);
+    EXPECT_EQ(m.state(), 2);
+    EXPECT_EQ(m.Update(3, 2, false, false), 0);
+    EXPECT_EQ(m.Update(-2, 2, false, true), 0) << "no change while a figure concerned animates";
+    EXPECT_EQ(m.Update(-2, 2, false, false), MoodFigures::kFirstFigure | MoodFigures::kSecondFigure);
+    EXPECT_EQ(m.state(), 1);
+    EXPECT_EQ(m.Update(0, 2, false, false), MoodFigures::kFirstFigure);
+    EXPECT_EQ(m.state(), 0);
+    EXPECT_EQ(m.Update(5, 1, false, false), MoodFigures::kFirstFigure) << "computer first: the player's figure is the first";
+}
+
+}  // namespace
+}  // namespace korvel

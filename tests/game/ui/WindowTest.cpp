@@ -1,0 +1,463 @@
+// The main window under the offscreen platform: whole games against the computer played with the mouse,
+// captures, the commands and their enabling, leaving a game, the search on its worker thread.
+
+#include <QAction>
+#include <QMenu>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <map>
+#include <memory>
+#include <sstream>
+
+#include "game/ui/ArmedButton.h"
+#include "game/ui/TFormQuest.h"
+#include "game/ui/TForm1.h"
+#include "game/ui/TVyxLabel.h"
+#include "presentation/BoardGeometry.h"
+
+using namespace korvel;
+
+namespace {
+
+class RecordingSound : public SoundSink {
+public:
+    QStringList played;
+    void PlaySoundNamed(const QString& name, bool wait) override { played << name + (wait ? QStringLiteral("!") : QString()); }
+    void SpeakSquare(int, int clipSet, const std::string& square, bool) override {
+        played << QString::number(clipSet) + QString::fromStdString(square);
+    }
+};
+
+// Rows 3..10 from the top: '.' empty, 'm'/'k' side 1, 'M'/'K' side 2.
+Board MakeBoard(const std::vector<std::string>& rows) {
+    Board b = Board::Cleared();
+    for (int r = 0; r < 8; ++r)
+        for (int c = 0; c < 8; ++c) {
+            const char ch = rows[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)];
+            b.at(r + 3, c + 3) = ch == 'm' ? TopMan : ch == 'M' ? BottomMan : ch == 'k' ? TopKing : ch == 'K' ? BottomKing : Empty;
+        }
+    return b;
+}
+
+// A window on a board style with the computer at level 7, silent voice, questions answered from a queue
+// (Yes / Ok when the queue is empty) and recorded.
+struct Fixture {
+    RecordingSound sound;
+    std::unique_ptr<TForm1> form;
+    QList<int> asked;
+    QList<int> answers;
+
+    explicit Fixture(int style, int firstMove = 2, int level = 7) {
+        WindowSettings s;
+        s.BoardStyle = style;
+        s.PieceSet = 1;
+        s.LevelSetting = level;
+        s.FirstMoveSetting = firstMove;
+        s.VoiceOn = false;
+        form = std::make_unique<TForm1>(s);
+        form->setSoundSink(&sound);
+        form->setTurnInterval(1);
+        form->setQuestionHandler([this](int state, const QString&) {
+            asked << state;
+            return answers.isEmpty() ? AnswerFirst : answers.takeFirst();
+        });
+        form->show();
+    }
+    Game& game() { return form->game(); }
+
+    // The point at the middle of a square's piece image, as the player would aim.
+    QPoint Point(int row, int col) const {
+        const int style = form->settings().BoardStyle;
+        const TBoardGeometry& g = BoardGeometry(style);
+        if (!IsPerspectiveStyle(style)) return form->boardTopLeft() + QPoint(CellLeft(g, col) + 20, CellTop(g, row) + 20);
+        const PixelPoint o = CellOrigin(g, true, row, col);
+        return form->boardTopLeft() + QPoint(o.x + 20, o.y + 20);
+    }
+
+    void Drag(const Step& s) {
+        QWidget* canvas = form->canvas();
+        QTest::mousePress(canvas, Qt::LeftButton, {}, Point(s.fromRow, s.fromCol));
+        QTest::mouseMove(canvas, (Point(s.fromRow, s.fromCol) + Point(s.toRow, s.toCol)) / 2);
+        QTest::mouseMove(canvas, Point(s.toRow, s.toCol));
+        QTest::mouseRelease(canvas, Qt::LeftButton, {}, Point(s.toRow, s.toCol));
+    }
+
+    // Waits until the local player may pick up a piece, or the game is over.
+    bool WaitForPlayer(int timeoutMs = 15000) {
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < timeoutMs) {
+            const GameState& st = game().s;
+            if (st.GameResult != 0 || !st.InGame) return true;
+            if (st.SideToMove == 2 && !form->searchRunning() && st.movable.map.CountMarked() > 0 &&
+                IsPieceOfSide(st.board.at(FirstMarked().fromRow, FirstMarked().fromCol), 2))
+                return true;
+            QTest::qWait(2);
+        }
+        return false;
+    }
+    Step FirstMarked() {
+        for (int r = 3; r <= 10; ++r)
+            for (int c = 3; c <= 10; ++c)
+                if (game().s.movable.map.at(r, c)) return {r, c, 0, 0};
+        return {};
+    }
+};
+
+// Replays the move history of a game through the rules: each half-move is the piece's whole move, written
+// by its last step; a capture sequence must end with that jump. Sequences the notation cannot tell apart
+// are all tried. True when some legal reading of the history reaches `final`.
+bool HistoryReplaysTo(const MoveHistory& history, int firstSide, const Board& final) {
+    std::map<std::string, std::pair<int, int>> squares;
+    for (int r = 3; r <= 10; ++r)
+        for (int c = 3; c <= 10; ++c) squares[SquareName(r, c, firstSide)] = {r, c};
+    std::vector<Step> halves;
+    for (std::size_t i = 4; i < history.lines.size(); ++i) {
+        std::istringstream line(history.lines[i]);
+        std::string number, half;
+        line >> number;
+        while (line >> half) {
+            const auto from = squares.at(half.substr(0, 2));
+            const auto to = squares.at(half.substr(3, 2));
+            halves.push_back({from.first, from.second, to.first, to.second});
+        }
+    }
+    std::function<bool(const Board&, std::size_t)> replay;
+    // The mover's whole moves from `b` that end with `last`, each followed by the rest of the history.
+    std::function<bool(const Board&, const Movable&, int, std::size_t)> sequences = [&](const Board& b, const Movable& m, int side,
+                                                                                          std::size_t index) {
+        for (const Step& step : EnumerateSteps(b, m)) {
+            Board next = b;
+            ApplyStep(next, step, m.mustCapture);
+            Movable after;
+            if (AfterStep(next, side, step.toRow, step.toCol, m.mustCapture, after)) {
+                if (sequences(next, after, side, index)) return true;
+            } else if (step == halves[index] && replay(next, index + 1)) {
+                return true;
+            }
+        }
+        return false;
+    };
+    replay = [&](const Board& b, std::size_t index) {
+        if (index == halves.size()) return b == final;
+        const int side = index % 2 == 0 ? firstSide : 3 - firstSide;
+        return sequences(b, FindMovablePieces(side, b), side, index);
+    };
+    Board start;
+    SetInitialPosition(start);
+    return replay(start, 0);
+}
+
+}  // namespace
+
+class WindowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void wholeGame_data();
+    void wholeGame();
+    void illegalDropRestoresThePiece();
+    void playerTwoJumpCapture();
+    void computerThreeJumpCapture();
+    void drawButtonFromMoveFifty();
+    void searchKeepsTheWindowAlive();
+    void leavingMidSearchDropsTheStep();
+    void leaveToMenuQuestions();
+    void questionWindow();
+    void captionLabel();
+    void screenshots();
+};
+
+void WindowTest::wholeGame_data() {
+    QTest::addColumn<int>("style");
+    QTest::addColumn<int>("firstMove");
+    QTest::newRow("flat, player first") << 0 << 2;
+    QTest::newRow("perspective, computer first") << 10 << 1;
+}
+
+void WindowTest::wholeGame() {
+    QFETCH(int, style);
+    QFETCH(int, firstMove);
+    Fixture f(style, firstMove);
+    f.form->MGamePC1Click();
+    QVERIFY(f.game().s.InGame);
+    QCOMPARE(f.game().s.FirstSide, firstMove == 1 ? 1 : 2);
+    int ownMoves = 0;
+    for (int guard = 0; guard < 400 && f.game().s.GameResult == 0; ++guard) {
+        QVERIFY(f.WaitForPlayer());
+        if (f.game().s.GameResult != 0) break;
+        // The player takes the last of his steps in the search order, which loses steadily.
+        const auto steps = EnumerateSteps(f.game().s.board, f.game().s.movable);
+        QVERIFY(!steps.empty());
+        const Step step = steps.back();
+        const Board before = f.game().s.board;
+        f.Drag(step);
+        QVERIFY2(f.game().s.board != before, "the dragged step was not applied");
+        QCOMPARE(f.game().s.board.at(step.toRow, step.toCol) != Empty, true);
+        if (f.game().s.SideToMove == 1) ++ownMoves;
+    }
+    QVERIFY(f.game().s.GameResult != 0);
+    QVERIFY(ownMoves > 5);
+    QCOMPARE(f.game().s.GamePhase, int(PhaseEnded));
+    QVERIFY(!f.asked.isEmpty());
+    const int expected = f.game().s.GameResult == ResultLost ? QuestionLost
+                         : f.game().s.GameResult == ResultWon ? QuestionWon
+                                                              : QuestionDrawn;
+    QCOMPARE(f.asked.last(), expected);
+    QVERIFY(!f.form->findChild<QWidget*>(QStringLiteral("CButton2"))->isEnabled());
+    const bool replays = HistoryReplaysTo(f.game().s.history, f.game().s.FirstSide, f.game().s.board);
+    if (!replays) {
+        for (const auto& line : f.game().s.history.lines) qInfo("%s", line.c_str());
+    }
+    QVERIFY2(replays, "the move history does not replay to the final position");
+}
+
+void WindowTest::illegalDropRestoresThePiece() {
+    Fixture f(0);
+    f.form->MGamePC1Click();
+    const Board before = f.game().s.board;
+    const QImage picture = f.form->boardImage();
+    for (const Step& s : {Step{8, 5, 6, 7}, Step{8, 5, 8, 5}, Step{8, 5, 7, 5}}) {
+        f.Drag(s);
+        QCOMPARE(f.game().s.board, before);
+        QCOMPARE(f.game().s.SideToMove, 2);
+        QVERIFY(!f.game().s.drag.Dragging);
+        QCOMPARE(f.form->boardImage(), picture);
+    }
+    // A press left of the field by less than a square still maps to column 3 on a flat board.
+    QCOMPARE(f.form->SquareAt(f.Point(10, 3) - QPoint(30, 0)), QPoint(3, 10));
+}
+
+void WindowTest::playerTwoJumpCapture() {
+    Fixture f(12);
+    f.form->MGamePC1Click();
+    Game& g = f.game();
+    g.s.board = MakeBoard({"........", "........", "........", "..m.m...", "........", "m.m.....", ".M...M..", "........"});
+    g.s.movable = FindMovablePieces(2, g.s.board);
+    f.form->RefreshScreen();
+    f.Drag({9, 4, 7, 6});
+    QCOMPARE(g.s.SideToMove, 2);
+    QCOMPARE(g.s.board.at(8, 5), std::uint8_t(Empty));
+    QCOMPARE(g.s.movable.map.CountMarked(), 1);
+    f.Drag({9, 8, 8, 7});  // another piece may not move now
+    QCOMPARE(g.s.board.at(9, 8), std::uint8_t(BottomMan));
+    f.Drag({7, 6, 5, 8});
+    QCOMPARE(g.s.SideToMove, 1);
+    QCOMPARE(QString::fromStdString(g.s.history.lines.back()), QStringLiteral("01. D4:F6"));
+    QCOMPARE(f.sound.played.count(QStringLiteral("WRub")), 2);
+}
+
+void WindowTest::computerThreeJumpCapture() {
+    Fixture f(0);
+    f.form->MGamePC1Click();
+    Game& g = f.game();
+    // Only one capture sequence for the computer, three jumps long.
+    g.s.board = MakeBoard({".m......", "..M.....", "........", "..M.....", "........", "..M.....", "........", "M......."});
+    g.s.SideToMove = 1;
+    g.s.movable = FindMovablePieces(1, g.s.board);
+    f.form->RefreshScreen();
+    const auto lines = g.s.history.lines.size();
+    QVERIFY(f.WaitForPlayer());
+    QCOMPARE(g.s.history.lines.size(), lines + 1);
+    QCOMPARE(QString::fromStdString(g.s.history.lines.back()), QStringLiteral("01. ... B4:D2"));
+    QCOMPARE(f.sound.played.count(QStringLiteral("WRub!")), 3);
+    QCOMPARE(CountCode(g.s.board, BottomMan), 1);
+}
+
+void WindowTest::drawButtonFromMoveFifty() {
+    Fixture f(0);
+    f.form->MGamePC1Click();
+    Game& g = f.game();
+    auto* draw = f.form->findChild<ArmedButton*>(QStringLiteral("CButton3"));
+    QVERIFY(!draw->isEnabled());
+    g.s.board = MakeBoard({"........", "m.......", "........", "........", "........", "........", ".....M..", "........"});
+    g.s.movable = FindMovablePieces(2, g.s.board);
+    g.s.history.moveNumber = 49;
+    g.s.history.lines.resize(52, "..");
+    f.form->RefreshScreen();
+    f.Drag({9, 8, 8, 7});
+    QVERIFY(f.WaitForPlayer());
+    QCOMPARE(g.s.history.moveNumber, 50);
+    QVERIFY(draw->isEnabled());
+    QVERIFY(f.form->findChild<QAction*>(QStringLiteral("MNih"))->isEnabled());
+    // Not armed: a click does nothing.
+    QTest::mouseClick(draw, Qt::LeftButton);
+    QVERIFY(f.asked.isEmpty());
+    QTest::mouseMove(draw, QPoint(5, 5));
+    QTest::mouseClick(draw, Qt::LeftButton, {}, QPoint(5, 5));
+    QCOMPARE(f.asked, (QList<int>{QuestionAgreeDraw, QuestionDrawn}));
+    QCOMPARE(g.s.GameResult, int(ResultDraw));
+}
+
+void WindowTest::searchKeepsTheWindowAlive() {
+    Fixture f(0, 2, 11);
+    f.form->MGamePC1Click();
+    Game& g = f.game();
+    Board start;
+    SetInitialPosition(start);
+    g.LoadPosition(start, 2, {"", ""}, 0.0);  // a loaded game searches at the configured level at once
+    f.form->RefreshScreen();
+    f.Drag({8, 5, 7, 6});
+    QTRY_VERIFY(f.form->searchRunning());
+    // While the computer thinks: the commands that touch the game are off, the window paints and serves
+    // timers and menus.
+    for (const char* name : {"CButton2", "CButton3", "CButton4", "CButton6"})
+        QVERIFY2(!f.form->findChild<QWidget*>(QString::fromLatin1(name))->isEnabled(), name);
+    for (const char* name : {"MWon", "MNih", "MSave", "MExitM"})
+        QVERIFY2(!f.form->findChild<QAction*>(QString::fromLatin1(name))->isEnabled(), name);
+    QVERIFY(f.form->findChild<QAction*>(QStringLiteral("MSaveH"))->isEnabled());
+    int zeroTimer = 0;
+    QTimer ticker;
+    ticker.setInterval(0);
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        ++zeroTimer;
+        f.form->canvas()->update();
+    });
+    ticker.start();
+    const int paintsBefore = f.form->canvasPaintCount();
+    f.form->gameMenu()->popup(QPoint(10, 10));
+    bool menuShown = false;
+    while (f.form->searchRunning()) {
+        QTest::qWait(5);
+        menuShown = menuShown || f.form->gameMenu()->isVisible();
+    }
+    ticker.stop();
+    f.form->gameMenu()->hide();
+    const int paints = f.form->canvasPaintCount() - paintsBefore;
+    qInfo("during the level-11 search: %d zero-timer firings, %d paints", zeroTimer, paints);
+    QVERIFY(zeroTimer > 3);
+    QVERIFY(paints > 1);
+    QVERIFY(menuShown);
+    QVERIFY(f.WaitForPlayer());
+    QCOMPARE(g.s.SideToMove, 2);
+}
+
+void WindowTest::leavingMidSearchDropsTheStep() {
+    Fixture f(0, 2, 11);
+    f.form->MGamePC1Click();
+    Game& g = f.game();
+    Board start;
+    SetInitialPosition(start);
+    g.LoadPosition(start, 2, {"", ""}, 0.0);
+    f.form->RefreshScreen();
+    f.Drag({8, 5, 7, 6});
+    QTRY_VERIFY(f.form->searchRunning());
+    // To menu is disabled while the computer thinks; the menu command path is what the window offers
+    // then: the board stays as it is and the late step is dropped.
+    const Board atLeave = g.s.board;
+    g.s.commands.ToMenu = true;
+    f.form->LeaveToMenu();
+    QCOMPARE(f.asked, QList<int>{QuestionLeaveMenu});
+    QVERIFY(!g.s.InGame);
+    QTRY_VERIFY(!f.form->searchThreadBusy());
+    QTest::qWait(20);
+    QCOMPARE(g.s.board, atLeave);
+    QCOMPARE(g.s.GameResult, int(ResultAbandoned));
+    // A new game starts clean.
+    f.form->MGamePC1Click();
+    QCOMPARE(g.s.GameResult, 0);
+    QCOMPARE(g.s.history.lines.size(), std::size_t(4));
+}
+
+void WindowTest::leaveToMenuQuestions() {
+    Fixture f(0);
+    f.form->MGamePC1Click();
+    f.answers = {AnswerSecond};
+    f.form->LeaveToMenu();
+    QCOMPARE(f.asked, QList<int>{QuestionLeaveMenu});
+    QVERIFY(f.game().s.InGame);
+    f.form->LeaveToMenu();
+    QVERIFY(!f.game().s.InGame);
+    QVERIFY(f.game().s.OnMenuScreen);
+    QVERIFY(f.form->findChild<QAction*>(QStringLiteral("MGamePC1"))->isEnabled());
+    QVERIFY(!f.form->findChild<QAction*>(QStringLiteral("MExitM"))->isEnabled());
+    // A finished game leaves without a question.
+    f.form->MGamePC1Click();
+    f.asked.clear();
+    f.answers = {AnswerFirst, AnswerFirst};
+    auto* surrender = f.form->findChild<ArmedButton*>(QStringLiteral("CButton2"));
+    QTest::mouseMove(surrender, QPoint(5, 5));
+    QTest::mouseClick(surrender, Qt::LeftButton, {}, QPoint(5, 5));
+    QCOMPARE(f.asked, (QList<int>{QuestionSurrender, QuestionLost}));
+    QCOMPARE(f.sound.played.last(), QStringLiteral("WBad"));
+    f.asked.clear();
+    f.form->LeaveToMenu();
+    QVERIFY(f.asked.isEmpty());
+    QVERIFY(!f.game().s.InGame);
+}
+
+void WindowTest::questionWindow() {
+    struct Row { int state; QSize size; bool two; const char* animation; };
+    const Row rows[] = {{QuestionWon, {470, 130}, true, "GWin"}, {QuestionLost, {470, 130}, true, "GWon"},
+                        {QuestionTopTenIn, {560, 150}, false, "GSafeMBg"}, {QuestionLeaveMenu, {500, 110}, true, "GBack"},
+                        {QuestionRepetition, {500, 110}, false, "GZnak1"}, {QuestionSurrender, {500, 110}, true, "GZnak2"},
+                        {QuestionLeaveGameNet, {500, 110}, true, "GExit2"}};
+    for (const Row& row : rows) {
+        TFormQuest q(row.state);
+        QCOMPARE(q.size(), row.size);
+        QCOMPARE(q.secondButton() != nullptr, row.two);
+        QCOMPARE(q.animationName(), QString::fromLatin1(row.animation));
+    }
+    QCOMPARE(TFormQuest(QuestionLeaveGameNet).messageText(),
+             QStringLiteral("To leave game?\nThe party will be considered lost!"));
+    // Modal: an unarmed click does nothing, Escape does nothing, an armed "To menu" answers 2.
+    QWidget parent;
+    parent.resize(900, 600);
+    parent.show();
+    QTimer::singleShot(0, [] {
+        auto* q = qobject_cast<TFormQuest*>(QApplication::activeModalWidget());
+        QVERIFY(q);
+        QTest::mouseClick(q->secondButton(), Qt::LeftButton, {}, QPoint(5, 5));
+        QTest::keyClick(q, Qt::Key_Escape);
+        QVERIFY(q->isVisible());
+        QTest::mouseMove(q->secondButton(), QPoint(6, 6));
+        QTest::mouseClick(q->secondButton(), Qt::LeftButton, {}, QPoint(6, 6));
+    });
+    QCOMPARE(TFormQuest::Ask(&parent, QuestionWon), int(AnswerSecond));
+}
+
+void WindowTest::captionLabel() {
+    TVyxLabel label;
+    label.setCaption(QStringLiteral("12:00"));
+    label.setAutoSize(true);
+    label.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&label));
+    const QSize flat = label.size();
+    label.setAngle(90);
+    QTest::qWait(10);
+    QCOMPARE(label.size(), flat.transposed());
+    const int paints = label.paintCount();
+    label.setAngle(90);
+    label.setCaption(QStringLiteral("12:00"));
+    QTest::qWait(10);
+    QCOMPARE(label.paintCount(), paints);
+    QCOMPARE(TVyxLabel::ShadowColor(QColor(200, 100, 0)), QColor(100, 50, 0));
+    QCOMPARE(TVyxLabel::LightColor(QColor(200, 100, 0)), QColor(244, 224, 204));
+}
+
+// Pictures of the game screen to look at: set KORVEL_SHOTS_DIR to a folder.
+void WindowTest::screenshots() {
+    const QString dir = qEnvironmentVariable("KORVEL_SHOTS_DIR");
+    if (dir.isEmpty()) QSKIP("KORVEL_SHOTS_DIR not set");
+    struct Shot { int style; int theme; int set; int firstMove; };
+    const Shot shots[] = {{0, 0, 0, 2}, {5, 1, 3, 1}, {6, 0, 2, 2}, {10, 1, 1, 2}, {16, 0, 2, 1}, {20, 1, 1, 2}, {12, 0, 1, 1}};
+    for (const Shot& shot : shots) {
+        Fixture f(shot.style, shot.firstMove);
+        f.form->setTheme(shot.theme);
+        f.form->setPieceSet(shot.set);
+        f.form->MGamePC1Click();
+        Game& g = f.game();
+        g.s.board = MakeBoard({".m.m...k", "m.m.m...", "...m.m..", "..m.....", ".M...M..", "M...K.M.", ".M.M...M", "k.M....."});
+        g.s.movable = FindMovablePieces(2, g.s.board);
+        g.s.history.RecordMove(g.s.FirstSide, g.s.FirstSide, 8, 5, 7, 6);
+        g.s.history.RecordMove(3 - g.s.FirstSide, g.s.FirstSide, 5, 6, 6, 5);
+        f.form->RefreshScreen();
+        QTest::qWait(50);
+        f.form->grab().save(QStringLiteral("%1/game-style%2-theme%3-set%4-first%5.png")
+                                .arg(dir).arg(shot.style).arg(shot.theme).arg(shot.set).arg(shot.firstMove));
+    }
+}
+
+QTEST_MAIN(WindowTest)
+#include "WindowTest.moc"
