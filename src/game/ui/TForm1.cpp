@@ -14,6 +14,7 @@
 
 #include <cmath>
 
+#include "game/LocalTournament.h"
 #include "game/ui/ArmedButton.h"
 #include "game/ui/BoardPictures.h"
 #include "game/ui/MoodFigure.h"
@@ -172,6 +173,8 @@ TForm1::TForm1(const WindowSettings& settings, QWidget* parent) : QMainWindow(pa
         ShowClocks();
     });
 
+    ConnectTournamentCommands();
+
     m_search = new SearchThread(this);
     m_ask = [this](int state, const QString& detail) { return TFormQuest::Ask(this, state, detail); };
     m_showMessage = [this](const QString& text) { QMessageBox::warning(this, Tx("The message"), text); };
@@ -289,8 +292,8 @@ void TForm1::LeaveToMenu() {
     if (!m_game.s.InGame) return;
     const int question = m_game.LeaveToMenuQuestion();
     if (question != QuestionNone && Ask(question) != AnswerFirst) return;
-    // Tournament and network penalties of a running game belong to those kinds of game.
     StopSearch();
+    ApplyLeavePenalties();
     m_game.LeaveToMenu();
     SyncClockTimers();
     ShowMenuScreen(true);
@@ -303,6 +306,7 @@ void TForm1::closeEvent(QCloseEvent* event) {
         return;
     }
     StopSearch();
+    if (m_game.s.InGame) ApplyLeavePenalties();
     m_game.s.InGame = false;
     TimerPl1->stop();
     TimerPl2->stop();
@@ -495,6 +499,7 @@ void TForm1::FinishGame() {
     FinishTournamentGame();
     int answer = AnswerNone;
     for (int question : plan.questions) answer = Ask(question);
+    ShowTournamentResults();
     m_game.AfterResultWindows(answer == AnswerSecond);
     if (answer == AnswerSecond) ShowMenuScreen(true);
     SyncControls();

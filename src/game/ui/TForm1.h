@@ -25,6 +25,8 @@ class QProgressBar;
 namespace korvel {
 
 class ArmedButton;
+class FinishGameServices;
+class LocalTournament;
 class MoodFigure;
 class SearchThread;
 class TVyxLabel;
@@ -86,6 +88,19 @@ public:
     // Draws the whole game screen again from the game state (after the state was changed from outside).
     void RefreshScreen();
 
+    // --- The tournament against the computer and the local club ---
+    // The members file beside the program, read when first needed (or earlier by the start-up).
+    LocalTournament& tournament();
+    // Where the end of a game reports to the club server and the network history; none by default.
+    void setFinishGameServices(FinishGameServices* services);
+    // The name last confirmed in the connection window (the configuration's "<Player>").
+    const std::string& playerName() const { return m_playerName; }
+    void setPlayerName(const std::string& name) { m_playerName = name; }
+    void MGamePCTClick();  // tournament against the computer: the club members window, then the game
+    void ScoreClick();     // the Score button and command: the current player's score
+    void MChampClick();    // the champions: the local top ten
+    void MNetClick();      // the history of network games
+
     // --- Commands ---
     void MGamePC1Click();  // single game against the computer
     void LeaveToMenu();
@@ -106,8 +121,6 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
-    // Steps of the end of a game that belong to tournaments and the club; nothing for a single game.
-    virtual void FinishTournamentGame() {}
 
 private:
     double Now() const { return m_clock.elapsed() / 1000.0; }
@@ -115,6 +128,14 @@ private:
     int Ask(int state, const QString& detail = QString());
     void StartGame(int slot);
     void FinishGame();
+    // The end of a game for the club server, the members file and the network history (before the result
+    // window), and the top-ten windows of a finished series (after it).
+    void FinishTournamentGame();
+    void ShowTournamentResults();
+    // The penalty of leaving a running tournament game.
+    void ApplyLeavePenalties();
+    void ConnectTournamentCommands();
+    bool EnsureClubLoaded();
     void ShowMenuScreen(bool on);
     void SyncControls();
     void SyncClockTimers();
@@ -150,6 +171,13 @@ private:
     std::function<QString(bool, const QString&, const QString&, const QString&)> m_chooseFile;
     std::function<void(const QString&)> m_showMessage;
     QString m_programFolder;
+    std::unique_ptr<LocalTournament> m_tournament;
+    std::unique_ptr<FinishGameServices> m_noServices;
+    FinishGameServices* m_services = nullptr;
+    std::string m_playerName;
+    int m_topTenAnswer = 0;
+    int m_topTenPlace = 0;
+    int m_topTenScore = 0;
 
     GameCanvas* m_canvas = nullptr;
     QTimer* Timer1 = nullptr;

@@ -1,0 +1,125 @@
+// The main window's part of the tournament against the computer: the start through the club members
+// window, the Score, Champions and network history commands, the end of a game for the members file and
+// the club server, and the penalty for leaving a running tournament game.
+
+#include <QAction>
+#include <QDir>
+
+#include <memory>
+
+#include "game/LocalTournament.h"
+#include "game/ui/ArmedButton.h"
+#include "game/ui/TForm1.h"
+#include "game/ui/TFormInfo.h"
+#include "game/ui/TFormTable.h"
+#include "game/ui/UiText.h"
+#include "storage/InstallationSettings.h"
+#include "storage/NetHistory.h"
+
+namespace korvel {
+
+namespace {
+
+std::filesystem::path InFolder(const QString& folder, std::string_view name) {
+    return std::filesystem::path(QDir(folder).absolutePath().toStdString()) / name;
+}
+
+}  // namespace
+
+void TForm1::ConnectTournamentCommands() {
+    m_noServices = std::make_unique<FinishGameServices>();
+    m_services = m_noServices.get();
+    connect(MGamePCT, &QAction::triggered, this, &TForm1::MGamePCTClick);
+    connect(MScore, &QAction::triggered, this, &TForm1::ScoreClick);
+    connect(MChamp, &QAction::triggered, this, &TForm1::MChampClick);
+    connect(MNetHist, &QAction::triggered, this, &TForm1::MNetClick);
+    connect(CButton[0], &QPushButton::clicked, this, &TForm1::ScoreClick);
+}
+
+LocalTournament& TForm1::tournament() {
+    if (!m_tournament) {
+        const InstallationSettings settings = ReadInstallationSettings(InFolder(m_programFolder, kSettingsFileName)).settings;
+        m_tournament = std::make_unique<LocalTournament>(InFolder(m_programFolder, kMembersFileName), settings);
+    }
+    return *m_tournament;
+}
+
+void TForm1::setFinishGameServices(FinishGameServices* services) {
+    m_services = services ? services : m_noServices.get();
+}
+
+bool TForm1::EnsureClubLoaded() {
+    if (tournament().loaded()) return true;
+    if (const auto read = tournament().Load(); !read) {
+        m_showMessage(QString::fromStdString(read.error()));
+        return false;
+    }
+    return true;
+}
+
+void TForm1::MGamePCTClick() {
+    if (m_game.s.InGame || !EnsureClubLoaded()) return;
+    GameState& s = m_game.s;
+    s.NetGame = false;
+    s.NetRole = 0;
+    s.StartConfirmed = false;
+    {
+        TFormTable table(s, tournament(), m_playerName, m_settings.Theme, this);
+        table.exec();
+    }
+    if (!s.StartConfirmed) return;
+    tournament().PrepareStart(s);
+    StartGame(s.GameSlot);
+}
+
+void TForm1::ScoreClick() {
+    const GameState& s = m_game.s;
+    if (!s.InGame || !s.commands.Score || s.GameSlot < 1 || s.GameSlot > kClubAccountSlot) return;
+    std::unique_ptr<TFormInfo> info(TFormInfo::ForPlayer(tournament().slot(s.GameSlot), m_settings.Theme, this));
+    info->exec();
+}
+
+void TForm1::MChampClick() {
+    if (!EnsureClubLoaded()) return;
+    std::unique_ptr<TFormInfo> info(TFormInfo::ForChampions(tournament().club().LocalTopTen, m_settings.Theme, this));
+    info->exec();
+}
+
+void TForm1::MNetClick() {
+    const auto history = ReadNetHistory(InFolder(m_programFolder, kNetHistoryFileName));
+    if (!history) {
+        m_showMessage(QString::fromStdString(history.error()));
+        return;
+    }
+    std::unique_ptr<TFormInfo> info(TFormInfo::ForNetworkHistory(*history, m_settings.Theme, this));
+    info->exec();
+}
+
+void TForm1::FinishTournamentGame() {
+    const TournamentFinish out = tournament().FinishGame(m_game.s, *m_services);
+    m_topTenAnswer = out.topTenAnswer;
+    m_topTenPlace = out.topTenPlace;
+    m_topTenScore = out.topTenScore;
+    if (!out.writeError.empty()) m_showMessage(QString::fromStdString(out.writeError));
+}
+
+void TForm1::ShowTournamentResults() {
+    const int answer = m_topTenAnswer;
+    m_topTenAnswer = 0;
+    const QString score = Tx("Score") + QStringLiteral(": ") + QString::number(m_topTenScore) + QStringLiteral("; ");
+    if (answer == 1) {
+        m_sound->PlaySoundNamed(QStringLiteral("STop10Y"), false);
+        Ask(QuestionTopTenIn, score + Tx("Place") + QStringLiteral(": ") + QString::number(m_topTenPlace));
+    } else if (answer == 2) {
+        m_sound->PlaySoundNamed(QStringLiteral("STop10N"), false);
+        Ask(QuestionTopTenOut, score + Tx("Our regrets..."));
+    }
+}
+
+void TForm1::ApplyLeavePenalties() {
+    if (!m_tournament && !m_game.s.NetGame) return;  // no member can be playing before the club was read
+    if (const auto done = tournament().LeavePenalty(m_game.s, *m_services); !done)
+        m_showMessage(QString::fromStdString(done.error()));
+}
+
+}  // namespace korvel

@@ -1,0 +1,160 @@
+#include "game/ui/TFormInfo.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+
+#include "game/ui/ArmedButton.h"
+#include "game/ui/BoardPictures.h"
+#include "game/ui/TVyxLabel.h"
+#include "game/ui/UiText.h"
+#include "presentation/ThemeColors.h"
+
+namespace korvel {
+
+namespace {
+
+QColor ToColor(Rgb c) { return QColor(RedOf(c), GreenOf(c), BlueOf(c)); }
+QString FromUtf8(const std::string& text) { return QString::fromStdString(text); }
+
+constexpr int kPanelLeft = 10;
+constexpr int kPanelWidth = TFormInfo::kClientWidth - 2 * kPanelLeft;
+constexpr int kRows = 10;
+constexpr int kLeftColumn = 20;
+constexpr int kMiddleColumn[4] = {0, 60, 125, 0};
+
+}  // namespace
+
+TFormInfo::TFormInfo(int kind, const QString& caption, const QList<Row>& rows, int theme, QWidget* parent)
+    : QDialog(parent), m_kind(kind), m_theme(theme), m_rows(rows) {
+    setObjectName(QStringLiteral("FormInfo"));
+    setModal(true);
+    setWindowTitle(caption);
+    setFixedSize(kClientWidth, kClientHeight);
+    const TThemeColors& colours = ThemeColors(theme);
+
+    m_caption = new TVyxLabel(this);
+    m_caption->setObjectName(QStringLiteral("VyxLabelCaption"));
+    m_caption->setAlign(TVyxLabel::DCenter);
+    m_caption->setFontColor(ToColor(colours.LabelColor));
+    m_caption->setGeometry(kPanelLeft, 5, kPanelWidth, 50);
+    m_caption->setCaption(caption);
+
+    m_ok = new ArmedButton(Tx("Ok"), this);
+    m_ok->setObjectName(QStringLiteral("CButton1"));
+    m_ok->setGeometry((kClientWidth - 120) / 2, kClientHeight - 42, 120, 32);
+    m_ok->setColours(ToColor(colours.ButtonColor), ToColor(colours.ButtonFontColor), ToColor(colours.ButtonHotColor),
+                     ToColor(colours.ButtonHotFontColor));
+    QFont buttonFont(QStringLiteral("Comic Sans MS"));
+    buttonFont.setPointSize(12);
+    m_ok->setFont(buttonFont);
+    connect(m_ok, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+TFormInfo* TFormInfo::ForChampions(const std::array<LocalTopTenEntry, 10>& topTen, int theme, QWidget* parent) {
+    auto* form = new TFormInfo(Champions, Tx("Champions"), ChampionRows(topTen), theme, parent);
+    QFont f(QStringLiteral("Comic Sans MS"));
+    f.setPointSize(24);
+    form->m_caption->setFont(f);
+    return form;
+}
+
+TFormInfo* TFormInfo::ForNetworkHistory(const NetHistory& history, int theme, QWidget* parent) {
+    auto* form = new TFormInfo(NetworkHistory, Tx("History of network games"), NetworkHistoryRows(history), theme, parent);
+    QFont f(QStringLiteral("Comic Sans MS"));
+    f.setPointSize(20);
+    form->m_caption->setFont(f);
+    return form;
+}
+
+TFormInfo* TFormInfo::ForPlayer(const TPlayerSlot& player, int theme, QWidget* parent) {
+    const QString name = FromUtf8(player.Name).trimmed();
+    auto* form = new TFormInfo(PlayerScore, Tx("Information about the player ") + name, PlayerRows(player), theme, parent);
+    QFont f(QStringLiteral("Comic Sans MS"));
+    f.setPointSize(CaptionPointSize(name));
+    form->m_caption->setFont(f);
+    return form;
+}
+
+QList<TFormInfo::Row> TFormInfo::ChampionRows(const std::array<LocalTopTenEntry, 10>& topTen) {
+    QList<Row> rows;
+    for (std::size_t i = 0; i < topTen.size(); ++i)
+        rows.append({QString::number(i + 1) + QLatin1Char('.'), FromUtf8(topTen[i].Name), QString::number(topTen[i].Score)});
+    return rows;
+}
+
+QList<TFormInfo::Row> TFormInfo::NetworkHistoryRows(const NetHistory& history) {
+    QList<Row> rows;
+    for (const NetHistoryEntry& e : history.Entries) {
+        if (e.Empty) {
+            rows.append(Row{});
+            continue;
+        }
+        rows.append({FromUtf8(e.Date), FromUtf8(e.OwnName) + QStringLiteral(" / ") + FromUtf8(e.OpponentName),
+                     QString::number(e.OwnWins) + QLatin1Char(':') + QString::number(e.OpponentWins)});
+    }
+    return rows;
+}
+
+QList<TFormInfo::Row> TFormInfo::PlayerRows(const TPlayerSlot& p) {
+    const std::pair<const char*, const std::string*> fields[] = {
+        {"In total rounds:", &p.GamesText},          {"In total of prizes:", &p.WinsText},
+        {"In total of penalties:", &p.LossesText},   {"In total of drawn games:", &p.DrawsText},
+        {"General score:", &p.ScoreText},            {"Rounds in a cycle:", &p.SeriesGamesText},
+        {"Prizes in a cycle:", &p.SeriesWinsText},   {"Penalties in a cycle:", &p.SeriesLossesText},
+        {"Drawn games in a cycle:", &p.SeriesDrawsText}, {"Score in a cycle:", &p.SeriesScoreText}};
+    QList<Row> rows;
+    for (const auto& [label, value] : fields) rows.append({Tx(label), QString(), FromUtf8(*value).trimmed()});
+    return rows;
+}
+
+int TFormInfo::CaptionPointSize(const QString& name) {
+    const auto n = name.size();
+    if (n > 16) return 12;
+    if (n > 13) return 14;
+    if (n > 10) return 16;
+    if (n > 7) return 20;
+    return 24;
+}
+
+QColor TFormInfo::TextColour(int theme) { return theme == 1 ? QColor(0xFA, 0, 0) : QColor(0, 0, 0xFA); }
+
+QColor TFormInfo::ShadowColour(int theme, int row) {
+    const int dark = 100 - 5 * row, light = 255 - 5 * row;
+    return theme == 1 ? QColor(light, dark, dark) : QColor(dark, dark, light);
+}
+
+QString TFormInfo::caption() const { return m_caption->caption(); }
+
+void TFormInfo::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    const TThemeColors& colours = ThemeColors(m_theme);
+    FillGradient(p, rect(), ToColor(colours.DialogGradientTop), ToColor(colours.DialogGradientBottom));
+
+    // The ruled panel: a light field with a line under every row.
+    const QRect panel(kPanelLeft, kPanelTop, kPanelWidth, kRows * kRowHeight);
+    p.fillRect(panel, QColor(255, 255, 255, 150));
+    p.setPen(ToColor(colours.ButtonColor));
+    p.drawRect(panel.adjusted(0, 0, -1, -1));
+    for (int i = 1; i < kRows; ++i) p.drawLine(panel.left(), kPanelTop + i * kRowHeight, panel.right(), kPanelTop + i * kRowHeight);
+
+    QFont font(QStringLiteral("Comic Sans MS"));
+    font.setPointSize(12);
+    font.setBold(true);
+    p.setFont(font);
+    const QFontMetrics metrics(font);
+    const int middle = kMiddleColumn[m_kind >= 0 && m_kind <= 3 ? m_kind : 0];
+    for (int row = 0; row < kRows && row < m_rows.size(); ++row) {
+        const Row& r = m_rows[row];
+        const int baseline = kPanelTop + row * kRowHeight + (kRowHeight + metrics.ascent() - metrics.descent()) / 2;
+        const int rightX = kRightEdge - metrics.horizontalAdvance(r.right);
+        for (int copy = 0; copy < 2; ++copy) {
+            p.setPen(copy == 0 ? TextColour(m_theme) : ShadowColour(m_theme, row));
+            const int d = copy;
+            p.drawText(kLeftColumn + d, baseline + d, r.left);
+            if (middle > 0) p.drawText(middle + d, baseline + d, r.middle);
+            p.drawText(rightX + d, baseline + d, r.right);
+        }
+    }
+}
+
+}  // namespace korvel
