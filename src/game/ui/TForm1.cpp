@@ -97,6 +97,7 @@ TForm1::TForm1(const WindowSettings& settings, QWidget* parent) : QMainWindow(pa
     InitKorvelAssets();
     m_clock.start();
     SetUiLanguage(settings.Language);
+    SetUiTheme(settings.Theme);
     m_game.s.LevelSetting = settings.LevelSetting;
     m_game.s.FirstMoveSetting = settings.FirstMoveSetting;
     m_programFolder = QCoreApplication::applicationDirPath();
@@ -163,6 +164,7 @@ TForm1::TForm1(const WindowSettings& settings, QWidget* parent) : QMainWindow(pa
     ListHistory->setObjectName(QStringLiteral("ListHistory"));
     ListHistory->setFocusPolicy(Qt::NoFocus);
     ListHistory->setFrameShape(QFrame::NoFrame);
+    ListHistory->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     for (int i = 0; i < 2; ++i) {
         Mood[i] = new FramePlayer(m_canvas);
         Mood[i]->setObjectName(QStringLiteral("MoodFigure%1").arg(i + 1));
@@ -643,8 +645,8 @@ void TForm1::ShowSideToMove() {
 
 void TForm1::UpdateHistory() {
     ListHistory->clear();
-    for (std::size_t i = 4; i < m_game.s.history.lines.size(); ++i)
-        ListHistory->addItem(QString::fromStdString(m_game.s.history.lines[i]));
+    // The four header lines (date, time, names, a blank line) and the moves, as Save history writes them.
+    for (const std::string& line : m_game.s.history.lines) ListHistory->addItem(QString::fromStdString(line));
     ListHistory->scrollToBottom();
 }
 
@@ -700,6 +702,7 @@ void TForm1::setPieceSet(int set) {
 
 void TForm1::setTheme(int theme) {
     m_settings.Theme = theme == 1 ? 1 : 0;
+    SetUiTheme(m_settings.Theme);
     if (m_game.s.InGame) DrawGameScreen();
     m_canvas->update();
 }
@@ -791,16 +794,20 @@ void TForm1::LayoutGameScreen() {
         const int indent = 15 + kHandSize;
         m_stripRect = QRect(m_boardPos.x() + indent, middle - 35, board.width() - indent, 70);
         if (m_stripRect.bottom() >= kClientHeight || m_stripRect.top() < boardBottom) {
-            // The tallest board leaves no room below it: the strip goes under the move history.
-            m_stripRect = QRect(columnLeft + indent, kClientHeight - 75, columnWidth - indent, 70);
-            m_historyRect.setBottom(m_stripRect.top() - 10);
+            // The tallest board ("Medieval") leaves no room below it; it shows no caption picture, and the
+            // strip takes the caption's place above the board, over the empty sky of its picture.
+            m_stripRect = QRect(m_boardPos.x() + indent, 5, board.width() - indent, 70);
         }
     }
     m_handPos = QPoint(m_stripRect.x() - 15 - kHandSize, m_stripRect.y());
-    // The move list sits inside the framed panel at the proportions of its picture.
+    // The move list sits inside the framed panel at the proportions of its picture; the narrower panel
+    // beside a perspective board gives the list all but a margin.
     const QRect& h = m_historyRect;
-    ListHistory->setGeometry(h.x() + h.width() * 35 / 211, h.y() + h.height() * 11 / 96, h.width() * 142 / 211,
-                             h.height() * 74 / 96);
+    if (!perspective)
+        ListHistory->setGeometry(h.x() + h.width() * 35 / 211, h.y() + h.height() * 11 / 96, h.width() * 142 / 211,
+                                 h.height() * 74 / 96);
+    else
+        ListHistory->setGeometry(h.adjusted(10, 10, -10, -10));
 }
 
 void TForm1::DrawGameScreen() {

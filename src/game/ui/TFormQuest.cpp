@@ -2,12 +2,15 @@
 
 #include <QCloseEvent>
 #include <QLabel>
+#include <QPainter>
 
 #include "game/QuestionState.h"
 #include "game/ui/ArmedButton.h"
+#include "game/ui/BoardPictures.h"
 #include "game/ui/TVyxLabel.h"
 #include "game/ui/UiText.h"
 #include "presentation/FramePlayer.h"
+#include "presentation/ThemeColors.h"
 
 namespace korvel {
 
@@ -82,8 +85,18 @@ TFormQuest::TFormQuest(int state, const QString& detail, QWidget* parent) : QDia
         m_first->setGeometry(textLeft + textWidth / 2 - 60, buttonTop, 120, 32);
     }
     connect(m_first, &QPushButton::clicked, this, [this] { answer(AnswerFirst); });
+    // The theme's colours: caption labels, plain text and the buttons.
+    const TThemeColors& theme = ThemeColors(UiTheme());
+    auto colour = [](Rgb c) { return QColor(RedOf(c), GreenOf(c), BlueOf(c)); };
+    for (TVyxLabel* label : {m_caption, m_caption2})
+        if (label) label->setFontColor(colour(theme.LabelColor));
+    if (m_text) m_text->setStyleSheet(QStringLiteral("color: %1;").arg(colour(theme.TextColor).name()));
     for (ArmedButton* b : {m_first, m_second})
-        if (b) b->setFonts(UiFont(12), UiFont(12));
+        if (b) {
+            b->setFonts(UiFont(12), UiFont(12));
+            b->setColours(colour(theme.ButtonColor), colour(theme.ButtonFontColor), colour(theme.ButtonHotColor),
+                          colour(theme.ButtonHotFontColor));
+        }
 
     // The animation stands left of the texts, centred in the height of the window.
     m_animation = new FramePlayer(this);
@@ -121,6 +134,13 @@ void TFormQuest::showEvent(QShowEvent* event) {
         m_animation->setLoop(true);
         m_animation->start();
     }
+}
+
+void TFormQuest::paintEvent(QPaintEvent*) {
+    const TThemeColors& theme = ThemeColors(UiTheme());
+    auto colour = [](Rgb c) { return QColor(RedOf(c), GreenOf(c), BlueOf(c)); };
+    QPainter p(this);
+    FillGradient(p, rect(), colour(theme.DialogGradientTop), colour(theme.DialogGradientBottom));
 }
 
 void TFormQuest::answer(int value) {

@@ -16,6 +16,10 @@ void SetUiLanguage(int language);
 // text itself while that entry is missing.
 QString Tx(const char* english);
 
+// The theme of the windows, 0 "Dark blue - green" or 1 "Red-yellow"; the main window keeps it.
+int UiTheme();
+void SetUiTheme(int theme);
+
 // The character set of the windows' fonts in the current language (204 Russian, 238 otherwise).
 int UiCharset();
 // A font of the windows in the current language's character set.

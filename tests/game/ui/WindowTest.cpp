@@ -285,6 +285,13 @@ void WindowTest::illegalDropRestoresThePiece() {
         QVERIFY(!f.game().s.drag.Dragging);
         QCOMPARE(f.form->boardImage(), picture);
     }
+    // While a piece is dragged the pointer is the program's drag cursor "CURSOR1".
+    QTest::mousePress(f.form->canvas(), Qt::LeftButton, {}, f.Point(8, 5));
+    QCOMPARE(f.form->canvas()->cursor().shape(), Qt::BitmapCursor);
+    QCOMPARE(f.form->canvas()->cursor().hotSpot(), QPoint(16, 14));
+    QTest::mouseRelease(f.form->canvas(), Qt::LeftButton, {}, f.Point(8, 5));
+    QCOMPARE(f.form->canvas()->cursor().shape(), Qt::ArrowCursor);
+    QCOMPARE(f.game().s.board, before);
     // A press left of the field by less than a square still maps to column 3 on a flat board.
     QCOMPARE(f.form->SquareAt(f.Point(10, 3) - QPoint(30, 0)), QPoint(3, 10));
 }
@@ -724,22 +731,29 @@ void WindowTest::fontsFollowTheLanguage() {
 void WindowTest::screenshots() {
     const QString dir = qEnvironmentVariable("KORVEL_SHOTS_DIR");
     if (dir.isEmpty()) QSKIP("KORVEL_SHOTS_DIR not set");
-    struct Shot { int style; int theme; int set; int firstMove; };
-    const Shot shots[] = {{0, 0, 0, 2}, {5, 1, 3, 1}, {6, 0, 2, 2}, {10, 1, 1, 2}, {16, 0, 2, 1}, {20, 1, 1, 2}, {12, 0, 1, 1}};
+    struct Shot { int style; int theme; int set; int firstMove; int language; };
+    const Shot shots[] = {{0, 0, 0, 2, 0}, {5, 1, 3, 1, 0}, {6, 0, 2, 2, 2}, {3, 1, 1, 1, 1}, {10, 1, 1, 2, 0},
+                          {16, 0, 2, 1, 3},  {20, 1, 1, 2, 0}, {20, 0, 2, 1, 1}, {12, 0, 1, 1, 0}, {24, 1, 2, 2, 0}};
     for (const Shot& shot : shots) {
-        Fixture f(shot.style, shot.firstMove);
+        Fixture f(shot.style, shot.firstMove, 7, shot.language);
         f.form->setTheme(shot.theme);
         f.form->setPieceSet(shot.set);
         f.form->MGamePC1Click();
         Game& g = f.game();
-        g.s.board = MakeBoard({".m.m...k", "m.m.m...", "...m.m..", "..m.....", ".M...M..", "M...K.M.", ".M.M...M", "k.M....."});
+        g.s.board = MakeBoard(kCrowded);
         g.s.movable = FindMovablePieces(2, g.s.board);
         g.s.history.RecordMove(g.s.FirstSide, g.s.FirstSide, 8, 5, 7, 6);
         g.s.history.RecordMove(3 - g.s.FirstSide, g.s.FirstSide, 5, 6, 6, 5);
         f.form->RefreshScreen();
-        QTest::qWait(50);
-        f.form->grab().save(QStringLiteral("%1/game-style%2-theme%3-set%4-first%5.png")
-                                .arg(dir).arg(shot.style).arg(shot.theme).arg(shot.set).arg(shot.firstMove));
+        QTest::qWait(1500);
+        f.form->grab().save(QStringLiteral("%1/game-style%2-theme%3-set%4-first%5-lang%6.png")
+                                .arg(dir).arg(shot.style).arg(shot.theme).arg(shot.set).arg(shot.firstMove).arg(shot.language));
+    }
+    for (int state : {int(QuestionWon), int(QuestionTopTenIn), int(QuestionSurrender), int(QuestionLeaveGameNet)}) {
+        TFormQuest q(state, QStringLiteral("Score: 7; Place: 2"));
+        q.show();
+        QTest::qWait(1300);
+        q.grab().save(QStringLiteral("%1/quest-%2.png").arg(dir).arg(state));
     }
 }
 
