@@ -6,7 +6,6 @@
 #include <QDate>
 #include <QListWidget>
 #include <QMenuBar>
-#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QProgressBar>
@@ -18,10 +17,12 @@
 #include "game/ui/BoardPictures.h"
 #include "game/ui/MoodFigure.h"
 #include "game/ui/SearchWorker.h"
+#include "game/ui/StartupParts.h"
 #include "game/ui/TFormQuest.h"
 #include "game/ui/TVyxLabel.h"
 #include "game/ui/UiText.h"
 #include "presentation/BoardGeometry.h"
+#include "presentation/media/Fonts.h"
 #include "presentation/media/Sound.h"
 #include "presentation/ThemeColors.h"
 
@@ -45,6 +46,12 @@ public:
     void PlaySoundNamed(const QString& name, bool wait) override { m_sound.PlaySoundNamed(name, wait); }
     void SpeakSquare(int language, int clipSet, const std::string& square, bool wait) override {
         m_sound.SpeakSquare(static_cast<Language>(language), clipSet, square, wait);
+    }
+    void RainSound(bool on) override { m_sound.RainSound(on); }
+    void SetSoundOptions(bool soundOn, bool voiceOn, bool rainOn) override {
+        m_sound.setSoundOn(soundOn);
+        m_sound.setVoiceOn(voiceOn);
+        m_sound.setRainOn(rainOn);
     }
 
 private:
@@ -174,12 +181,15 @@ TForm1::TForm1(const WindowSettings& settings, QWidget* parent) : QMainWindow(pa
 
     m_search = new SearchThread(this);
     m_ask = [this](int state, const QString& detail) { return TFormQuest::Ask(this, state, detail); };
-    m_showMessage = [this](const QString& text) { QMessageBox::warning(this, Tx("The message"), text); };
+    m_showMessage = [this](const QString& text) {
+        const QStringList lines = text.split(QLatin1Char('\n'));
+        ShowAttention(lines.value(0), lines.value(1));
+    };
 
+    CreateStartupParts();
     Relabel();
     LoadBoard();
     ShowMenuScreen(true);
-    setWindowTitle(QStringLiteral("Korvel"));
 }
 
 TForm1::~TForm1() {
@@ -238,9 +248,8 @@ void TForm1::Relabel() {
     const bool german = m_settings.Language == 2;
     for (int i = 0; i < 6; ++i) {
         CButton[i]->setText(Tx(kButtons[i]));
-        QFont f(QStringLiteral("Comic Sans MS"));
-        f.setPointSize(german ? 10 : 12);
-        CButton[i]->setFont(f);
+        // The casual face of the language (the Cyrillic one for Russian); German needs the smaller size.
+        CButton[i]->setFont(GameFont(FontRole::Casual, german ? 10 : 12, static_cast<Language>(m_settings.Language)));
     }
 }
 
@@ -281,6 +290,7 @@ void TForm1::ShowMenuScreen(bool on) {
         m_game.SetMenuState(1);
         ProgressBar1->hide();
     }
+    ShowMenuScreenParts(on);
     SyncControls();
     m_canvas->update();
 }
@@ -306,6 +316,7 @@ void TForm1::closeEvent(QCloseEvent* event) {
     m_game.s.InGame = false;
     TimerPl1->stop();
     TimerPl2->stop();
+    CloseDown();
     event->accept();
 }
 
