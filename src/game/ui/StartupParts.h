@@ -39,7 +39,6 @@ struct StartupParts {
     std::string installationLabel;
     int ClubState = kClubLoggedOut;
 
-    ResourceBundle boardBundle;
     ResourceBundle speechBundle;
     bool speechAvailable = true;
 
@@ -47,7 +46,6 @@ struct StartupParts {
     MenuScreen* menu = nullptr;
     QObject* showWatcher = nullptr;
 
-    std::function<void(const QString&, const QString&, const QString&)> attention;
     std::function<void(TFormOpt&)> runOptions;
     std::function<void()> endProgram;
 };

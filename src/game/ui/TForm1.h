@@ -5,6 +5,7 @@
 // mouse input. The game state and the turn flow are `Game`; this class draws them, plays the sounds,
 // runs the computer's search on a worker thread and asks the questions through `TFormQuest`.
 
+#include <QCursor>
 #include <QElapsedTimer>
 #include <QImage>
 #include <QMainWindow>
@@ -13,9 +14,10 @@
 #include <functional>
 #include <memory>
 
+#include "engine/Search.h"
 #include "game/Game.h"
 #include "game/MoodFigures.h"
-#include "engine/Search.h"
+#include "game/ui/BoardPictures.h"
 #include "game/ui/SoundSink.h"
 
 class QAction;
@@ -35,7 +37,7 @@ struct NetHistory;
 struct StartupParts;
 
 class ArmedButton;
-class MoodFigure;
+class FramePlayer;
 class SearchThread;
 class TVyxLabel;
 class GameCanvas;
@@ -79,8 +81,25 @@ public:
         m_chooseFile = std::move(chooser);
     }
     void setMessageHandler(std::function<void(const QString&)> handler) { m_showMessage = std::move(handler); }
+    // Shows the attention window's lines (up to two lines and a link line).
+    void setAttentionHandler(std::function<void(const QStringList&)> handler) { m_attention = std::move(handler); }
     void setSoundSink(SoundSink* sink) { m_sound = sink ? sink : m_media.get(); }
+    // The folder the board bundle is looked for in (and in its parent), and the file dialogs start in.
     void setProgramFolder(const QString& folder) { m_programFolder = folder; }
+
+    // --- Pictures ---
+    // Reads the board pictures of the board style and the pieces of the piece set. A missing board bundle
+    // is reported ("Can`t find VyxBoards02.rcc") and the board style falls back to 0. False then.
+    bool LoadBoard();
+    void LoadPieces();
+    // The coordinate labels for `FirstSide` into the board picture, then the board image redrawn.
+    void SetBoardLabels();
+    const BoardPictures& pictures() const { return m_pictures; }
+    FramePlayer* moodFigure(int i) const { return Mood[i]; }
+    FramePlayer* sideIndicator() const { return RxGIFAnHand; }
+
+    // The attention window `TFormLink` with up to two lines and a link line (or the attention handler).
+    void ShowAttention(const QString& line1, const QString& line2 = QString(), const QString& link = QString());
 
     // --- Geometry of the game screen ---
     QWidget* canvas() const;
@@ -128,9 +147,6 @@ public:
     const Configuration& configuration() const;
     LocalClub& localClub();
     NetHistory& netHistory();
-    // The attention window: up to two lines and a link line.
-    void ShowAttention(const QString& line1, const QString& line2 = QString(), const QString& link = QString());
-    void setAttentionHandler(std::function<void(const QString&, const QString&, const QString&)> handler);
     // Runs the options window instead of showing it modally (tests).
     void setOptionsRunner(std::function<void(TFormOpt&)> runner);
     void setEndProgramHandler(std::function<void()> handler);
@@ -159,9 +175,9 @@ private:
     void UpdateHistory();
     void DrawGameScreen();
     void LayoutGameScreen();
-    void LoadBoard();
-    void LoadPieces();
-    void DrawAllFields(int skipRow = 0, int skipCol = 0);
+    void DrawAllFields();
+    void LoadMoodFigures();
+    QString ChooseFile(bool save, const QString& filter, const QString& proposedName);
     void DrawPiece(QPainter& p, const QPoint& topLeft, int code, bool small = false) const;
     void DrawPiecesStrip();
     void UpdateMood(int balance);
@@ -178,7 +194,6 @@ private:
     void CreateStartupParts();
     void ShowMenuScreenParts(bool on);
     void OnTitleClicked();
-    bool EnsureBoardBundle();
     bool CheckDataFiles();
     void SendLaunchNotice();
     void AutoLogin();
@@ -196,6 +211,7 @@ private:
     std::function<int(int, const QString&)> m_ask;
     std::function<QString(bool, const QString&, const QString&, const QString&)> m_chooseFile;
     std::function<void(const QString&)> m_showMessage;
+    std::function<void(const QStringList&)> m_attention;
     QString m_programFolder;
 
     GameCanvas* m_canvas = nullptr;
@@ -207,8 +223,9 @@ private:
     bool m_searching = false;
 
     // Pictures
-    QImage m_boardBitmap;  // the clean board with its coordinate labels
-    QImage m_boardImage;   // Image1: the board with the pieces
+    BoardPictures m_pictures;  // the board with its labels and the pieces
+    QImage m_boardImage;       // Image1: the board with the pieces
+    QCursor m_dragCursor;
     QImage m_dragSnapshot;
     QImage m_dragFrame;
     QImage m_strip;
@@ -226,7 +243,9 @@ private:
     TVyxLabel* VyxLabelTime = nullptr;
     QProgressBar* ProgressBar1 = nullptr;
     QListWidget* ListHistory = nullptr;
-    MoodFigure* Mood[2] = {};
+    FramePlayer* Mood[2] = {};
+    int m_moodTarget[2] = {0, 0};  // the frame each figure runs to
+    FramePlayer* RxGIFAnHand = nullptr;
 
     // Menus
     QMenu* MGame = nullptr;

@@ -160,8 +160,7 @@ void TForm1::RunStartup() {
     st.title->setLanguage(static_cast<Language>(m_settings.Language));
     if (st.IntroShown) st.title->start();
 
-    // 3. Boards and pieces (the board bundle for every style but the program's own two).
-    if (!IsOwnBoardStyle(m_settings.BoardStyle) && !EnsureBoardBundle()) m_settings.BoardStyle = 0;
+    // 3. Boards and pieces; a missing board bundle is said and style 0 taken instead.
     if (IsPerspectiveStyle(m_settings.BoardStyle) && (m_settings.PieceSet == 0 || m_settings.PieceSet == 3))
         m_settings.PieceSet = 1;
     LoadBoard();
@@ -188,13 +187,6 @@ void TForm1::RunStartup() {
     st.ClubState = kClubLoggedOut;
     AutoLogin();
     st.startupDone = true;
-}
-
-bool TForm1::EnsureBoardBundle() {
-    if (m_startup->boardBundle.isLoaded()) return true;
-    if (m_startup->boardBundle.load(kBoardBundleName, m_programFolder)) return true;
-    ShowAttention(Tx("Can`t find ") + ResourceBundle::FileNameFor(kBoardBundleName));
-    return false;
 }
 
 bool TForm1::CheckDataFiles() {
@@ -365,9 +357,7 @@ void TForm1::ApplyOption(OptionKind kind, int value) {
         SyncControls();
         break;
     case OptionKind::Board: {
-        int style = IsValidBoardStyle(value) ? value : 0;
-        if (!IsOwnBoardStyle(style) && !EnsureBoardBundle()) style = 0;
-        setBoardStyle(style);
+        setBoardStyle(IsValidBoardStyle(value) ? value : 0);
         break;
     }
     case OptionKind::PieceSet:
@@ -406,15 +396,14 @@ LocalClub& TForm1::localClub() { return m_startup->club; }
 NetHistory& TForm1::netHistory() { return m_startup->netHistory; }
 
 void TForm1::ShowAttention(const QString& line1, const QString& line2, const QString& link) {
-    if (m_startup->attention) {
-        m_startup->attention(line1, line2, link);
+    if (m_attention) {
+        QStringList lines{line1};
+        if (!line2.isEmpty() || !link.isEmpty()) lines << line2;
+        if (!link.isEmpty()) lines << link;
+        m_attention(lines);
         return;
     }
     TFormLink::ShowAttention(this, static_cast<Language>(m_settings.Language), line1, line2, link);
-}
-
-void TForm1::setAttentionHandler(std::function<void(const QString&, const QString&, const QString&)> handler) {
-    m_startup->attention = std::move(handler);
 }
 
 void TForm1::setOptionsRunner(std::function<void(TFormOpt&)> runner) { m_startup->runOptions = std::move(runner); }

@@ -10,6 +10,7 @@
 
 #include "game/ui/ArmedButton.h"
 #include "game/ui/BoardPictures.h"
+#include "presentation/AssetNames.h"
 #include "presentation/BoardGeometry.h"
 #include "presentation/FramePlayer.h"
 #include "presentation/windows/WindowStyle.h"
@@ -250,8 +251,8 @@ void TFormOpt::Recolour() {
 }
 
 void TFormOpt::ShowPreviews() {
-    ImagePiece[0]->setPixmap(QPixmap::fromImage(PiecePicture(m_values.PieceSet, true, false, false)));
-    ImagePiece[1]->setPixmap(QPixmap::fromImage(PiecePicture(m_values.PieceSet, false, false, false)));
+    ImagePiece[0]->setPixmap(QPixmap(PiecePath(m_values.PieceSet, true, false, false)));
+    ImagePiece[1]->setPixmap(QPixmap(PiecePath(m_values.PieceSet, false, false, false)));
 }
 
 void TFormOpt::PlayChange() {

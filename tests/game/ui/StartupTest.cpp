@@ -85,9 +85,7 @@ struct Program {
         form = std::make_unique<TForm1>();
         form->setProgramFolder(folder);
         form->setSoundSink(&sound);
-        form->setAttentionHandler([this](const QString& a, const QString& b, const QString& c) {
-            messages << QStringList{a, b, c}.join(QLatin1Char('|')).remove(QRegularExpression(QStringLiteral("\\|+$")));
-        });
+        form->setAttentionHandler([this](const QStringList& lines) { messages << lines.join(QLatin1Char('|')); });
         form->setEndProgramHandler([this] { ++ended; });
         form->setQuestionHandler([this](int state, const QString&) {
             asked << state;
