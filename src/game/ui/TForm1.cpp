@@ -10,7 +10,6 @@
 #include <QFileInfo>
 #include <QListWidget>
 #include <QMenuBar>
-#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QProgressBar>
@@ -21,12 +20,14 @@
 #include "game/ui/ArmedButton.h"
 #include "game/ui/BoardPictures.h"
 #include "game/ui/SearchWorker.h"
+#include "game/ui/StartupParts.h"
 #include "game/ui/TFormQuest.h"
 #include "game/ui/TVyxLabel.h"
 #include "game/ui/UiText.h"
 #include "presentation/AssetNames.h"
 #include "presentation/BoardGeometry.h"
 #include "presentation/FramePlayer.h"
+#include "presentation/media/Fonts.h"
 #include "presentation/media/Sound.h"
 #include "presentation/ThemeColors.h"
 #include "storage/SavedGame.h"
@@ -61,6 +62,12 @@ public:
     void PlaySoundNamed(const QString& name, bool wait) override { m_sound.PlaySoundNamed(name, wait); }
     void SpeakSquare(int language, int clipSet, const std::string& square, bool wait) override {
         m_sound.SpeakSquare(static_cast<Language>(language), clipSet, square, wait);
+    }
+    void RainSound(bool on) override { m_sound.RainSound(on); }
+    void SetSoundOptions(bool soundOn, bool voiceOn, bool rainOn) override {
+        m_sound.setSoundOn(soundOn);
+        m_sound.setVoiceOn(voiceOn);
+        m_sound.setRainOn(rainOn);
     }
 
 private:
@@ -198,12 +205,15 @@ TForm1::TForm1(const WindowSettings& settings, QWidget* parent) : QMainWindow(pa
 
     m_search = new SearchThread(this);
     m_ask = [this](int state, const QString& detail) { return TFormQuest::Ask(this, state, detail); };
-    m_showMessage = [this](const QString& text) { QMessageBox::warning(this, Tx("The message"), text); };
+    m_showMessage = [this](const QString& text) {
+        const QStringList lines = text.split(QLatin1Char('\n'));
+        ShowAttention(lines.value(0), lines.value(1));
+    };
     m_dragCursor = DragCursor();
 
+    CreateStartupParts();
     Relabel();
     ShowMenuScreen(true);
-    setWindowTitle(QStringLiteral("Korvel"));
 }
 
 TForm1::~TForm1() {
@@ -308,6 +318,7 @@ void TForm1::ShowMenuScreen(bool on) {
         m_game.SetMenuState(1);
         ProgressBar1->hide();
     }
+    ShowMenuScreenParts(on);
     SyncControls();
     m_canvas->update();
 }
@@ -333,6 +344,7 @@ void TForm1::closeEvent(QCloseEvent* event) {
     m_game.s.InGame = false;
     TimerPl1->stop();
     TimerPl2->stop();
+    CloseDown();
     event->accept();
 }
 
@@ -707,17 +719,6 @@ void TForm1::setTheme(int theme) {
     m_canvas->update();
 }
 
-void TForm1::ShowAttention(const QString& line1, const QString& line2, const QString& link) {
-    QStringList lines{line1};
-    if (!line2.isEmpty() || !link.isEmpty()) lines << line2;
-    if (!link.isEmpty()) lines << link;
-    if (m_attention) {
-        m_attention(lines);
-        return;
-    }
-    QMessageBox::information(this, Tx("The message"), lines.join(QLatin1Char('\n')));
-}
-
 // ---------------------------------------------------------------------------------------------------
 // Drawing
 
@@ -726,7 +727,7 @@ bool TForm1::LoadBoard() {
     if (!found) {
         // Style 0 is used instead, and kept in the settings.
         m_settings.BoardStyle = 0;
-        ShowAttention(QStringLiteral("Can`t find ") + BoardPictures::BundleFileName());
+        ShowAttention(Tx("Can`t find ") + BoardPictures::BundleFileName());
     }
     m_pictures.SetBoardLabels(m_game.s.FirstSide);
     if (m_pictures.pieceSet() != m_settings.PieceSet) LoadPieces();

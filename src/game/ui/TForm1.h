@@ -26,6 +26,16 @@ class QProgressBar;
 
 namespace korvel {
 
+enum class MenuCommand;
+enum class OptionKind;
+class MenuScreen;
+class TFormOpt;
+class TitleScreen;
+struct Configuration;
+struct LocalClub;
+struct NetHistory;
+struct StartupParts;
+
 class ArmedButton;
 class FramePlayer;
 class SearchThread;
@@ -88,7 +98,7 @@ public:
     FramePlayer* moodFigure(int i) const { return Mood[i]; }
     FramePlayer* sideIndicator() const { return RxGIFAnHand; }
 
-    // The attention window with up to two lines and a link line.
+    // The attention window `TFormLink` with up to two lines and a link line (or the attention handler).
     void ShowAttention(const QString& line1, const QString& line2 = QString(), const QString& link = QString());
 
     // --- Geometry of the game screen ---
@@ -122,6 +132,29 @@ public:
 
     // The canvas paints through this.
     void PaintCanvas(QPainter& painter);
+
+    // --- Start-up, title and menu screens, options, configuration (TForm1Startup.cpp) ---
+    // The program's start-up: the first paint reads the configuration from the program folder, loads the
+    // bundles and checks the data files; the title screen stays until the first click. Without it the
+    // window starts on the menu screen with the settings it was made with.
+    void EnableStartup();
+    void RunStartup();  // the first paint's steps; runs once
+    bool startupDone() const;
+    bool introShown() const;
+    bool speechAvailable() const;
+    TitleScreen* titleScreen() const;
+    MenuScreen* menuScreen() const;
+    const Configuration& configuration() const;
+    LocalClub& localClub();
+    NetHistory& netHistory();
+    // Runs the options window instead of showing it modally (tests).
+    void setOptionsRunner(std::function<void(TFormOpt&)> runner);
+    void setEndProgramHandler(std::function<void()> handler);
+    void OpenOptions(bool inGame);
+    void ApplyOption(OptionKind kind, int value);
+    void RelabelMain();
+    void RainSound(bool on);
+    void OnMenuCommand(MenuCommand command);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -158,7 +191,17 @@ private:
     void PlayOpponentStep(const Step& step);
     void Speak(int clipSet, int row, int col, bool wait);
     void Relabel();
+    void CreateStartupParts();
+    void ShowMenuScreenParts(bool on);
+    void OnTitleClicked();
+    bool CheckDataFiles();
+    void SendLaunchNotice();
+    void AutoLogin();
+    void CloseGameSockets();
+    void EndProgram();
+    void CloseDown();
 
+    std::unique_ptr<StartupParts> m_startup;
     WindowSettings m_settings;
     Game m_game;
     MoodFigures m_moodState;
