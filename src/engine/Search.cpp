@@ -269,7 +269,8 @@ struct Searcher::Impl {
                 }
                 best = maximising ? std::max(best, score) : std::min(best, score);
             }
-            if (maximising && ply == 1) {
+            // A cut-off leaves the square unfinished: it is not counted.
+            if (maximising && ply == 1 && finished) {
                 ++processed;
                 if (request->progress) request->progress(int(std::nearbyint(processed * 100.0 / progressTotal)));
                 if (StopRequested()) return 0.0;

@@ -83,6 +83,12 @@ Result<> LocalTournament::Load() {
     return Result<>::Ok();
 }
 
+void LocalTournament::Adopt(LocalClub club, InstallationSettings settings) {
+    m_club = std::move(club);
+    m_settings = std::move(settings);
+    m_loaded = true;
+}
+
 bool LocalTournament::IsMember(int index) const {
     return index >= 1 && index <= kMemberCount && !slot(index).IsEmpty();
 }

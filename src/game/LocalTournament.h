@@ -69,6 +69,8 @@ public:
 
     // Reads the members file; on failure the tournament stays unloaded and the error says why.
     Result<> Load();
+    // Takes a members file read and checked elsewhere (at start-up) with the settings it was read with.
+    void Adopt(LocalClub club, InstallationSettings settings);
     bool loaded() const { return m_loaded; }
     const std::filesystem::path& membersFile() const { return m_path; }
     void setWriter(Writer writer) { m_write = std::move(writer); }

@@ -363,7 +363,7 @@ void AssetsTest::animationsHaveTheirFramesAndStops_data() {
     QTest::newRow("GSafeMBg") << QStringLiteral("GSafeMBg") << 0 << 10 << -1;
     QTest::newRow("GSafeEBg") << QStringLiteral("GSafeEBg") << 0 << 10 << -1;
     for (const char* loop : {"GWindow", "GKamin", "GExit2", "GBack", "GZnak1", "GZnak2", "GWelcome", "GOptionsSm", "GFEng",
-                             "GFRus", "GFDeu", "GFFra", "StarR0", "StarY0", "StarG0", "GVyxsGIF"}) {
+                             "GFRus", "GFDeu", "GFFra", "StarR0", "StarY0", "StarG0", "GVyxsGIF", "GHand"}) {
         QTest::newRow(loop) << QString::fromLatin1(loop) << -1 << -1 << -1;
     }
 }

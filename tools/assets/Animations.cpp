@@ -5,7 +5,8 @@
 // "GWindow" (rain at night) and "GKamin" (the fire); the message window's "GWin" and "GWon" (stop on 14),
 // "GSafeMBg" and "GSafeEBg" (stop on 10), "GExit2", "GBack", "GZnak1", "GZnak2"; "GWelcome"; the options
 // window's "GOptionsSm" (stops on 1 or 3) and the flags "GFEng", "GFRus", "GFDeu", "GFFra"; the account
-// window's stars "StarR0", "StarY0", "StarG0" and the coin "GVyxsGIF". All have 16 frames or more.
+// window's stars "StarR0", "StarY0", "StarG0" and the coin "GVyxsGIF"; the game screen's side-to-move
+// indicator "GHand" (loops). All have 16 frames or more.
 
 #include <QLinearGradient>
 #include <QPainterPath>
@@ -827,6 +828,39 @@ Animation Coin() {
     });
 }
 
+
+// ---- the side-to-move indicator of the game screen: a hand pointing right, nudging to and fro --------
+
+Animation PointingHand() {
+    return MakeAnimation(32, 32, kFrames, 60, [](QPainter& p, int f) {
+        const double dx = 4 * std::sin(f * 2 * M_PI / kFrames);
+        p.translate(dx, 0);
+        const QColor skin(250, 218, 180);
+        const QColor line(110, 60, 20);
+        QPainterPath hand;
+        hand.addRoundedRect(QRectF(3, 11, 14, 14), 4, 4);         // the palm
+        hand.addRoundedRect(QRectF(12, 11, 17, 5.5), 2.7, 2.7);   // the index finger
+        for (int i = 0; i < 3; ++i) {
+            hand.addRoundedRect(QRectF(12, 16 + i * 3.2, 7.5, 3.6), 1.8, 1.8);  // the folded fingers
+        }
+        hand.addRoundedRect(QRectF(6, 7, 5, 7), 2.5, 2.5);        // the thumb
+        QLinearGradient g(0, 8, 0, 27);
+        g.setColorAt(0, Lighter(skin, 0.3));
+        g.setColorAt(1, Darker(skin, 0.2));
+        p.setBrush(g);
+        p.setPen(QPen(line, 1.2));
+        p.drawPath(hand.simplified());
+        p.setPen(QPen(WithAlpha(line, 150), 0.8));
+        for (int i = 1; i < 3; ++i) {
+            p.drawLine(QPointF(13, 16 + i * 3.2), QPointF(18.5, 16 + i * 3.2));
+        }
+        // A cuff.
+        p.setPen(QPen(QColor(20, 40, 110), 1));
+        p.setBrush(QColor(60, 100, 200));
+        p.drawRoundedRect(QRectF(0, 12, 4, 12), 1.5, 1.5);
+    });
+}
+
 }  // namespace
 
 void AddAnimations(Catalog& catalog) {
@@ -862,6 +896,7 @@ void AddAnimations(Catalog& catalog) {
     catalog.addAnimation(QStringLiteral("StarY0"), Star(QColor(240, 200, 30)));
     catalog.addAnimation(QStringLiteral("StarG0"), Star(QColor(40, 190, 60)));
     catalog.addAnimation(QStringLiteral("GVyxsGIF"), Coin());
+    catalog.addAnimation(QStringLiteral("GHand"), PointingHand());
 }
 
 }  // namespace assets

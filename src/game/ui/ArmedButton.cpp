@@ -1,12 +1,13 @@
 #include "game/ui/ArmedButton.h"
 
+#include <QEnterEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 
 namespace korvel {
 
 ArmedButton::ArmedButton(const QString& text, QWidget* parent, bool needsArming)
-    : QPushButton(text, parent), m_needsArming(needsArming) {
+    : QPushButton(text, parent), m_needsArming(needsArming), m_normalFont(font()), m_hotFont(font()) {
     setMouseTracking(true);
 }
 
@@ -23,8 +24,20 @@ void ArmedButton::mouseMoveEvent(QMouseEvent* event) {
     QPushButton::mouseMoveEvent(event);
 }
 
+void ArmedButton::setFonts(const QFont& normal, const QFont& hot) {
+    m_normalFont = normal;
+    m_hotFont = hot;
+    setFont(underMouse() ? hot : normal);
+}
+
+void ArmedButton::enterEvent(QEnterEvent* event) {
+    setFont(m_hotFont);
+    QPushButton::enterEvent(event);
+}
+
 void ArmedButton::leaveEvent(QEvent* event) {
     m_armed = false;
+    setFont(m_normalFont);
     QPushButton::leaveEvent(event);
 }
 

@@ -17,9 +17,14 @@ public:
     void disarm() { m_armed = false; }
     // The normal and hot-track colours of the theme: background and text.
     void setColours(const QColor& button, const QColor& text, const QColor& hot, const QColor& hotText);
+    // The normal font and the hot-track font, shown while the pointer is over the button.
+    void setFonts(const QFont& normal, const QFont& hot);
+    QFont normalFont() const { return m_normalFont; }
+    QFont hotFont() const { return m_hotFont; }
 
 protected:
     void mouseMoveEvent(QMouseEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -27,6 +32,8 @@ protected:
 private:
     bool m_armed = false;
     bool m_needsArming = true;
+    QFont m_normalFont;
+    QFont m_hotFont;
 };
 
 }  // namespace korvel

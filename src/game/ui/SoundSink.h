@@ -16,6 +16,10 @@ public:
     virtual void PlaySoundNamed(const QString& name, bool wait) = 0;
     // The square a piece leaves (clip set 1) or reaches (2), such as "C3", spoken in the language.
     virtual void SpeakSquare(int language, int clipSet, const std::string& square, bool wait) = 0;
+    // The looping rain of the menu screen: starts from where it stopped, or stops.
+    virtual void RainSound(bool /*on*/) {}
+    // The three sound options of the configuration.
+    virtual void SetSoundOptions(bool /*soundOn*/, bool /*voiceOn*/, bool /*rainOn*/) {}
 };
 
 }  // namespace korvel

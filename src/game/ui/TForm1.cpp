@@ -4,9 +4,12 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QListWidget>
 #include <QMenuBar>
-#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QProgressBar>
@@ -17,14 +20,20 @@
 #include "game/LocalTournament.h"
 #include "game/ui/ArmedButton.h"
 #include "game/ui/BoardPictures.h"
-#include "game/ui/MoodFigure.h"
 #include "game/ui/SearchWorker.h"
+#include "game/ui/StartupParts.h"
 #include "game/ui/TFormQuest.h"
 #include "game/ui/TVyxLabel.h"
 #include "game/ui/UiText.h"
+#include "presentation/AssetNames.h"
 #include "presentation/BoardGeometry.h"
+#include "presentation/FramePlayer.h"
+#include "presentation/media/Fonts.h"
 #include "presentation/media/Sound.h"
 #include "presentation/ThemeColors.h"
+#include "storage/SavedGame.h"
+
+#include "KorvelAssets.h"
 
 namespace korvel {
 
@@ -34,7 +43,15 @@ QColor ToColor(Rgb c) { return QColor(RedOf(c), GreenOf(c), BlueOf(c)); }
 
 constexpr int kButtonWidth = 130;
 constexpr int kButtonHeight = 40;
-constexpr int kHandSize = 30;
+constexpr int kHandSize = 32;
+
+// The file dialogs of saved games and history exports.
+const QString kGameFilter = QStringLiteral("Velmar Files (*.vlm)");
+const QString kHistoryFilter = QStringLiteral("Text Files (*.txt)");
+const QString kProposedGame = QStringLiteral("Game1.vlm");
+const QString kProposedHistory = QStringLiteral("Game1.txt");
+
+std::filesystem::path ToPath(const QString& path) { return std::filesystem::path(QFile::encodeName(path).toStdString()); }
 
 class MediaSound : public SoundSink {
 public:
@@ -46,6 +63,12 @@ public:
     void PlaySoundNamed(const QString& name, bool wait) override { m_sound.PlaySoundNamed(name, wait); }
     void SpeakSquare(int language, int clipSet, const std::string& square, bool wait) override {
         m_sound.SpeakSquare(static_cast<Language>(language), clipSet, square, wait);
+    }
+    void RainSound(bool on) override { m_sound.RainSound(on); }
+    void SetSoundOptions(bool soundOn, bool voiceOn, bool rainOn) override {
+        m_sound.setSoundOn(soundOn);
+        m_sound.setVoiceOn(voiceOn);
+        m_sound.setRainOn(rainOn);
     }
 
 private:
@@ -79,8 +102,10 @@ private:
 
 TForm1::TForm1(const WindowSettings& settings, QWidget* parent) : QMainWindow(parent), m_settings(settings) {
     setObjectName(QStringLiteral("Form1"));
+    InitKorvelAssets();
     m_clock.start();
     SetUiLanguage(settings.Language);
+    SetUiTheme(settings.Theme);
     m_game.s.LevelSetting = settings.LevelSetting;
     m_game.s.FirstMoveSetting = settings.FirstMoveSetting;
     m_programFolder = QCoreApplication::applicationDirPath();
@@ -147,12 +172,18 @@ TForm1::TForm1(const WindowSettings& settings, QWidget* parent) : QMainWindow(pa
     ListHistory->setObjectName(QStringLiteral("ListHistory"));
     ListHistory->setFocusPolicy(Qt::NoFocus);
     ListHistory->setFrameShape(QFrame::NoFrame);
-    ListHistory->setFont(QFont(QStringLiteral("Courier"), 10));
+    ListHistory->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     for (int i = 0; i < 2; ++i) {
-        Mood[i] = new MoodFigure(m_canvas);
+        Mood[i] = new FramePlayer(m_canvas);
         Mood[i]->setObjectName(QStringLiteral("MoodFigure%1").arg(i + 1));
-        connect(Mood[i], &MoodFigure::stopped, this, &TForm1::OnMoodStopped);
+        Mood[i]->setAttribute(Qt::WA_TransparentForMouseEvents);
+        connect(Mood[i], &FramePlayer::stopped, this, &TForm1::OnMoodStopped);
     }
+    RxGIFAnHand = new FramePlayer(m_canvas);
+    RxGIFAnHand->setObjectName(QStringLiteral("RxGIFAnHand"));
+    RxGIFAnHand->setAttribute(Qt::WA_TransparentForMouseEvents);
+    RxGIFAnHand->load(QStringLiteral("GHand"));
+    RxGIFAnHand->hide();
 
     // Timers
     Timer1 = new QTimer(this);
@@ -177,12 +208,15 @@ TForm1::TForm1(const WindowSettings& settings, QWidget* parent) : QMainWindow(pa
 
     m_search = new SearchThread(this);
     m_ask = [this](int state, const QString& detail) { return TFormQuest::Ask(this, state, detail); };
-    m_showMessage = [this](const QString& text) { QMessageBox::warning(this, Tx("The message"), text); };
+    m_showMessage = [this](const QString& text) {
+        const QStringList lines = text.split(QLatin1Char('\n'));
+        ShowAttention(lines.value(0), lines.value(1));
+    };
+    m_dragCursor = DragCursor();
 
+    CreateStartupParts();
     Relabel();
-    LoadBoard();
     ShowMenuScreen(true);
-    setWindowTitle(QStringLiteral("Korvel"));
 }
 
 TForm1::~TForm1() {
@@ -241,10 +275,12 @@ void TForm1::Relabel() {
     const bool german = m_settings.Language == 2;
     for (int i = 0; i < 6; ++i) {
         CButton[i]->setText(Tx(kButtons[i]));
-        QFont f(QStringLiteral("Comic Sans MS"));
-        f.setPointSize(german ? 10 : 12);
-        CButton[i]->setFont(f);
+        // The language's character set (204 Russian, 238 otherwise) for the normal and the hot-track font.
+        const int charset = UiCharset();
+        CButton[i]->setFonts(CharsetFont(FontRole::Casual, german ? 10 : 12, charset),
+                             CharsetFont(FontRole::Casual, german ? 10 : 14, charset));
     }
+    ListHistory->setFont(UiFont(10, FontRole::Monospace));
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -261,9 +297,10 @@ void TForm1::MGamePC1Click() {
 void TForm1::StartGame(int slot) {
     StopSearch();
     m_moodState.Reset();
-    for (MoodFigure* m : Mood) {
-        m->stop();
-        m->setCurrentFrame(0);
+    for (int i = 0; i < 2; ++i) {
+        Mood[i]->stop();
+        Mood[i]->setCurrentFrame(0);
+        m_moodTarget[i] = 0;
     }
     m_game.s.LevelSetting = m_settings.LevelSetting;
     m_game.s.FirstMoveSetting = m_settings.FirstMoveSetting;
@@ -284,6 +321,7 @@ void TForm1::ShowMenuScreen(bool on) {
         m_game.SetMenuState(1);
         ProgressBar1->hide();
     }
+    ShowMenuScreenParts(on);
     SyncControls();
     m_canvas->update();
 }
@@ -310,6 +348,7 @@ void TForm1::closeEvent(QCloseEvent* event) {
     m_game.s.InGame = false;
     TimerPl1->stop();
     TimerPl2->stop();
+    CloseDown();
     event->accept();
 }
 
@@ -409,20 +448,19 @@ void TForm1::FormMouseDown(const QPoint& p) {
     const int row = sq.y(), col = sq.x();
     bool announce = false;
     if (!m_game.PickUp(row, col, &announce)) return;
-    m_canvas->setCursor(Qt::ClosedHandCursor);
+    m_canvas->setCursor(m_dragCursor);
     if (announce) Speak(1, row, col, false);
-    DrawAllFields(row, col);
+    // The snapshot: the board picture with the square's background over the piece.
     m_dragSnapshot = m_boardImage;
-    DrawAllFields();
+    m_pictures.DrawField(m_dragSnapshot, m_game.s.board, row, col, Empty, m_game.s.FirstSide);
+    const QPoint o = m_pictures.CellTopLeft(row, col);
     m_dragFrame = m_dragSnapshot;
     {
         QPainter painter(&m_dragFrame);
-        const PixelPoint o = CellOrigin(m_settings.BoardStyle, row, col);
-        DrawPiece(painter, QPoint(o.x, o.y), BottomMan);
+        DrawPiece(painter, o, BottomMan);
     }
-    const PixelPoint o = CellOrigin(m_settings.BoardStyle, row, col);
-    m_game.s.drag.GrabOffsetX = p.x() - (m_boardPos.x() + o.x);
-    m_game.s.drag.GrabOffsetY = p.y() - (m_boardPos.y() + o.y);
+    m_game.s.drag.GrabOffsetX = p.x() - (m_boardPos.x() + o.x());
+    m_game.s.drag.GrabOffsetY = p.y() - (m_boardPos.y() + o.y());
     m_canvas->update();
 }
 
@@ -430,7 +468,7 @@ void TForm1::FormMouseMove(const QPoint& p) {
     if (!m_game.InputAllowed()) return;
     const QPoint sq = SquareAt(p);
     if (sq.isNull()) {
-        m_canvas->setCursor(m_game.s.drag.Dragging ? Qt::ClosedHandCursor : Qt::ArrowCursor);
+        m_canvas->setCursor(m_game.s.drag.Dragging ? m_dragCursor : QCursor(Qt::ArrowCursor));
         if (!m_game.s.drag.Dragging) return;
     }
     if (!m_game.s.drag.Dragging) {
@@ -521,9 +559,50 @@ void TForm1::DrawClick() {
     FinishGame();
 }
 
-void TForm1::SaveClick() {}
-void TForm1::LoadClick() {}
-void TForm1::SaveHistoryClick() {}
+QString TForm1::ChooseFile(bool save, const QString& filter, const QString& proposedName) {
+    if (m_chooseFile) return m_chooseFile(save, filter, proposedName, m_programFolder);
+    const QString start = QDir(m_programFolder).filePath(proposedName);
+    return save ? QFileDialog::getSaveFileName(this, QString(), start, filter)
+                : QFileDialog::getOpenFileName(this, QString(), m_programFolder, filter);
+}
+
+void TForm1::SaveClick() {
+    if (!m_game.s.InGame || !m_game.s.commands.Save) return;
+    const QString path = ChooseFile(true, kGameFilter, kProposedGame);
+    if (path.isEmpty()) return;
+    const Result<> saved = SaveGame(ToPath(path), m_game.s.board, m_game.s.FirstSide);
+    if (!saved) m_showMessage(QString::fromStdString(saved.error()));
+}
+
+void TForm1::LoadClick() {
+    if (!m_game.s.InGame || !m_game.s.commands.Load) return;
+    const QString path = ChooseFile(false, kGameFilter, kProposedGame);
+    if (path.isEmpty()) return;
+    const Result<SavedGame> loaded = LoadGame(ToPath(path));
+    if (!loaded) {
+        // The game goes on as it was, a running search included.
+        m_showMessage(QFileInfo(path).fileName() + QStringLiteral(": ") + QString::fromStdString(loaded.error()));
+        return;
+    }
+    // A step the computer is still looking for belongs to the game that is being replaced.
+    StopSearch();
+    m_game.LoadPosition(loaded->board, loaded->FirstSide, HeaderNow(), Now());
+    m_moodState.Reset();
+    for (int i = 0; i < 2; ++i) {
+        Mood[i]->stop();
+        Mood[i]->setCurrentFrame(0);
+        m_moodTarget[i] = 0;
+    }
+    RefreshScreen();
+}
+
+void TForm1::SaveHistoryClick() {
+    if (!m_game.s.InGame || !m_game.s.commands.SaveHistory) return;
+    const QString path = ChooseFile(true, kHistoryFilter, kProposedHistory);
+    if (path.isEmpty()) return;
+    const Result<> saved = SaveHistory(ToPath(path), m_game.s.history.lines);
+    if (!saved) m_showMessage(QString::fromStdString(saved.error()));
+}
 
 // ---------------------------------------------------------------------------------------------------
 // Controls and labels
@@ -567,26 +646,58 @@ void TForm1::ShowClocks() { VyxLabelScore->setCaption(QString::fromStdString(m_g
 
 void TForm1::ShowSideToMove() {
     if (m_game.s.GamePhase == PhaseEnded || m_game.s.GamePhase == PhaseLoadedEnded) m_game.s.SideIndicatorShown = false;
-    m_canvas->update();
+    const int side = m_game.s.SideIndicator;
+    const bool shown = m_game.s.InGame && m_game.s.SideIndicatorShown && (side == 1 || side == 2);
+    if (!shown) {
+        RxGIFAnHand->stop();
+        RxGIFAnHand->hide();
+        return;
+    }
+    // Beside the local player's row of the pieces strip, or 35 pixels lower beside the opponent's.
+    RxGIFAnHand->move(m_handPos + QPoint(0, side == 1 ? 35 : 0));
+    RxGIFAnHand->show();
+    RxGIFAnHand->raise();
+    if (!RxGIFAnHand->isAnimating()) RxGIFAnHand->start();
 }
 
 void TForm1::UpdateHistory() {
     ListHistory->clear();
-    for (std::size_t i = 4; i < m_game.s.history.lines.size(); ++i)
-        ListHistory->addItem(QString::fromStdString(m_game.s.history.lines[i]));
+    // The four header lines (date, time, names, a blank line) and the moves, as Save history writes them.
+    for (const std::string& line : m_game.s.history.lines) ListHistory->addItem(QString::fromStdString(line));
     ListHistory->scrollToBottom();
 }
 
 void TForm1::UpdateMood(int balance) {
     const int figures = m_moodState.Update(balance, m_game.s.FirstSide, Mood[0]->isAnimating(), Mood[1]->isAnimating());
     for (int i = 0; i < 2; ++i)
-        if (figures & (1 << i)) Mood[i]->playTo(m_moodState.state() == i + 1 ? 4 : 0);
+        if (figures & (1 << i)) {
+            // Raised on frame 4, at rest on frame 0.
+            m_moodTarget[i] = m_moodState.state() == i + 1 ? 4 : 0;
+            Mood[i]->playTo(m_moodTarget[i]);
+        }
+}
+
+void TForm1::LoadMoodFigures() {
+    // The first figure in the second mover's colour, the second in the first mover's.
+    static const char* const kNames[4][2] = {{"GPopR", "GPopW"}, {"GPopR", "GPopB"}, {"GPopF", "GPopY"}, {"GPopR", "GPopB"}};
+    const int set = m_settings.PieceSet >= 0 && m_settings.PieceSet <= 3 ? m_settings.PieceSet : 1;
+    for (int i = 0; i < 2; ++i) {
+        const QString name = QString::fromLatin1(kNames[set][i]);
+        if (Mood[i]->animationName() == name) continue;
+        // A reloaded figure keeps its frame, and goes on to where it was going.
+        const int frame = Mood[i]->currentFrame();
+        const bool running = Mood[i]->isAnimating();
+        Mood[i]->load(name);
+        Mood[i]->setCurrentFrame(frame);
+        if (running) Mood[i]->playTo(m_moodTarget[i]);
+    }
 }
 
 void TForm1::OnMoodStopped() {
     if (!m_game.s.InGame) return;
     UpdateMood(m_game.s.GameResult == ResultRunning ? m_game.MoodBalance() : m_game.s.LastResultValue);
 }
+
 
 void TForm1::setBoardStyle(int style) {
     m_settings.BoardStyle = IsValidBoardStyle(style) ? style : 0;
@@ -601,12 +712,14 @@ void TForm1::setBoardStyle(int style) {
 
 void TForm1::setPieceSet(int set) {
     m_settings.PieceSet = set >= 0 && set <= 3 ? set : 1;
+    LoadPieces();
     if (m_game.s.InGame) DrawGameScreen();
     m_canvas->update();
 }
 
 void TForm1::setTheme(int theme) {
     m_settings.Theme = theme == 1 ? 1 : 0;
+    SetUiTheme(m_settings.Theme);
     if (m_game.s.InGame) DrawGameScreen();
     m_canvas->update();
 }
@@ -614,43 +727,43 @@ void TForm1::setTheme(int theme) {
 // ---------------------------------------------------------------------------------------------------
 // Drawing
 
-void TForm1::LoadBoard() {
-    m_boardBitmap = BoardPicture(m_settings.BoardStyle, m_game.s.FirstSide);
+bool TForm1::LoadBoard() {
+    const bool found = m_pictures.LoadBoard(m_settings.BoardStyle, m_programFolder);
+    if (!found) {
+        // Style 0 is used instead, and kept in the settings.
+        m_settings.BoardStyle = 0;
+        ShowAttention(Tx("Can`t find ") + BoardPictures::BundleFileName());
+    }
+    m_pictures.SetBoardLabels(m_game.s.FirstSide);
+    if (m_pictures.pieceSet() != m_settings.PieceSet) LoadPieces();
+    return found;
 }
 
-void TForm1::LoadPieces() {}
+void TForm1::LoadPieces() {
+    m_pictures.LoadPieces(m_settings.PieceSet);
+    LoadMoodFigures();
+}
+
+void TForm1::SetBoardLabels() {
+    m_pictures.SetBoardLabels(m_game.s.FirstSide);
+    DrawAllFields();
+    m_canvas->update();
+}
 
 void TForm1::DrawPiece(QPainter& p, const QPoint& topLeft, int code, bool small) const {
-    // Side 1 plays the first-mover colours when it moves first, side 2 otherwise.
-    const bool sideOne = code == TopMan || code == TopKing;
-    const bool firstMover = sideOne == (m_game.s.FirstSide == 1);
-    p.drawImage(topLeft, PiecePicture(m_settings.PieceSet, firstMover, IsKing(static_cast<std::uint8_t>(code)), small));
+    p.drawImage(topLeft, m_pictures.Piece(code, m_game.s.FirstSide, small));
 }
 
-void TForm1::DrawAllFields(int skipRow, int skipCol) {
-    m_boardImage = m_boardBitmap;
-    QPainter p(&m_boardImage);
-    for (int r = kFirstRow; r <= kLastRow; ++r)
-        for (int c = kFirstRow; c <= kLastRow; ++c) {
-            const int code = m_game.s.board.at(r, c);
-            if (code == Empty || (r == skipRow && c == skipCol)) continue;
-            const PixelPoint o = CellOrigin(m_settings.BoardStyle, r, c);
-            DrawPiece(p, QPoint(o.x, o.y), code);
-        }
-}
+void TForm1::DrawAllFields() { m_boardImage = m_pictures.DrawAllFields(m_game.s.board, m_game.s.FirstSide); }
 
 void TForm1::LayoutGameScreen() {
     const int style = m_settings.BoardStyle;
-    const QSize board = m_boardBitmap.size();
+    const QSize board = m_pictures.boardBitmap().size();
     const bool perspective = IsPerspectiveStyle(style);
     const QSize mood = Mood[0]->size();
-    QFont nameFont(QStringLiteral("Comic Sans MS"));
-    nameFont.setPointSize(14);
-    QFont timeFont(QStringLiteral("Comic Sans MS"));
-    timeFont.setPointSize(18);
-    VyxLabelName->setFont(nameFont);
-    VyxLabelScore->setFont(nameFont);
-    VyxLabelTime->setFont(timeFont);
+    VyxLabelName->setFont(UiFont(14));
+    VyxLabelScore->setFont(UiFont(14));
+    VyxLabelTime->setFont(UiFont(18));
     int columnLeft = 0, columnWidth = 0, labelsTop = 0;
     if (!perspective) {
         m_boardPos = QPoint((kClientWidth - board.width()) / 2, 80);
@@ -687,20 +800,26 @@ void TForm1::LayoutGameScreen() {
         const int indent = 15 + kHandSize;
         m_stripRect = QRect(m_boardPos.x() + indent, middle - 35, board.width() - indent, 70);
         if (m_stripRect.bottom() >= kClientHeight || m_stripRect.top() < boardBottom) {
-            // The tallest board leaves no room below it: the strip goes under the move history.
-            m_stripRect = QRect(columnLeft + indent, kClientHeight - 75, columnWidth - indent, 70);
-            m_historyRect.setBottom(m_stripRect.top() - 10);
+            // The tallest board ("Medieval") leaves no room below it; it shows no caption picture, and the
+            // strip takes the caption's place above the board, over the empty sky of its picture.
+            m_stripRect = QRect(m_boardPos.x() + indent, 5, board.width() - indent, 70);
         }
     }
     m_handPos = QPoint(m_stripRect.x() - 15 - kHandSize, m_stripRect.y());
-    // The move list sits inside the framed panel at the proportions of its picture.
+    // The move list sits inside the framed panel at the proportions of its picture; the narrower panel
+    // beside a perspective board gives the list all but a margin.
     const QRect& h = m_historyRect;
-    ListHistory->setGeometry(h.x() + h.width() * 35 / 211, h.y() + h.height() * 11 / 96, h.width() * 142 / 211,
-                             h.height() * 74 / 96);
+    if (!perspective)
+        ListHistory->setGeometry(h.x() + h.width() * 35 / 211, h.y() + h.height() * 11 / 96, h.width() * 142 / 211,
+                                 h.height() * 74 / 96);
+    else
+        ListHistory->setGeometry(h.adjusted(10, 10, -10, -10));
 }
 
 void TForm1::DrawGameScreen() {
-    LoadBoard();
+    if (!m_pictures.isLoaded() || m_pictures.style() != m_settings.BoardStyle) LoadBoard();
+    if (m_pictures.pieceSet() != m_settings.PieceSet) LoadPieces();
+    m_pictures.SetBoardLabels(m_game.s.FirstSide);
     LayoutGameScreen();
     const TThemeColors& theme = ThemeColors(m_settings.Theme);
     const QColor text = ToColor(theme.LabelColor);
@@ -708,16 +827,15 @@ void TForm1::DrawGameScreen() {
     for (ArmedButton* b : CButton)
         b->setColours(ToColor(theme.ButtonColor), ToColor(theme.ButtonFontColor), ToColor(theme.ButtonHotColor),
                       ToColor(theme.ButtonHotFontColor));
-    Mood[0]->setColour(PieceColour(m_settings.PieceSet, false));
-    Mood[1]->setColour(PieceColour(m_settings.PieceSet, true));
     ListHistory->setStyleSheet(QStringLiteral("background: transparent; color: %1;").arg(ToColor(theme.TextColor).name()));
     DrawAllFields();
     DrawPiecesStrip();
+    ShowSideToMove();
     m_canvas->update();
 }
 
 void TForm1::DrawPiecesStrip() {
-    const TThemeColors& theme = ThemeColors(m_settings.Theme);
+    // The strip's background is the screen gradient behind it; the canvas paints it first.
     m_strip = QImage(m_stripRect.size(), QImage::Format_ARGB32_Premultiplied);
     m_strip.fill(Qt::transparent);
     QPainter p(&m_strip);
@@ -729,7 +847,6 @@ void TForm1::DrawPiecesStrip() {
     };
     row(5, BottomMan, BottomKing);
     row(45, TopMan, TopKing);
-    (void)theme;
     m_canvas->update(m_stripRect);
     if (m_game.s.InGame) UpdateMood(m_game.s.GameResult == ResultRunning ? m_game.MoodBalance() : m_game.s.LastResultValue);
 }
@@ -739,19 +856,15 @@ void TForm1::PaintCanvas(QPainter& p) {
     FillGradient(p, QRect(0, 0, kClientWidth, kClientHeight), ToColor(theme.ScreenGradientTop),
                  ToColor(theme.ScreenGradientBottom));
     if (!m_game.s.InGame) {
-        DrawMenuScreen(p, m_settings.Theme);
+        DrawMenuScreen(p, m_settings.Theme, m_settings.Language);
         return;
     }
-    if (m_settings.BoardStyle != 20) DrawCaptionPicture(p, QRect(150, 5, 600, 60), m_settings.Language, m_settings.Theme);
+    // The tall "Medieval" board leaves no room for the caption picture.
+    if (m_settings.BoardStyle != 20) DrawGameCaption(p, QRect(150, 5, 600, 60), m_settings.Language, m_settings.Theme);
     p.drawImage(m_boardPos, m_game.s.drag.Dragging ? m_dragFrame : m_boardImage);
     FillGradient(p, m_scoreRect, ToColor(theme.ScreenGradientTop), ToColor(theme.ScreenGradientBottom));
     DrawHistoryFrame(p, m_historyRect, ToColor(theme.ButtonColor));
     p.drawImage(m_stripRect.topLeft(), m_strip);
-    if (m_game.s.SideIndicatorShown && m_game.s.GamePhase != PhaseEnded && m_game.s.GamePhase != PhaseLoadedEnded &&
-        m_game.s.SideIndicator != 0) {
-        const QPoint at = m_handPos + QPoint(0, m_game.s.SideIndicator == 1 ? 35 : 0);
-        DrawSideIndicator(p, QRect(at, QSize(kHandSize, kHandSize)));
-    }
 }
 
 }  // namespace korvel

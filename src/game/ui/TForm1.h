@@ -5,6 +5,7 @@
 // mouse input. The game state and the turn flow are `Game`; this class draws them, plays the sounds,
 // runs the computer's search on a worker thread and asks the questions through `TFormQuest`.
 
+#include <QCursor>
 #include <QElapsedTimer>
 #include <QImage>
 #include <QMainWindow>
@@ -13,9 +14,10 @@
 #include <functional>
 #include <memory>
 
+#include "engine/Search.h"
 #include "game/Game.h"
 #include "game/MoodFigures.h"
-#include "engine/Search.h"
+#include "game/ui/BoardPictures.h"
 #include "game/ui/SoundSink.h"
 
 class QAction;
@@ -24,10 +26,20 @@ class QProgressBar;
 
 namespace korvel {
 
+enum class MenuCommand;
+enum class OptionKind;
+class MenuScreen;
+class TFormOpt;
+class TitleScreen;
+struct Configuration;
+struct LocalClub;
+struct NetHistory;
+struct StartupParts;
+
 class ArmedButton;
 class FinishGameServices;
+class FramePlayer;
 class LocalTournament;
-class MoodFigure;
 class SearchThread;
 class TVyxLabel;
 class GameCanvas;
@@ -71,8 +83,25 @@ public:
         m_chooseFile = std::move(chooser);
     }
     void setMessageHandler(std::function<void(const QString&)> handler) { m_showMessage = std::move(handler); }
+    // Shows the attention window's lines (up to two lines and a link line).
+    void setAttentionHandler(std::function<void(const QStringList&)> handler) { m_attention = std::move(handler); }
     void setSoundSink(SoundSink* sink) { m_sound = sink ? sink : m_media.get(); }
+    // The folder the board bundle is looked for in (and in its parent), and the file dialogs start in.
     void setProgramFolder(const QString& folder) { m_programFolder = folder; }
+
+    // --- Pictures ---
+    // Reads the board pictures of the board style and the pieces of the piece set. A missing board bundle
+    // is reported ("Can`t find VyxBoards02.rcc") and the board style falls back to 0. False then.
+    bool LoadBoard();
+    void LoadPieces();
+    // The coordinate labels for `FirstSide` into the board picture, then the board image redrawn.
+    void SetBoardLabels();
+    const BoardPictures& pictures() const { return m_pictures; }
+    FramePlayer* moodFigure(int i) const { return Mood[i]; }
+    FramePlayer* sideIndicator() const { return RxGIFAnHand; }
+
+    // The attention window `TFormLink` with up to two lines and a link line (or the attention handler).
+    void ShowAttention(const QString& line1, const QString& line2 = QString(), const QString& link = QString());
 
     // --- Geometry of the game screen ---
     QWidget* canvas() const;
@@ -93,9 +122,6 @@ public:
     LocalTournament& tournament();
     // Where the end of a game reports to the club server and the network history; none by default.
     void setFinishGameServices(FinishGameServices* services);
-    // The name last confirmed in the connection window (the configuration's "<Player>").
-    const std::string& playerName() const { return m_playerName; }
-    void setPlayerName(const std::string& name) { m_playerName = name; }
     void MGamePCTClick();  // tournament against the computer: the club members window, then the game
     void ScoreClick();     // the Score button and command: the current player's score
     void MChampClick();    // the champions: the local top ten
@@ -118,6 +144,29 @@ public:
 
     // The canvas paints through this.
     void PaintCanvas(QPainter& painter);
+
+    // --- Start-up, title and menu screens, options, configuration (TForm1Startup.cpp) ---
+    // The program's start-up: the first paint reads the configuration from the program folder, loads the
+    // bundles and checks the data files; the title screen stays until the first click. Without it the
+    // window starts on the menu screen with the settings it was made with.
+    void EnableStartup();
+    void RunStartup();  // the first paint's steps; runs once
+    bool startupDone() const;
+    bool introShown() const;
+    bool speechAvailable() const;
+    TitleScreen* titleScreen() const;
+    MenuScreen* menuScreen() const;
+    const Configuration& configuration() const;
+    LocalClub& localClub();
+    NetHistory& netHistory();
+    // Runs the options window instead of showing it modally (tests).
+    void setOptionsRunner(std::function<void(TFormOpt&)> runner);
+    void setEndProgramHandler(std::function<void()> handler);
+    void OpenOptions(bool inGame);
+    void ApplyOption(OptionKind kind, int value);
+    void RelabelMain();
+    void RainSound(bool on);
+    void OnMenuCommand(MenuCommand command);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -144,9 +193,9 @@ private:
     void UpdateHistory();
     void DrawGameScreen();
     void LayoutGameScreen();
-    void LoadBoard();
-    void LoadPieces();
-    void DrawAllFields(int skipRow = 0, int skipCol = 0);
+    void DrawAllFields();
+    void LoadMoodFigures();
+    QString ChooseFile(bool save, const QString& filter, const QString& proposedName);
     void DrawPiece(QPainter& p, const QPoint& topLeft, int code, bool small = false) const;
     void DrawPiecesStrip();
     void UpdateMood(int balance);
@@ -160,7 +209,17 @@ private:
     void PlayOpponentStep(const Step& step);
     void Speak(int clipSet, int row, int col, bool wait);
     void Relabel();
+    void CreateStartupParts();
+    void ShowMenuScreenParts(bool on);
+    void OnTitleClicked();
+    bool CheckDataFiles();
+    void SendLaunchNotice();
+    void AutoLogin();
+    void CloseGameSockets();
+    void EndProgram();
+    void CloseDown();
 
+    std::unique_ptr<StartupParts> m_startup;
     WindowSettings m_settings;
     Game m_game;
     MoodFigures m_moodState;
@@ -170,11 +229,11 @@ private:
     std::function<int(int, const QString&)> m_ask;
     std::function<QString(bool, const QString&, const QString&, const QString&)> m_chooseFile;
     std::function<void(const QString&)> m_showMessage;
+    std::function<void(const QStringList&)> m_attention;
     QString m_programFolder;
     std::unique_ptr<LocalTournament> m_tournament;
     std::unique_ptr<FinishGameServices> m_noServices;
     FinishGameServices* m_services = nullptr;
-    std::string m_playerName;
     int m_topTenAnswer = 0;
     int m_topTenPlace = 0;
     int m_topTenScore = 0;
@@ -188,8 +247,9 @@ private:
     bool m_searching = false;
 
     // Pictures
-    QImage m_boardBitmap;  // the clean board with its coordinate labels
-    QImage m_boardImage;   // Image1: the board with the pieces
+    BoardPictures m_pictures;  // the board with its labels and the pieces
+    QImage m_boardImage;       // Image1: the board with the pieces
+    QCursor m_dragCursor;
     QImage m_dragSnapshot;
     QImage m_dragFrame;
     QImage m_strip;
@@ -207,7 +267,9 @@ private:
     TVyxLabel* VyxLabelTime = nullptr;
     QProgressBar* ProgressBar1 = nullptr;
     QListWidget* ListHistory = nullptr;
-    MoodFigure* Mood[2] = {};
+    FramePlayer* Mood[2] = {};
+    int m_moodTarget[2] = {0, 0};  // the frame each figure runs to
+    FramePlayer* RxGIFAnHand = nullptr;
 
     // Menus
     QMenu* MGame = nullptr;

@@ -9,6 +9,7 @@
 
 #include "game/LocalTournament.h"
 #include "game/ui/ArmedButton.h"
+#include "game/ui/StartupParts.h"
 #include "game/ui/TForm1.h"
 #include "game/ui/TFormInfo.h"
 #include "game/ui/TFormTable.h"
@@ -38,7 +39,10 @@ void TForm1::ConnectTournamentCommands() {
 
 LocalTournament& TForm1::tournament() {
     if (!m_tournament) {
-        const InstallationSettings settings = ReadInstallationSettings(InFolder(m_programFolder, kSettingsFileName)).settings;
+        // The start-up reads the installation settings; a window made without it reads them here.
+        const InstallationSettings settings = m_startup->enabled
+                                                  ? m_startup->installation
+                                                  : ReadInstallationSettings(InFolder(m_programFolder, kSettingsFileName)).settings;
         m_tournament = std::make_unique<LocalTournament>(InFolder(m_programFolder, kMembersFileName), settings);
     }
     return *m_tournament;
@@ -64,7 +68,7 @@ void TForm1::MGamePCTClick() {
     s.NetRole = 0;
     s.StartConfirmed = false;
     {
-        TFormTable table(s, tournament(), m_playerName, m_settings.Theme, this);
+        TFormTable table(s, tournament(), m_startup->config.PlayerName, m_settings.Theme, this);
         table.exec();
     }
     if (!s.StartConfirmed) return;

@@ -71,6 +71,9 @@ TFormInfo* TFormInfo::ForPlayer(const TPlayerSlot& player, int theme, QWidget* p
     auto* form = new TFormInfo(PlayerScore, Tx("Information about the player ") + name, PlayerRows(player), theme, parent);
     QFont f(QStringLiteral("Comic Sans MS"));
     f.setPointSize(CaptionPointSize(name));
+    // The free stand-in face runs wider than the original, so a caption that still does not fit shrinks on.
+    while (f.pointSize() > 8 && QFontMetrics(f).horizontalAdvance(form->caption()) > form->m_caption->width())
+        f.setPointSize(f.pointSize() - 1);
     form->m_caption->setFont(f);
     return form;
 }

@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QProxyStyle>
 
 #include "game/LocalTournament.h"
 #include "game/ui/ArmedButton.h"
@@ -22,6 +23,16 @@ QFont ComicFont(int pixelHeight) {
     f.setPixelSize(pixelHeight);
     return f;
 }
+
+// Password boxes show "#" for each character typed.
+class HashPasswordStyle : public QProxyStyle {
+public:
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* answer) const override {
+        if (hint == SH_LineEdit_PasswordCharacter) return '#';
+        return QProxyStyle::styleHint(hint, option, widget, answer);
+    }
+};
 
 QString TrimmedRight(const QString& text) {
     qsizetype n = text.size();
@@ -51,7 +62,7 @@ TFormPw::TFormPw(GameState& s, LocalTournament& tournament, std::string& playerN
         edit->setObjectName(QString::fromLatin1(name));
         edit->setFont(ComicFont(16));
         edit->setGeometry(250, top, 150, 30);
-        edit->setStyleSheet(QStringLiteral("background: %1;").arg(ToColor(colours.EditColor).name()));
+        edit->setStyleSheet(QStringLiteral("QLineEdit { background: %1; }").arg(ToColor(colours.EditColor).name()));
         connect(edit, &QLineEdit::returnPressed, this, &TFormPw::Confirm);
         return edit;
     };
@@ -89,9 +100,13 @@ TFormPw::TFormPw(GameState& s, LocalTournament& tournament, std::string& playerN
     Label2->setText(Tx("Enter your password:"));
     Label3->setText(Tx("And still time for check..."));
     Edit1->setMaxLength(20);
+    auto* passwordStyle = new HashPasswordStyle;
+    passwordStyle->setParent(this);
     for (QLineEdit* edit : {Edit2, Edit3}) {
         edit->setMaxLength(5);
+        edit->setStyle(passwordStyle);
         edit->setEchoMode(QLineEdit::Password);
+
         edit->clear();
     }
     Label4->setGeometry(10, 155, kClientWidth - 20, 20);

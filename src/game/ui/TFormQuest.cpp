@@ -2,11 +2,15 @@
 
 #include <QCloseEvent>
 #include <QLabel>
+#include <QPainter>
 
 #include "game/QuestionState.h"
 #include "game/ui/ArmedButton.h"
+#include "game/ui/BoardPictures.h"
 #include "game/ui/TVyxLabel.h"
 #include "game/ui/UiText.h"
+#include "presentation/FramePlayer.h"
+#include "presentation/ThemeColors.h"
 
 namespace korvel {
 
@@ -20,8 +24,8 @@ TFormQuest::TFormQuest(int state, const QString& detail, QWidget* parent) : QDia
     m_animate = layout.animate;
     setFixedSize(layout.clientWidth, layout.clientHeight);
 
-    QFont font(QStringLiteral("Comic Sans MS"));
-    const int textLeft = 110;
+    QFont font = UiFont(12);
+    const int textLeft = 120;
     const int textWidth = layout.clientWidth - textLeft - 10;
     switch (layout.kind) {
     case QuestionKind::Result:
@@ -81,6 +85,27 @@ TFormQuest::TFormQuest(int state, const QString& detail, QWidget* parent) : QDia
         m_first->setGeometry(textLeft + textWidth / 2 - 60, buttonTop, 120, 32);
     }
     connect(m_first, &QPushButton::clicked, this, [this] { answer(AnswerFirst); });
+    // The theme's colours: caption labels, plain text and the buttons.
+    const TThemeColors& theme = ThemeColors(UiTheme());
+    auto colour = [](Rgb c) { return QColor(RedOf(c), GreenOf(c), BlueOf(c)); };
+    for (TVyxLabel* label : {m_caption, m_caption2})
+        if (label) label->setFontColor(colour(theme.LabelColor));
+    if (m_text) m_text->setStyleSheet(QStringLiteral("color: %1;").arg(colour(theme.TextColor).name()));
+    for (ArmedButton* b : {m_first, m_second})
+        if (b) {
+            b->setFonts(UiFont(12), UiFont(12));
+            b->setColours(colour(theme.ButtonColor), colour(theme.ButtonFontColor), colour(theme.ButtonHotColor),
+                          colour(theme.ButtonHotFontColor));
+        }
+
+    // The animation stands left of the texts, centred in the height of the window.
+    m_animation = new FramePlayer(this);
+    m_animation->setObjectName(QStringLiteral("RxGIFAnimator1"));
+    m_animation->setAttribute(Qt::WA_TransparentForMouseEvents);
+    if (m_animation->load(m_animationName)) {
+        const QSize frame = m_animation->frameSize();
+        m_animation->move((textLeft - frame.width()) / 2, (layout.clientHeight - frame.height()) / 2);
+    }
 }
 
 QString TFormQuest::messageText() const {
@@ -99,6 +124,23 @@ void TFormQuest::showEvent(QShowEvent* event) {
         move(top->geometry().center() - rect().center());
     }
     QDialog::showEvent(event);
+    // A draw shows frame 0 at rest; the others run once to their stop frame, or loop without one.
+    m_animation->setCurrentFrame(0);
+    if (!m_animate) {
+        m_animation->stop();
+    } else if (m_stopFrame >= 0) {
+        m_animation->playTo(m_stopFrame);
+    } else {
+        m_animation->setLoop(true);
+        m_animation->start();
+    }
+}
+
+void TFormQuest::paintEvent(QPaintEvent*) {
+    const TThemeColors& theme = ThemeColors(UiTheme());
+    auto colour = [](Rgb c) { return QColor(RedOf(c), GreenOf(c), BlueOf(c)); };
+    QPainter p(this);
+    FillGradient(p, rect(), colour(theme.DialogGradientTop), colour(theme.DialogGradientBottom));
 }
 
 void TFormQuest::answer(int value) {

@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/ui/UiText.h"
+
 namespace korvel {
 
 namespace {
@@ -30,9 +32,7 @@ int MoveChannel(int v, int t, double fraction) { return Round(v - (v - t) * frac
 
 TVyxLabel::TVyxLabel(QWidget* parent) : QWidget(parent), m_caption(QStringLiteral("Vyx Label")) {
     resize(150, 50);
-    QFont f(QStringLiteral("Comic Sans MS"));
-    f.setPointSize(30);
-    setFont(f);
+    setFont(UiFont(30));
     setAttribute(Qt::WA_TranslucentBackground);
 }
 

@@ -9,10 +9,18 @@ namespace korvel {
 
 namespace {
 int g_language = 0;
+int g_theme = 0;
 }
 
 int UiLanguage() { return g_language; }
 void SetUiLanguage(int language) { g_language = language >= 0 && language < 4 ? language : 0; }
+
+int UiTheme() { return g_theme; }
+void SetUiTheme(int theme) { g_theme = theme == 1 ? 1 : 0; }
+
+int UiCharset() { return FontCharset(static_cast<Language>(g_language)); }
+
+QFont UiFont(int pointSize, FontRole role) { return CharsetFont(role, pointSize, UiCharset()); }
 
 QString Tx(const char* english) {
     // Entries that share their English text carry the same message, so the first one serves.

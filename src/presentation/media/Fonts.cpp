@@ -94,6 +94,10 @@ QFont GameFontForText(FontRole role, int pointSize, Language language, const QSt
     return GameFont(role, pointSize, language);
 }
 
+QFont CharsetFont(FontRole role, int pointSize, int charset) {
+    return GameFont(role, pointSize, charset == kCyrillicCharset ? Language::Russian : Language::English);
+}
+
 void InstallFontSubstitutions() {
     const QStringList casual = GameFontFamilies(FontRole::Casual, Language::English);
     const QStringList mono = GameFontFamilies(FontRole::Monospace, Language::English);

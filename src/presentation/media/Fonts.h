@@ -34,6 +34,12 @@ QFont GameFont(FontRole role, int pointSize, Language language);
 // in an English window) takes the Cyrillic casual face whole.
 QFont GameFontForText(FontRole role, int pointSize, Language language, const QString& text);
 
+// A font of the role in the face that serves a character set (`FontCharset` of the language: 204
+// Cyrillic, 238 otherwise). Qt picks glyphs by script, so the set shows in the face a font takes: 204
+// chooses the Cyrillic casual face, any other set the Latin one.
+constexpr int kCyrillicCharset = 204;
+QFont CharsetFont(FontRole role, int pointSize, int charset);
+
 // Lets code that still names "Comic Sans MS", "Courier" or "Arial" find the stand-ins. Call once after
 // the application object exists; calling again changes nothing.
 void InstallFontSubstitutions();

@@ -457,7 +457,8 @@ void TournamentTest::screenshots() {
         QTest::qWait(400);
         QProcess::execute(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), dir + QLatin1Char('/') + name});
     };
-    Fixture f({Member("Ann", "a1", 2, 6), Member("Bob", "b2", 0, 4), Member("Cat", "c3", -1, 3)});
+    Fixture f({Member("Ann", "a1", 2, 6), Member("Bob", "b2", 0, 4), Member("Cat", "c3", -1, 3),
+               Member("Maximilian", "m4", -2, 9)});
     f.form->move(0, 0);
     OnModal<TFormTable>([&](TFormTable* t) {
         shoot(QStringLiteral("members-window.png"));
@@ -489,7 +490,7 @@ void TournamentTest::screenshots() {
     });
     f.form->MNetClick();
     f.form->setTheme(1);
-    f.StartMember(1, QStringLiteral("a1"));
+    f.StartMember(4, QStringLiteral("m4"));
     OnModal<TFormInfo>([&](TFormInfo* info) {
         shoot(QStringLiteral("info-score.png"));
         info->accept();

@@ -2,8 +2,11 @@
 // captures, the commands and their enabling, leaving a game, the search on its worker thread.
 
 #include <QAction>
+#include <QDir>
+#include <QFile>
 #include <QMenu>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <map>
@@ -14,7 +17,12 @@
 #include "game/ui/TFormQuest.h"
 #include "game/ui/TForm1.h"
 #include "game/ui/TVyxLabel.h"
+#include "presentation/AssetNames.h"
 #include "presentation/BoardGeometry.h"
+#include "presentation/FramePlayer.h"
+#include "presentation/media/Fonts.h"
+
+#include "KorvelAssets.h"
 
 using namespace korvel;
 
@@ -47,20 +55,32 @@ struct Fixture {
     std::unique_ptr<TForm1> form;
     QList<int> asked;
     QList<int> answers;
+    QStringList messages;   // message boxes and attention windows, in order
+    QString chosenFile;     // what the file dialog answers
+    QStringList dialogs;    // "save|filter|proposed name|folder" of each file dialog
 
-    explicit Fixture(int style, int firstMove = 2, int level = 7) {
+    explicit Fixture(int style, int firstMove = 2, int level = 7, int language = 0,
+                     const QString& programFolder = QStringLiteral(KORVEL_TEST_DIST_DIR)) {
         WindowSettings s;
         s.BoardStyle = style;
         s.PieceSet = 1;
         s.LevelSetting = level;
         s.FirstMoveSetting = firstMove;
         s.VoiceOn = false;
+        s.Language = language;
         form = std::make_unique<TForm1>(s);
+        form->setProgramFolder(programFolder);
         form->setSoundSink(&sound);
         form->setTurnInterval(1);
         form->setQuestionHandler([this](int state, const QString&) {
             asked << state;
             return answers.isEmpty() ? AnswerFirst : answers.takeFirst();
+        });
+        form->setMessageHandler([this](const QString& text) { messages << text; });
+        form->setAttentionHandler([this](const QStringList& lines) { messages << lines.join(QLatin1Char('|')); });
+        form->setFileChooser([this](bool save, const QString& filter, const QString& proposed, const QString& folder) {
+            dialogs << QStringLiteral("%1|%2|%3|%4").arg(save ? QStringLiteral("save") : QStringLiteral("open"), filter, proposed, folder);
+            return chosenFile;
         });
         form->show();
     }
@@ -149,6 +169,34 @@ bool HistoryReplaysTo(const MoveHistory& history, int firstSide, const Board& fi
     return replay(start, 0);
 }
 
+// Perspective boards show their magenta surroundings as transparent.
+QImage Shown(const QImage& picture, int style) {
+    QImage out = picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    if (!IsPerspectiveStyle(style)) return out;
+    for (int y = 0; y < out.height(); ++y)
+        for (int x = 0; x < out.width(); ++x)
+            if (out.pixel(x, y) == 0xFFFF00FFu) out.setPixel(x, y, 0);
+    return out;
+}
+
+QImage LabelsArea(const BoardPictures& pictures, bool letters) {
+    const TBoardGeometry& g = BoardGeometry(pictures.style());
+    return letters ? pictures.boardBitmap().copy(QRect(QPoint(g.LettersX, g.LettersY), pictures.lettersStrip().size()))
+                   : pictures.boardBitmap().copy(QRect(QPoint(g.DigitsX, g.DigitsY), pictures.digitsStrip().size()));
+}
+
+QString FileText(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll()) : QString();
+}
+
+bool WriteText(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+const std::vector<std::string> kCrowded = {".m.m...k", "m.m.m...", "...m.m..", "..m.....", ".M...M..", "M...K.M.", ".M.M...M", "k.M....."};
+
 }  // namespace
 
 class WindowTest : public QObject {
@@ -165,6 +213,14 @@ private slots:
     void leavingMidSearchDropsTheStep();
     void leaveToMenuQuestions();
     void questionWindow();
+    void boardPicturesAndLabels();
+    void drawFieldMatchesAFullRedraw_data();
+    void drawFieldMatchesAFullRedraw();
+    void missingBundleFallsBackToStyleZero();
+    void saveLoadRoundTrip();
+    void malformedFileIsRefused();
+    void moodFiguresFollowThePieceSet();
+    void fontsFollowTheLanguage();
     void captionLabel();
     void screenshots();
 };
@@ -172,7 +228,7 @@ private slots:
 void WindowTest::wholeGame_data() {
     QTest::addColumn<int>("style");
     QTest::addColumn<int>("firstMove");
-    QTest::newRow("flat, player first") << 0 << 2;
+    QTest::newRow("flat, player first") << 5 << 2;
     QTest::newRow("perspective, computer first") << 10 << 1;
 }
 
@@ -183,6 +239,10 @@ void WindowTest::wholeGame() {
     f.form->MGamePC1Click();
     QVERIFY(f.game().s.InGame);
     QCOMPARE(f.game().s.FirstSide, firstMove == 1 ? 1 : 2);
+    // The board's picture from the bundle, of the size its geometry gives.
+    QVERIFY(f.messages.isEmpty());
+    QCOMPARE(f.form->pictures().style(), style);
+    QCOMPARE(f.form->boardImage().size(), QSize(BoardGeometry(style).ImageWidth, BoardGeometry(style).ImageHeight));
     int ownMoves = 0;
     for (int guard = 0; guard < 400 && f.game().s.GameResult == 0; ++guard) {
         QVERIFY(f.WaitForPlayer());
@@ -225,6 +285,13 @@ void WindowTest::illegalDropRestoresThePiece() {
         QVERIFY(!f.game().s.drag.Dragging);
         QCOMPARE(f.form->boardImage(), picture);
     }
+    // While a piece is dragged the pointer is the program's drag cursor "CURSOR1".
+    QTest::mousePress(f.form->canvas(), Qt::LeftButton, {}, f.Point(8, 5));
+    QCOMPARE(f.form->canvas()->cursor().shape(), Qt::BitmapCursor);
+    QCOMPARE(f.form->canvas()->cursor().hotSpot(), QPoint(16, 14));
+    QTest::mouseRelease(f.form->canvas(), Qt::LeftButton, {}, f.Point(8, 5));
+    QCOMPARE(f.form->canvas()->cursor().shape(), Qt::ArrowCursor);
+    QCOMPARE(f.game().s.board, before);
     // A press left of the field by less than a square still maps to column 3 on a flat board.
     QCOMPARE(f.form->SquareAt(f.Point(10, 3) - QPoint(30, 0)), QPoint(3, 10));
 }
@@ -398,6 +465,7 @@ void WindowTest::questionWindow() {
         QCOMPARE(q.size(), row.size);
         QCOMPARE(q.secondButton() != nullptr, row.two);
         QCOMPARE(q.animationName(), QString::fromLatin1(row.animation));
+        QVERIFY(q.findChild<FramePlayer*>()->frameCount() >= 15);
     }
     QCOMPARE(TFormQuest(QuestionLeaveGameNet).messageText(),
              QStringLiteral("To leave game?\nThe party will be considered lost!"));
@@ -436,26 +504,256 @@ void WindowTest::captionLabel() {
     QCOMPARE(TVyxLabel::LightColor(QColor(200, 100, 0)), QColor(244, 224, 204));
 }
 
+void WindowTest::boardPicturesAndLabels() {
+    for (int style : {0, 12}) {
+        for (int firstMove : {1, 2}) {
+            Fixture f(style, firstMove);
+            f.form->MGamePC1Click();
+            QVERIFY(f.messages.isEmpty());
+            const BoardPictures& pictures = f.form->pictures();
+            QCOMPARE(pictures.style(), style);
+            // The reversed strips differ from the board's own labels, and the one for `FirstSide` is on.
+            QVERIFY(pictures.lettersStrip() != pictures.lettersUnder());
+            QVERIFY(pictures.digitsStrip() != pictures.digitsUnder());
+            QCOMPARE(LabelsArea(pictures, true), Shown(firstMove == 1 ? pictures.lettersStrip() : pictures.lettersUnder(), style));
+            QCOMPARE(LabelsArea(pictures, false), Shown(firstMove == 1 ? pictures.digitsStrip() : pictures.digitsUnder(), style));
+            // The side that moves first plays the first-mover pieces.
+            const QImage firstMan(PiecePath(1, true, false, false));
+            QCOMPARE(pictures.Piece(TopMan, firstMove).convertToFormat(QImage::Format_ARGB32),
+                     (firstMove == 1 ? firstMan : QImage(PiecePath(1, false, false, false))).convertToFormat(QImage::Format_ARGB32));
+            if (IsPerspectiveStyle(style)) QCOMPARE(qAlpha(pictures.boardBitmap().pixel(0, 0)), 0);
+        }
+    }
+}
+
+void WindowTest::drawFieldMatchesAFullRedraw_data() {
+    QTest::addColumn<int>("style");
+    QTest::newRow("flat") << 4;
+    QTest::newRow("perspective") << 16;
+    QTest::newRow("perspective, Medieval") << 20;
+}
+
+// Redrawing one field leaves the picture a full redraw would give: on perspective boards the erased band
+// reaches into the neighbours' pictures, which are drawn again.
+void WindowTest::drawFieldMatchesAFullRedraw() {
+    QFETCH(int, style);
+    InitKorvelAssets();
+    BoardPictures pictures;
+    QVERIFY(pictures.LoadBoard(style, QStringLiteral(KORVEL_TEST_DIST_DIR)));
+    pictures.LoadPieces(IsPerspectiveStyle(style) ? 2 : 3);
+    pictures.SetBoardLabels(1);
+    const Board board = MakeBoard(kCrowded);
+    const QImage full = pictures.DrawAllFields(board, 1);
+    for (int r = 3; r <= 10; ++r)
+        for (int c = 3; c <= 10; ++c) {
+            // Light squares are redrawn empty; dark ones change between empty and a piece.
+            const int code = board.at(r, c) == Empty && IsDarkSquare(r, c) ? TopKing : Empty;
+            Board changed = board;
+            changed.at(r, c) = static_cast<std::uint8_t>(code);
+            QImage image = full;
+            pictures.DrawField(image, board, r, c, code, 1);
+            QVERIFY2(image == pictures.DrawAllFields(changed, 1), qPrintable(QStringLiteral("row %1, column %2").arg(r).arg(c)));
+        }
+}
+
+void WindowTest::missingBundleFallsBackToStyleZero() {
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("a/b")));
+    const QString program = dir.filePath(QStringLiteral("a/b"));
+    {
+        Fixture f(10, 2, 7, 0, program);
+        f.form->MGamePC1Click();
+        QCOMPARE(f.messages, QStringList{QStringLiteral("Can`t find VyxBoards02.rcc")});
+        QCOMPARE(f.form->settings().BoardStyle, 0);
+        QCOMPARE(f.form->boardImage().size(), QSize(344, 344));
+        // The game goes on on the flat board.
+        f.Drag({8, 5, 7, 6});
+        QCOMPARE(f.game().s.board.at(7, 6), std::uint8_t(BottomMan));
+    }
+    // The parent folder of the program is the second place looked in.
+    QVERIFY(QFile::link(QStringLiteral(KORVEL_TEST_DIST_DIR "/VyxBoards02.rcc"), dir.filePath(QStringLiteral("a/VyxBoards02.rcc"))));
+    Fixture f(10, 2, 7, 0, program);
+    f.form->MGamePC1Click();
+    QVERIFY(f.messages.isEmpty());
+    QCOMPARE(f.form->pictures().style(), 10);
+}
+
+void WindowTest::saveLoadRoundTrip() {
+    QTemporaryDir dir;
+    const QString folder = QStringLiteral(KORVEL_TEST_DIST_DIR);
+    Fixture f(12, 1, 11);
+    f.form->MGamePC1Click();
+    Game& g = f.game();
+    QVERIFY(f.WaitForPlayer());  // the computer has made the first move
+    const Board saved = g.s.board;
+    f.chosenFile = dir.filePath(QStringLiteral("saved.vlm"));
+    f.form->SaveClick();
+    QCOMPARE(f.dialogs.last(), QStringLiteral("save|Velmar Files (*.vlm)|Game1.vlm|") + folder);
+    const QStringList lines = FileText(f.chosenFile).split(QStringLiteral("\r\n"));
+    QCOMPARE(lines.size(), 10);
+    QCOMPARE(lines[8], QStringLiteral("1"));
+    QCOMPARE(lines[0], QStringLiteral("01010101"));
+    f.chosenFile = dir.filePath(QStringLiteral("history.txt"));
+    f.form->SaveHistoryClick();
+    QCOMPARE(f.dialogs.last(), QStringLiteral("save|Text Files (*.txt)|Game1.txt|") + folder);
+    QStringList history;
+    for (const std::string& line : g.s.history.lines) history << QString::fromStdString(line);
+    QCOMPARE(FileText(f.chosenFile), history.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
+
+    // Play on, then load: the saved position with the labels reversed and the local player to move.
+    f.Drag(EnumerateSteps(g.s.board, g.s.movable).front());
+    QVERIFY(f.WaitForPlayer());
+    QVERIFY(g.s.board != saved);
+    f.chosenFile = dir.filePath(QStringLiteral("saved.vlm"));
+    f.form->LoadClick();
+    QCOMPARE(f.dialogs.last(), QStringLiteral("open|Velmar Files (*.vlm)|Game1.vlm|") + folder);
+    QVERIFY(f.messages.isEmpty());
+    QCOMPARE(g.s.board, saved);
+    QCOMPARE(g.s.FirstSide, 1);
+    QCOMPARE(g.s.SideToMove, 2);
+    QCOMPARE(g.s.GamePhase, int(PhaseLoaded));
+    QCOMPARE(g.s.history.lines.size(), std::size_t(4));
+    QVERIFY(g.s.movable.map.CountMarked() > 0);
+    for (const Step& step : EnumerateSteps(g.s.board, g.s.movable)) QVERIFY(IsPieceOfSide(g.s.board.at(step.fromRow, step.fromCol), 2));
+    const BoardPictures& pictures = f.form->pictures();
+    QCOMPARE(LabelsArea(pictures, true), Shown(pictures.lettersStrip(), 12));
+    QCOMPARE(f.form->boardImage(), pictures.DrawAllFields(saved, 1));
+    QVERIFY(f.form->boardImage() != pictures.DrawAllFields(saved, 2));
+
+    // A load while the computer searches (at the configured level 11 now) drops the step it finds.
+    f.Drag(EnumerateSteps(g.s.board, g.s.movable).front());
+    QTRY_VERIFY(f.form->searchRunning());
+    f.form->LoadClick();
+    QVERIFY(!f.form->searchRunning());
+    QTRY_VERIFY(!f.form->searchThreadBusy());
+    QTest::qWait(50);
+    QCOMPARE(g.s.board, saved);
+    QCOMPARE(g.s.SideToMove, 2);
+    QCOMPARE(g.s.history.lines.size(), std::size_t(4));
+    QVERIFY(f.messages.isEmpty());
+}
+
+void WindowTest::malformedFileIsRefused() {
+    QTemporaryDir dir;
+    Fixture f(0);
+    f.form->MGamePC1Click();
+    Game& g = f.game();
+    f.Drag({8, 5, 7, 6});
+    QVERIFY(f.WaitForPlayer());
+    const GameState before = g.s;
+    const QImage picture = f.form->boardImage();
+    const QByteArray rows = "01010101\r\n10101010\r\n01010101\r\n00000000\r\n00000000\r\n20202020\r\n02020202\r\n";
+    const struct {
+        QByteArray text;
+        const char* problem;
+    } cases[] = {
+        {"01010101\r\n10101010\r\n", "fewer than nine lines"},
+        {rows + "2020202\r\n1\r\n", "Line 8 of the saved game is not 8 characters long"},
+        {rows + "20205020\r\n1\r\n", "Line 8 of the saved game, character 5, is not a digit from 0 to 4"},
+        {"11010101\r\n" + rows.mid(10) + "20202020\r\n1\r\n", "Line 1 of the saved game, character 1, puts a piece on a light square"},
+    };
+    f.chosenFile = dir.filePath(QStringLiteral("bad.vlm"));
+    for (const auto& c : cases) {
+        QVERIFY(WriteText(f.chosenFile, c.text));
+        f.form->LoadClick();
+        QVERIFY2(f.messages.size() == 1 && f.messages[0].contains(QString::fromLatin1(c.problem)), c.problem);
+        QVERIFY(f.messages[0].startsWith(QStringLiteral("bad.vlm")));
+        f.messages.clear();
+        QCOMPARE(g.s.board, before.board);
+        QCOMPARE(g.s.history.lines, before.history.lines);
+        QCOMPARE(g.s.FirstSide, before.FirstSide);
+        QCOMPARE(g.s.GamePhase, before.GamePhase);
+        QCOMPARE(g.s.GameLoaded, false);
+        QCOMPARE(f.form->boardImage(), picture);
+    }
+    // A cancelled dialog changes nothing and says nothing.
+    f.chosenFile.clear();
+    f.form->LoadClick();
+    f.form->SaveClick();
+    QVERIFY(f.messages.isEmpty());
+    QCOMPARE(g.s.board, before.board);
+}
+
+void WindowTest::moodFiguresFollowThePieceSet() {
+    Fixture f(0);
+    f.form->MGamePC1Click();
+    const struct {
+        int set;
+        const char* first;
+        const char* second;
+    } sets[] = {{1, "GPopR", "GPopB"}, {2, "GPopF", "GPopY"}, {0, "GPopR", "GPopW"}, {3, "GPopR", "GPopB"}};
+    for (const auto& row : sets) {
+        f.form->setPieceSet(row.set);
+        QCOMPARE(f.form->moodFigure(0)->animationName(), QString::fromLatin1(row.first));
+        QCOMPARE(f.form->moodFigure(1)->animationName(), QString::fromLatin1(row.second));
+    }
+    // The local player moves first (the second figure's colour) and gets ahead: that figure rises to
+    // frame 4 and stays; a reload of the pictures keeps the frame.
+    Game& g = f.game();
+    g.s.board = MakeBoard({"........", "m.......", "........", "........", "........", "..M.M...", ".....M..", "........"});
+    g.s.movable = FindMovablePieces(2, g.s.board);
+    f.form->RefreshScreen();
+    FramePlayer* second = f.form->moodFigure(1);
+    QVERIFY(second->isAnimating());
+    QVERIFY(!f.form->moodFigure(0)->isAnimating());
+    for (int guard = 0; guard < 40 && second->isAnimating(); ++guard) second->advance();
+    QCOMPARE(second->currentFrame(), 4);
+    f.form->setPieceSet(2);
+    QCOMPARE(second->animationName(), QStringLiteral("GPopY"));
+    QCOMPARE(second->currentFrame(), 4);
+    QVERIFY(f.form->sideIndicator()->isVisible());
+}
+
+void WindowTest::fontsFollowTheLanguage() {
+    const struct {
+        int language;
+        Language face;
+        int normal;
+        int hot;
+    } rows[] = {{0, Language::English, 12, 14}, {1, Language::Russian, 12, 14}, {2, Language::German, 10, 10}};
+    for (const auto& row : rows) {
+        Fixture f(0, 2, 7, row.language);
+        f.form->MGamePC1Click();
+        const QString family = GameFontFamily(FontRole::Casual, row.face);
+        for (int i = 1; i <= 6; ++i) {
+            auto* button = f.form->findChild<ArmedButton*>(QStringLiteral("CButton%1").arg(i));
+            QCOMPARE(button->normalFont().families().value(0), family);
+            QCOMPARE(button->normalFont().pointSize(), row.normal);
+            QCOMPARE(button->hotFont().pointSize(), row.hot);
+        }
+        QCOMPARE(f.form->findChild<TVyxLabel*>(QStringLiteral("VyxLabelName"))->font().families().value(0), family);
+    }
+    QCOMPARE(GameFontFamily(FontRole::Casual, Language::Russian), QStringLiteral("Andika"));
+    QCOMPARE(GameFontFamily(FontRole::Casual, Language::English), QStringLiteral("Comic Neue"));
+}
+
 // Pictures of the game screen to look at: set KORVEL_SHOTS_DIR to a folder.
 void WindowTest::screenshots() {
     const QString dir = qEnvironmentVariable("KORVEL_SHOTS_DIR");
     if (dir.isEmpty()) QSKIP("KORVEL_SHOTS_DIR not set");
-    struct Shot { int style; int theme; int set; int firstMove; };
-    const Shot shots[] = {{0, 0, 0, 2}, {5, 1, 3, 1}, {6, 0, 2, 2}, {10, 1, 1, 2}, {16, 0, 2, 1}, {20, 1, 1, 2}, {12, 0, 1, 1}};
+    struct Shot { int style; int theme; int set; int firstMove; int language; };
+    const Shot shots[] = {{0, 0, 0, 2, 0}, {5, 1, 3, 1, 0}, {6, 0, 2, 2, 2}, {3, 1, 1, 1, 1}, {10, 1, 1, 2, 0},
+                          {16, 0, 2, 1, 3},  {20, 1, 1, 2, 0}, {20, 0, 2, 1, 1}, {12, 0, 1, 1, 0}, {24, 1, 2, 2, 0}};
     for (const Shot& shot : shots) {
-        Fixture f(shot.style, shot.firstMove);
+        Fixture f(shot.style, shot.firstMove, 7, shot.language);
         f.form->setTheme(shot.theme);
         f.form->setPieceSet(shot.set);
         f.form->MGamePC1Click();
         Game& g = f.game();
-        g.s.board = MakeBoard({".m.m...k", "m.m.m...", "...m.m..", "..m.....", ".M...M..", "M...K.M.", ".M.M...M", "k.M....."});
+        g.s.board = MakeBoard(kCrowded);
         g.s.movable = FindMovablePieces(2, g.s.board);
         g.s.history.RecordMove(g.s.FirstSide, g.s.FirstSide, 8, 5, 7, 6);
         g.s.history.RecordMove(3 - g.s.FirstSide, g.s.FirstSide, 5, 6, 6, 5);
         f.form->RefreshScreen();
-        QTest::qWait(50);
-        f.form->grab().save(QStringLiteral("%1/game-style%2-theme%3-set%4-first%5.png")
-                                .arg(dir).arg(shot.style).arg(shot.theme).arg(shot.set).arg(shot.firstMove));
+        QTest::qWait(1500);
+        f.form->grab().save(QStringLiteral("%1/game-style%2-theme%3-set%4-first%5-lang%6.png")
+                                .arg(dir).arg(shot.style).arg(shot.theme).arg(shot.set).arg(shot.firstMove).arg(shot.language));
+    }
+    for (int state : {int(QuestionWon), int(QuestionTopTenIn), int(QuestionSurrender), int(QuestionLeaveGameNet)}) {
+        TFormQuest q(state, QStringLiteral("Score: 7; Place: 2"));
+        q.show();
+        QTest::qWait(1300);
+        q.grab().save(QStringLiteral("%1/quest-%2.png").arg(dir).arg(state));
     }
 }
 

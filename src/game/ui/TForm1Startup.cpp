@@ -1,0 +1,414 @@
+// The main window's start-up, its title and menu screens, the options window, the relabelling and the
+// configuration written on closing.
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
+#include <QTimer>
+
+#include "game/LocalTournament.h"
+#include "game/ui/ArmedButton.h"
+#include "game/ui/StartupParts.h"
+#include "game/ui/TForm1.h"
+#include "game/ui/TFormOpt.h"
+#include "game/ui/UiText.h"
+#include "presentation/AssetNames.h"
+#include "presentation/BoardGeometry.h"
+#include "presentation/media/Fonts.h"
+#include "presentation/windows/MenuScreen.h"
+#include "presentation/windows/TFormAbout.h"
+#include "presentation/windows/TFormLink.h"
+#include "presentation/windows/TFormPapa.h"
+#include "presentation/windows/TitleScreen.h"
+#include "presentation/windows/WindowStyle.h"
+
+namespace korvel {
+
+namespace {
+
+// Calls `fn` once, on the first time the watched window is shown.
+class FirstShowWatcher : public QObject {
+public:
+    FirstShowWatcher(QObject* parent, std::function<void()> fn) : QObject(parent), m_fn(std::move(fn)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show && m_fn) {
+            auto fn = std::move(m_fn);
+            m_fn = nullptr;
+            // After the show has been handled, as the first paint would be.
+            QTimer::singleShot(0, this, fn);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> m_fn;
+};
+
+std::filesystem::path PathIn(const QString& folder, std::string_view name) {
+    return std::filesystem::path(folder.toStdString()) / std::string(name);
+}
+
+// The configuration of this run, from the window's settings, written over the file.
+void WriteSettings(StartupParts& st, const WindowSettings& s, const QString& folder) {
+    Configuration& c = st.config;
+    c.FirstMoveSetting = s.FirstMoveSetting;
+    c.LevelSetting = s.LevelSetting;
+    c.Theme = s.Theme;
+    c.SoundOn = s.SoundOn;
+    c.VoiceOn = s.VoiceOn;
+    c.ShowTime = s.ShowTime;
+    c.BoardStyle = s.BoardStyle;
+    c.PieceSet = s.PieceSet;
+    c.Language = s.Language;
+    // A configuration that cannot be written is skipped: the settings of this run are lost, nothing else.
+    (void)WriteConfiguration(PathIn(folder, kConfigurationFileName), c);
+}
+
+}  // namespace
+
+void TForm1::CreateStartupParts() {
+    m_startup = std::make_unique<StartupParts>();
+    m_startup->config = DefaultConfiguration(m_startup->installation);
+    m_startup->config.BoardStyle = m_settings.BoardStyle;
+    m_startup->config.PieceSet = m_settings.PieceSet;
+    m_startup->config.Theme = m_settings.Theme;
+    m_startup->config.Language = m_settings.Language;
+    m_startup->config.LevelSetting = m_settings.LevelSetting;
+    m_startup->config.FirstMoveSetting = m_settings.FirstMoveSetting;
+    m_startup->config.SoundOn = m_settings.SoundOn;
+    m_startup->config.VoiceOn = m_settings.VoiceOn;
+    m_startup->config.ShowTime = m_settings.ShowTime;
+
+    m_startup->menu = new MenuScreen(canvas());
+    m_startup->menu->setTheme(m_settings.Theme);
+    m_startup->menu->setLanguage(static_cast<Language>(m_settings.Language));
+    m_startup->menu->hide();
+    connect(m_startup->menu, &MenuScreen::command, this, &TForm1::OnMenuCommand);
+    connect(m_startup->menu, &MenuScreen::decorationFrame, this, [this] {
+        // No network game stays connected while the menu screen is shown.
+        if (m_game.s.OnMenuScreen && isActiveWindow()) CloseGameSockets();
+    });
+    m_startup->title = new TitleScreen(canvas());
+    m_startup->title->hide();
+    connect(m_startup->title, &TitleScreen::clicked, this, &TForm1::OnTitleClicked);
+
+    connect(MOptions, &QAction::triggered, this, [this] { OpenOptions(m_game.s.InGame); });
+    connect(CButton[4], &QPushButton::clicked, this, [this] { OpenOptions(true); });
+    connect(MAbout, &QAction::triggered, this, [this] {
+        m_sound->PlaySoundNamed(QStringLiteral("WAbout"), false);
+        TFormAbout about(static_cast<Language>(m_settings.Language), m_settings.Theme, this);
+        about.exec();
+    });
+    connect(MPapa, &QAction::triggered, this, [this] {
+        TFormPapa papa(static_cast<Language>(m_settings.Language), m_settings.Theme, this);
+        papa.exec();
+    });
+    setWindowTitle(LangText(kTxtGameTitle, static_cast<Language>(m_settings.Language)));
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Start-up
+
+void TForm1::EnableStartup() {
+    m_startup->enabled = true;
+    m_startup->IntroShown = true;
+    ShowMenuScreenParts(false);
+    m_game.s.OnMenuScreen = false;
+    m_game.SetMenuState(0);
+    SyncControls();
+    m_startup->title->show();
+    m_startup->title->raise();
+    // A fixed-size window centred on the desktop.
+    adjustSize();
+    if (QScreen* desktop = screen()) move(desktop->availableGeometry().center() - rect().center());
+    m_startup->showWatcher = new FirstShowWatcher(this, [this] { RunStartup(); });
+    installEventFilter(m_startup->showWatcher);
+}
+
+void TForm1::RunStartup() {
+    StartupParts& st = *m_startup;
+    if (st.firstPaintDone) return;
+    st.firstPaintDone = true;
+
+    // 1. Settings, texts, menus off, the menu background of the theme.
+    const SettingsRead installation = ReadInstallationSettings(PathIn(m_programFolder, kSettingsFileName));
+    st.installation = installation.settings;
+    st.config = ReadConfiguration(PathIn(m_programFolder, kConfigurationFileName), st.installation);
+    const Configuration& c = st.config;
+    m_settings.FirstMoveSetting = c.FirstMoveSetting;
+    m_settings.LevelSetting = c.LevelSetting;
+    m_settings.Theme = c.Theme == 1 ? 1 : 0;
+    m_settings.SoundOn = c.SoundOn;
+    m_settings.VoiceOn = c.VoiceOn;
+    m_settings.ShowTime = c.ShowTime;
+    m_settings.BoardStyle = IsValidBoardStyle(c.BoardStyle) ? c.BoardStyle : 0;
+    m_settings.PieceSet = c.PieceSet >= 0 && c.PieceSet <= 3 ? c.PieceSet : 1;
+    m_settings.Language = c.Language >= 0 && c.Language < kLanguageCount ? c.Language : 0;
+    m_game.s.FirstMoveSetting = m_settings.FirstMoveSetting;
+    m_game.s.LevelSetting = m_settings.LevelSetting;
+    SetUiLanguage(m_settings.Language);
+    RelabelMain();
+    m_game.SetMenuState(0);
+    SyncControls();
+    st.menu->setTheme(m_settings.Theme);
+
+    // 2. The first frame of the title screen.
+    st.title->setLanguage(static_cast<Language>(m_settings.Language));
+    if (st.IntroShown) st.title->start();
+
+    // 3. Boards and pieces; a missing board bundle is said and style 0 taken instead.
+    if (IsPerspectiveStyle(m_settings.BoardStyle) && (m_settings.PieceSet == 0 || m_settings.PieceSet == 3))
+        m_settings.PieceSet = 1;
+    LoadBoard();
+    LoadPieces();
+
+    // 4. The spoken squares.
+    if (!st.speechBundle.load(kSpeechBundleName, m_programFolder)) {
+        ShowAttention(Tx("Can`t find ") + ResourceBundle::FileNameFor(kSpeechBundleName));
+        st.speechAvailable = false;
+        m_settings.VoiceOn = false;
+    }
+    m_sound->SetSoundOptions(m_settings.SoundOn, m_settings.VoiceOn, st.config.RainOn);
+
+    // 5. The members and network history files: a failed check ends the program.
+    if (!CheckDataFiles()) return;
+
+    // 6. The launch notice, unless the files carry the label that switches it off.
+    if (SendsLaunchNotice(st.installationLabel, st.installation)) {
+        SendLaunchNotice();
+        WriteSettings(st, m_settings, m_programFolder);
+    }
+
+    // 7. Not logged in to the club; the stored account logs in by itself.
+    st.ClubState = kClubLoggedOut;
+    AutoLogin();
+    st.startupDone = true;
+}
+
+bool TForm1::CheckDataFiles() {
+    StartupParts& st = *m_startup;
+    const auto refuse = [this](std::string_view name) {
+        ShowAttention(Tx("The file is incorrect or is absent: ") + QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
+        EndProgram();
+        return false;
+    };
+    const auto membersPath = PathIn(m_programFolder, kMembersFileName);
+    const Result<std::string> members = VerifyMembersFile(membersPath);
+    if (!members) return refuse(kMembersFileName);
+    st.installationLabel = members.value();
+    Result<LocalClub> club = ReadMembersFile(membersPath, st.installation);
+    if (!club) return refuse(kMembersFileName);
+    tournament().Adopt(std::move(club.value()), st.installation);
+    const auto netPath = PathIn(m_programFolder, kNetHistoryFileName);
+    if (!VerifyNetFile(netPath)) return refuse(kNetHistoryFileName);
+    Result<NetHistory> history = ReadNetHistory(netPath);
+    if (!history) return refuse(kNetHistoryFileName);
+    st.netHistory = std::move(history.value());
+    return true;
+}
+
+// The launch notice to the statistics server belongs to the club client; nothing is sent yet.
+void TForm1::SendLaunchNotice() {}
+
+// Logging in from the stored club account belongs to the club client; nobody logs in yet.
+void TForm1::AutoLogin() {}
+
+// The game server and client sockets belong to the network game; there are none yet.
+void TForm1::CloseGameSockets() {}
+
+void TForm1::EndProgram() {
+    m_startup->ended = true;
+    m_startup->title->stop();
+    close();
+    if (m_startup->endProgram) {
+        m_startup->endProgram();
+    } else {
+        QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(1); });
+    }
+}
+
+// Stops the screens' animations and the rain and writes the configuration (when it was read).
+void TForm1::CloseDown() {
+    StartupParts& st = *m_startup;
+    st.title->stop();
+    if (st.menu->isVisible()) st.menu->ShowScreen(false);
+    RainSound(false);
+    if (st.enabled && st.firstPaintDone) WriteSettings(st, m_settings, m_programFolder);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Title and menu screens
+
+void TForm1::OnTitleClicked() {
+    StartupParts& st = *m_startup;
+    if (!st.IntroShown || !st.firstPaintDone || st.ended) return;
+    st.IntroShown = false;
+    st.title->stop();
+    st.title->hide();
+    ShowMenuScreen(true);
+}
+
+void TForm1::ShowMenuScreenParts(bool on) {
+    if (!m_startup) return;
+    StartupParts& st = *m_startup;
+    if (on && st.IntroShown) return;
+    if (on) {
+        st.menu->setTheme(m_settings.Theme);
+        st.menu->ShowScreen(true);
+        st.menu->raise();
+        RainSound(true);
+    } else {
+        st.menu->ShowScreen(false);
+        RainSound(false);
+    }
+}
+
+void TForm1::RainSound(bool on) {
+    // The rain plays only on the menu screen and only with its option on.
+    if (on && !(m_startup->config.RainOn && m_game.s.OnMenuScreen && !m_game.s.InGame)) return;
+    m_sound->RainSound(on);
+}
+
+void TForm1::OnMenuCommand(MenuCommand command) {
+    if (!m_game.s.OnMenuScreen || m_game.s.InGame) return;
+    const Language lang = static_cast<Language>(m_settings.Language);
+    switch (command) {
+    case MenuCommand::SingleGamePC: MGamePC1Click(); break;
+    case MenuCommand::TournamentPC: MGamePCT->trigger(); break;
+    case MenuCommand::SingleNetGame: MGameNet1->trigger(); break;
+    case MenuCommand::NetTournament: MGameNetT->trigger(); break;
+    case MenuCommand::Champions: MChamp->trigger(); break;
+    case MenuCommand::NetHistory: MNetHist->trigger(); break;
+    case MenuCommand::Options: OpenOptions(false); break;
+    case MenuCommand::About: MAbout->trigger(); break;
+    case MenuCommand::Exit: close(); break;
+    // The club's services arrive with the club client; until then each says it is unavailable.
+    case MenuCommand::WorldTopTen:
+    case MenuCommand::WorldTournament: ShowAttention(LangText(kTxtWorldTopTenUnavailable, lang)); break;
+    case MenuCommand::Chat: ShowAttention(LangText(kTxtChatUnavailable, lang)); break;
+    case MenuCommand::Download:
+        ShowAttention(LangText(kTxtGameTitle, lang) + QLatin1Char(' ') + LangText(kTxtInApkUnavailable, lang));
+        break;
+    case MenuCommand::Store: ShowAttention(LangText(kTxtGooglePlayUnavailable, lang)); break;
+    case MenuCommand::Statistics:
+    case MenuCommand::Help:
+    case MenuCommand::Account: ShowAttention(LangText(kTxtServiceUnavailable, lang)); break;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Options and relabelling
+
+void TForm1::OpenOptions(bool inGame) {
+    OptionValues v;
+    v.FirstMoveSetting = m_settings.FirstMoveSetting;
+    v.LevelSetting = m_settings.LevelSetting;
+    v.DiagonalFlag = m_startup->config.DiagonalFlag;
+    v.Theme = m_settings.Theme;
+    v.SoundOn = m_settings.SoundOn;
+    v.VoiceOn = m_settings.VoiceOn;
+    v.ShowTime = m_settings.ShowTime;
+    v.RainOn = m_startup->config.RainOn;
+    v.BoardStyle = m_settings.BoardStyle;
+    v.PieceSet = m_settings.PieceSet;
+    v.Language = m_settings.Language;
+    v.VoiceAvailable = m_startup->speechAvailable;
+    const int style = m_settings.BoardStyle;
+    const int set = m_settings.PieceSet;
+    TFormOpt options(v, inGame, [this](OptionKind kind, int value) { ApplyOption(kind, value); }, this);
+    if (m_startup->runOptions)
+        m_startup->runOptions(options);
+    else
+        options.exec();
+    // Back in a game: a new board or piece set redraws the whole game screen.
+    if (m_game.s.InGame && (style != m_settings.BoardStyle || set != m_settings.PieceSet)) RefreshScreen();
+}
+
+void TForm1::ApplyOption(OptionKind kind, int value) {
+    StartupParts& st = *m_startup;
+    switch (kind) {
+    case OptionKind::FirstMove:
+        m_settings.FirstMoveSetting = value == 1 ? 1 : 2;
+        break;
+    case OptionKind::Level:
+        m_settings.LevelSetting = value;
+        m_game.s.LevelSetting = value;
+        if (m_game.s.InGame && !m_game.s.NetGame && m_game.s.GameSlot == kSingleGameSlot) m_game.s.SearchPlies = value;
+        break;
+    case OptionKind::Theme:
+        setTheme(value);
+        st.menu->setTheme(m_settings.Theme);
+        break;
+    case OptionKind::Sound:
+    case OptionKind::Voice:
+    case OptionKind::Rain:
+        if (kind == OptionKind::Sound) m_settings.SoundOn = value != 0;
+        if (kind == OptionKind::Voice) m_settings.VoiceOn = value != 0 && st.speechAvailable;
+        if (kind == OptionKind::Rain) st.config.RainOn = value != 0;
+        m_sound->SetSoundOptions(m_settings.SoundOn, m_settings.VoiceOn, st.config.RainOn);
+        if (kind == OptionKind::Rain) RainSound(value != 0);
+        break;
+    case OptionKind::ShowTime:
+        m_settings.ShowTime = value != 0;
+        SyncControls();
+        break;
+    case OptionKind::Board: {
+        setBoardStyle(IsValidBoardStyle(value) ? value : 0);
+        break;
+    }
+    case OptionKind::PieceSet:
+        setPieceSet(value);
+        break;
+    case OptionKind::Language:
+        m_settings.Language = value >= 0 && value < kLanguageCount ? value : 0;
+        SetUiLanguage(m_settings.Language);
+        RelabelMain();
+        break;
+    }
+}
+
+void TForm1::RelabelMain() {
+    const Language lang = static_cast<Language>(m_settings.Language);
+    Relabel();
+    setWindowTitle(LangText(kTxtGameTitle, lang));
+    m_startup->menu->setLanguage(lang);
+    m_startup->title->setLanguage(lang);
+    const QFont menuFont = GameFont(FontRole::Sans, 10, lang);
+    menuBar()->setFont(menuFont);
+    for (QMenu* menu : {MGame, MClub, MHelp}) menu->setFont(menuFont);
+    canvas()->update();
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Accessors and seams
+
+bool TForm1::startupDone() const { return m_startup->startupDone; }
+bool TForm1::introShown() const { return m_startup->IntroShown; }
+bool TForm1::speechAvailable() const { return m_startup->speechAvailable; }
+TitleScreen* TForm1::titleScreen() const { return m_startup->title; }
+MenuScreen* TForm1::menuScreen() const { return m_startup->menu; }
+const Configuration& TForm1::configuration() const { return m_startup->config; }
+LocalClub& TForm1::localClub() { return tournament().club(); }
+NetHistory& TForm1::netHistory() { return m_startup->netHistory; }
+
+void TForm1::ShowAttention(const QString& line1, const QString& line2, const QString& link) {
+    if (m_attention) {
+        QStringList lines{line1};
+        if (!line2.isEmpty() || !link.isEmpty()) lines << line2;
+        if (!link.isEmpty()) lines << link;
+        m_attention(lines);
+        return;
+    }
+    TFormLink::ShowAttention(this, static_cast<Language>(m_settings.Language), line1, line2, link);
+}
+
+void TForm1::setOptionsRunner(std::function<void(TFormOpt&)> runner) { m_startup->runOptions = std::move(runner); }
+
+void TForm1::setEndProgramHandler(std::function<void()> handler) { m_startup->endProgram = std::move(handler); }
+
+}  // namespace korvel

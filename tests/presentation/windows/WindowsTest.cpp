@@ -1,0 +1,220 @@
+// The windows outside a game under the offscreen platform: the attention window's width rule, the title
+// screen's sprites, colours and click, and the hover states of the menu screen's buttons.
+
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+#include "KorvelAssets.h"
+#include "presentation/FramePlayer.h"
+#include "presentation/windows/MenuScreen.h"
+#include "presentation/windows/TFormLink.h"
+#include "presentation/windows/TitleScreen.h"
+
+using namespace korvel;
+
+namespace {
+
+// Runs a player frame by frame until it stops by itself; the number of frames shown, or -1 when it
+// never stops.
+int RunToStop(FramePlayer* player) {
+    for (int i = 0; i < 100; ++i) {
+        if (!player->isAnimating()) return i;
+        player->advance();
+    }
+    return -1;
+}
+
+}  // namespace
+
+class WindowsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { InitKorvelAssets(); }
+    void attentionWidth();
+    void attentionLinks();
+    void titleSpritesAndColours();
+    void titleClick();
+    void menuHover_data();
+    void menuHover();
+    void menuHoverThroughEvents();
+    void aboutChestAnimatesWhilePointed();
+    void sideIconsHaveHintsAndCommands();
+};
+
+void WindowsTest::attentionWidth() {
+    TFormLink shortOne(QStringLiteral("Ok then"), QString(), QString(), Language::English);
+    shortOne.show();
+    QCOMPARE(shortOne.width(), 400);
+    QCOMPARE(shortOne.height(), 90);
+    QCOMPARE(shortOne.okButton()->width(), 390);
+    QVERIFY(shortOne.line(0)->isVisible());
+    QVERIFY(!shortOne.line(1)->isVisible());
+    QVERIFY(!shortOne.line(2)->isVisible());
+
+    const QString longLine = QStringLiteral("World Top Ten Tournament is temporarily unavailable!");
+    TFormLink longOne(QStringLiteral("x"), longLine, QString(), Language::English);
+    longOne.show();
+    const int w = QFontMetrics(longOne.line(1)->font()).horizontalAdvance(longLine);
+    QVERIFY(w + 59 >= 350);
+    QCOMPARE(longOne.width(), w + 109);
+    QCOMPARE(longOne.okButton()->width(), w + 99);
+    // The rule at its edge.
+    QCOMPARE(TFormLink::ClientWidthFor(290), 400);
+    QCOMPARE(TFormLink::ClientWidthFor(291), 400);
+    QCOMPARE(TFormLink::ClientWidthFor(300), 409);
+}
+
+void WindowsTest::attentionLinks() {
+    QVERIFY(TFormLink::IsOpenableLink(QStringLiteral("http://127.0.0.1:8424/club/top-up")));
+    QVERIFY(TFormLink::IsOpenableLink(QStringLiteral("https://example.org/korvel.apk")));
+    QVERIFY(!TFormLink::IsOpenableLink(QStringLiteral("file:///etc/passwd")));
+    QVERIFY(!TFormLink::IsOpenableLink(QStringLiteral("/usr/bin/xterm")));
+    TFormLink window(QString(), QString(), QStringLiteral("https://example.org"), Language::Russian);
+    window.show();
+    QVERIFY(window.line(2)->isVisible());
+    QVERIFY(window.line(2)->font().underline());
+    QCOMPARE(window.windowTitle(), QStringLiteral("Attention"));
+}
+
+void WindowsTest::titleSpritesAndColours() {
+    // One pixel a frame around (185, 132)..(670, 428), clockwise; the second sprite opposite the first.
+    QCOMPARE(TitleScreen::SpritePosition(0, 0), QPoint(185, 132));
+    QCOMPARE(TitleScreen::SpritePosition(0, 485), QPoint(670, 132));
+    QCOMPARE(TitleScreen::SpritePosition(0, 485 + 296), QPoint(670, 428));
+    QCOMPARE(TitleScreen::SpritePosition(0, 2 * (485 + 296)), QPoint(185, 132));
+    QCOMPARE(TitleScreen::SpritePosition(1, 0), QPoint(670, 428));
+    for (int f = 0; f < 2000; f += 37) {
+        const QPoint a = TitleScreen::SpritePosition(0, f), b = TitleScreen::SpritePosition(0, f + 1);
+        QCOMPARE((a - b).manhattanLength(), 1);
+    }
+    // Eleven colours, one place further every 12 frames.
+    QCOMPARE(TitleScreen::LetterColour(0, 11), 0);
+    QCOMPARE(TitleScreen::LetterColour(0, 12), 1);
+    QCOMPARE(TitleScreen::LetterColour(10, 12), 0);
+    QCOMPARE(TitleScreen::LetterColour(3, 12 * 11), 3);
+
+    TitleScreen title;
+    title.setLanguage(Language::English);
+    const QImage before = title.picture();
+    // Outside the panels the screen is black; the panels are silver.
+    QCOMPARE(before.pixelColor(50, 50), QColor(Qt::black));
+    QCOMPARE(before.pixelColor(170, 480), QColor(192, 192, 192));
+    title.NextFrame();
+    QCOMPARE(title.frameNumber(), 1);
+    QVERIFY(title.picture() != before);  // the sprites moved
+}
+
+void WindowsTest::titleClick() {
+    TitleScreen title;
+    QSignalSpy clicks(&title, &TitleScreen::clicked);
+    title.show();
+    title.start();
+    QVERIFY(title.running());
+    QTest::mouseClick(&title, Qt::LeftButton, {}, QPoint(450, 300));
+    QCOMPARE(clicks.count(), 1);
+}
+
+void WindowsTest::menuHover_data() {
+    QTest::addColumn<int>("index");
+    const QList<MenuButtonSpec>& descs = MenuScreen::ButtonSpecs();
+    for (int i = 0; i < descs.size(); ++i)
+        if (descs[i].raisedFrame >= 0) QTest::newRow(descs[i].controlName) << i;
+}
+
+void WindowsTest::menuHover() {
+    QFETCH(int, index);
+    const MenuButtonSpec desc = MenuScreen::ButtonSpecs()[index];
+    MenuScreen menu;
+    menu.ShowScreen(true);
+    FramePlayer* b = menu.button(desc.command);
+    QVERIFY(b != nullptr);
+    QVERIFY(b->frameCount() >= 15);
+    QCOMPARE(b->currentFrame(), desc.restFrame);
+    QCOMPARE(menu.hoverState(desc.command), MenuScreen::AtRest);
+
+    menu.HoverAt(b->geometry().center());
+    QCOMPARE(menu.hoverState(desc.command), MenuScreen::Rising);
+    QVERIFY(RunToStop(b) > 0);
+    QCOMPARE(b->currentFrame(), desc.raisedFrame);
+    // Moving about inside changes nothing.
+    menu.HoverAt(b->geometry().center() + QPoint(1, 1));
+    QVERIFY(!b->isAnimating());
+
+    menu.HoverAt(QPoint(890, 590));
+    QCOMPARE(menu.hoverState(desc.command), MenuScreen::Falling);
+    QVERIFY(RunToStop(b) > 0);
+    QCOMPARE(b->currentFrame(), desc.fallStopFrame);
+    QCOMPARE(menu.hoverState(desc.command), MenuScreen::AtRest);
+
+    // Leaving half-way up falls from where it was.
+    menu.HoverAt(b->geometry().center());
+    b->advance();
+    menu.HoverAt(QPoint(890, 590));
+    QCOMPARE(menu.hoverState(desc.command), MenuScreen::Falling);
+    QVERIFY(RunToStop(b) > 0);
+    QCOMPARE(b->currentFrame(), desc.fallStopFrame);
+    QCOMPARE(menu.hoverState(desc.command), MenuScreen::AtRest);
+
+    // Hiding and showing again puts every button back at rest.
+    menu.HoverAt(b->geometry().center());
+    menu.ShowScreen(true);
+    QCOMPARE(b->currentFrame(), desc.restFrame);
+    QCOMPARE(menu.hoverState(desc.command), MenuScreen::AtRest);
+}
+
+void WindowsTest::menuHoverThroughEvents() {
+    MenuScreen menu;
+    menu.ShowScreen(true);
+    menu.show();
+    FramePlayer* b = menu.button(MenuCommand::SingleGamePC);
+    QTest::mouseMove(b, QPoint(b->width() / 2, b->height() / 2));
+    QTRY_COMPARE(menu.hoverState(MenuCommand::SingleGamePC), MenuScreen::Rising);
+    QTest::mouseMove(&menu, QPoint(880, 580));
+    QTRY_COMPARE(menu.hoverState(MenuCommand::SingleGamePC), MenuScreen::Falling);
+    // The decorations run while the screen is shown; their frames come out.
+    QSignalSpy frames(&menu, &MenuScreen::decorationFrame);
+    menu.decoration(0)->advance();
+    QCOMPARE(frames.count(), 1);
+    QVERIFY(menu.decoration(0)->isAnimating());
+    QVERIFY(menu.decoration(1)->isAnimating());
+    menu.ShowScreen(false);
+    QVERIFY(!menu.decoration(0)->isAnimating());
+    QVERIFY(!menu.isVisible());
+}
+
+void WindowsTest::aboutChestAnimatesWhilePointed() {
+    MenuScreen menu;
+    menu.ShowScreen(true);
+    FramePlayer* chest = menu.button(MenuCommand::About);
+    menu.HoverAt(chest->geometry().center());
+    QVERIFY(chest->isAnimating());
+    chest->advance();
+    chest->advance();
+    menu.HoverAt(QPoint(5, 590));
+    QVERIFY(!chest->isAnimating());
+    QCOMPARE(chest->currentFrame(), 0);
+}
+
+void WindowsTest::sideIconsHaveHintsAndCommands() {
+    MenuScreen menu;
+    menu.setLanguage(Language::German);
+    menu.ShowScreen(true);
+    menu.show();
+    QSignalSpy commands(&menu, &MenuScreen::command);
+    QCOMPARE(menu.sideIcon(MenuCommand::Download)->toolTip(), QStringLiteral("Herunterladen \"Korvel.apk\""));
+    QCOMPARE(menu.sideIcon(MenuCommand::WorldTopTen)->toolTip(), QStringLiteral("Welt-Top-Ten"));
+    QCOMPARE(menu.sideIcon(MenuCommand::Chat)->pos(), QPoint(837, 58));
+    QCOMPARE(menu.sideIcon(MenuCommand::Account)->pos(), QPoint(784, 270));
+    QTest::mouseClick(menu.sideIcon(MenuCommand::Chat), Qt::LeftButton, {}, QPoint(20, 20));
+    QTest::mouseClick(menu.button(MenuCommand::Options), Qt::LeftButton, {}, QPoint(20, 20));
+    QCOMPARE(commands.count(), 2);
+    QCOMPARE(commands[0][0].value<MenuCommand>(), MenuCommand::Chat);
+    QCOMPARE(commands[1][0].value<MenuCommand>(), MenuCommand::Options);
+    QCOMPARE(menu.button(MenuCommand::Exit)->toolTip(), QStringLiteral("Beenden"));
+}
+
+QTEST_MAIN(WindowsTest)
+#include "WindowsTest.moc"
