@@ -1,5 +1,6 @@
 #include "game/ui/TForm1.h"
 
+#include <QFontMetrics>
 #include <QAction>
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -235,7 +236,7 @@ bool TForm1::searchThreadBusy() const { return m_search->busy(); }
 
 void TForm1::RefreshScreen() {
     DrawGameScreen();
-    VyxLabelName->setCaption(QString::fromStdString(m_game.NameLabel()));
+    ShowNameLabel();
     UpdateHistory();
     ShowClocks();
     SyncClockTimers();
@@ -309,7 +310,7 @@ void TForm1::StartGame(int slot) {
     VyxLabelTime->setCaption(QStringLiteral("0:00:00"));
     ShowMenuScreen(false);
     DrawGameScreen();
-    VyxLabelName->setCaption(QString::fromStdString(m_game.NameLabel()));
+    ShowNameLabel();
     UpdateHistory();
     ShowClocks();
     SyncControls();
@@ -755,6 +756,16 @@ void TForm1::DrawPiece(QPainter& p, const QPoint& topLeft, int code, bool small)
 }
 
 void TForm1::DrawAllFields() { m_boardImage = m_pictures.DrawAllFields(m_game.s.board, m_game.s.FirstSide); }
+
+// The two names in the label of the game screen; long names get a smaller font rather than being cut.
+void TForm1::ShowNameLabel() {
+    const QString text = QString::fromStdString(m_game.NameLabel());
+    QFont font = UiFont(14);
+    while (font.pointSize() > 8 && QFontMetrics(font).horizontalAdvance(text) > VyxLabelName->width() - 8)
+        font.setPointSize(font.pointSize() - 1);
+    VyxLabelName->setFont(font);
+    VyxLabelName->setCaption(text);
+}
 
 void TForm1::LayoutGameScreen() {
     const int style = m_settings.BoardStyle;

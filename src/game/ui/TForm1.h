@@ -193,6 +193,7 @@ private:
     void UpdateHistory();
     void DrawGameScreen();
     void LayoutGameScreen();
+    void ShowNameLabel();
     void DrawAllFields();
     void LoadMoodFigures();
     QString ChooseFile(bool save, const QString& filter, const QString& proposedName);
