@@ -469,8 +469,9 @@ void TForm1::FormMouseMove(const QPoint& p) {
     if (!m_game.InputAllowed()) return;
     const QPoint sq = SquareAt(p);
     if (sq.isNull()) {
+        // Off the field a dragged piece waits where it was last shown; the drag cursor stays until the drop.
         m_canvas->setCursor(m_game.s.drag.Dragging ? m_dragCursor : QCursor(Qt::ArrowCursor));
-        if (!m_game.s.drag.Dragging) return;
+        return;
     }
     if (!m_game.s.drag.Dragging) {
         m_canvas->setCursor(m_game.IsPickable(sq.y(), sq.x()) ? Qt::PointingHandCursor : Qt::ArrowCursor);

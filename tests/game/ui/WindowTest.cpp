@@ -289,6 +289,14 @@ void WindowTest::illegalDropRestoresThePiece() {
     QTest::mousePress(f.form->canvas(), Qt::LeftButton, {}, f.Point(8, 5));
     QCOMPARE(f.form->canvas()->cursor().shape(), Qt::BitmapCursor);
     QCOMPARE(f.form->canvas()->cursor().hotSpot(), QPoint(16, 14));
+    // Over the field the piece follows the pointer; off the field it waits where it was last shown.
+    const QRect boardArea(f.form->boardTopLeft(), f.form->boardImage().size());
+    QTest::mouseMove(f.form->canvas(), f.Point(8, 5) + QPoint(7, 5));
+    const QImage followed = f.form->canvas()->grab(boardArea).toImage();
+    QVERIFY(followed != f.form->boardImage().convertToFormat(followed.format()));
+    QTest::mouseMove(f.form->canvas(), f.form->boardTopLeft() + QPoint(-45, 150));
+    QCOMPARE(f.form->canvas()->grab(boardArea).toImage(), followed);
+    QCOMPARE(f.form->canvas()->cursor().shape(), Qt::BitmapCursor);
     QTest::mouseRelease(f.form->canvas(), Qt::LeftButton, {}, f.Point(8, 5));
     QCOMPARE(f.form->canvas()->cursor().shape(), Qt::ArrowCursor);
     QCOMPARE(f.game().s.board, before);
