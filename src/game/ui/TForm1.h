@@ -178,7 +178,7 @@ private:
     void StartGame(int slot);
     void FinishGame();
     // The end of a game for the club server, the members file and the network history (before the result
-    // window), and the top-ten windows of a finished series (after it).
+    // window), and the top-ten windows of a finished series, the world submission last (after it).
     void FinishTournamentGame();
     void ShowTournamentResults();
     // The penalty of leaving a running tournament game.
@@ -238,6 +238,9 @@ private:
     int m_topTenAnswer = 0;
     int m_topTenPlace = 0;
     int m_topTenScore = 0;
+    bool m_worldSubmission = false;  // a finished series waits for the world top-ten submission window
+    int m_worldSubmissionScore = 0;
+    int m_worldSubmissionPlace = 0;
 
     GameCanvas* m_canvas = nullptr;
     QTimer* Timer1 = nullptr;

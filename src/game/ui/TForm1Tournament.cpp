@@ -25,6 +25,27 @@ std::filesystem::path InFolder(const QString& folder, std::string_view name) {
     return std::filesystem::path(QDir(folder).absolutePath().toStdString()) / name;
 }
 
+// Passes everything on at once but the world top-ten submission window, which waits until the result
+// window and the local top ten have been shown.
+class HoldWorldSubmission : public FinishGameServices {
+public:
+    explicit HoldWorldSubmission(FinishGameServices& services) : m_services(services) {}
+    void SendGameCounters(const GameCounters& counters) override { m_services.SendGameCounters(counters); }
+    void SaveRatedResult(int slot) override { m_services.SaveRatedResult(slot); }
+    void RecordNetResult(const GameState& s, int gameResult) override { m_services.RecordNetResult(s, gameResult); }
+    void OpenWorldTopTenSubmission(int seriesScore, int seriesPlace) override {
+        held = true;
+        score = seriesScore;
+        place = seriesPlace;
+    }
+    bool held = false;
+    int score = 0;
+    int place = 0;
+
+private:
+    FinishGameServices& m_services;
+};
+
 }  // namespace
 
 void TForm1::ConnectTournamentCommands() {
@@ -100,7 +121,11 @@ void TForm1::MNetClick() {
 }
 
 void TForm1::FinishTournamentGame() {
-    const TournamentFinish out = tournament().FinishGame(m_game.s, *m_services);
+    HoldWorldSubmission services(*m_services);
+    const TournamentFinish out = tournament().FinishGame(m_game.s, services);
+    m_worldSubmission = services.held;
+    m_worldSubmissionScore = services.score;
+    m_worldSubmissionPlace = services.place;
     m_topTenAnswer = out.topTenAnswer;
     m_topTenPlace = out.topTenPlace;
     m_topTenScore = out.topTenScore;
@@ -117,6 +142,10 @@ void TForm1::ShowTournamentResults() {
     } else if (answer == 2) {
         m_sound->PlaySoundNamed(QStringLiteral("STop10N"), false);
         Ask(QuestionTopTenOut, score + Tx("Our regrets..."));
+    }
+    if (m_worldSubmission) {
+        m_worldSubmission = false;
+        m_services->OpenWorldTopTenSubmission(m_worldSubmissionScore, m_worldSubmissionPlace);
     }
 }
 

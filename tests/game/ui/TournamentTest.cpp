@@ -43,6 +43,21 @@ public:
     void SpeakSquare(int, int, const std::string&, bool) override {}
 };
 
+// The world top-ten submission window takes its place among the questions as -1.
+constexpr int kWorldSubmission = -1;
+class RecordingServices : public FinishGameServices {
+public:
+    explicit RecordingServices(QList<int>* asked) : m_asked(asked) {}
+    void OpenWorldTopTenSubmission(int score, int place) override {
+        *m_asked << kWorldSubmission;
+        submitted << QPair<int, int>(score, place);
+    }
+    QList<QPair<int, int>> submitted;
+
+private:
+    QList<int>* m_asked;
+};
+
 TPlayerSlot Member(const std::string& name, const std::string& password, int score, int games) {
     TPlayerSlot p;
     p.Name = name;
@@ -239,6 +254,8 @@ private slots:
 void TournamentTest::aSeriesOfTenForANewMember() {
     Fixture f({Member("Ann", "a1", 2, 6), Member("Bob", "b2", 0, 4), Member("Cat", "c3", -1, 3)});
     const LocalClub delivered = f.OnDisk();
+    RecordingServices services(&f.asked);
+    f.form->setFinishGameServices(&services);
     const int results[kSeriesLength] = {ResultWon,  ResultWon,  ResultLost, ResultWon, ResultDraw,
                                         ResultWon, ResultLost, ResultWon,  ResultWon, ResultWon};
     TPlayerSlot before;  // the member's record before each game
@@ -296,6 +313,7 @@ void TournamentTest::aSeriesOfTenForANewMember() {
             QCOMPARE(p.SeriesScore, before.SeriesScore + (won ? 1 : lost ? -1 : 0));
             QCOMPARE(club.LocalTopTen, delivered.LocalTopTen);
             QCOMPARE(f.asked.last(), won ? int(QuestionWon) : lost ? int(QuestionLost) : int(QuestionDrawn));
+            QVERIFY(services.submitted.isEmpty());
         } else {
             // Seven wins, two losses and a draw: 5, equal to the first entry, in front of which it goes.
             QCOMPARE(before.SeriesScore + 1, 5);
@@ -303,7 +321,9 @@ void TournamentTest::aSeriesOfTenForANewMember() {
             for (std::size_t i = 1; i < 10; ++i) QCOMPARE(club.LocalTopTen[i], delivered.LocalTopTen[i - 1]);
             QCOMPARE(p.SeriesGames, 0);
             QCOMPARE(p.SeriesWins + p.SeriesLosses + p.SeriesDraws + p.SeriesScore, 0);
-            QCOMPARE(f.asked, (QList<int>{QuestionWon, QuestionTopTenIn}));
+            // The world submission comes after the result window and the local top ten.
+            QCOMPARE(f.asked, (QList<int>{QuestionWon, QuestionTopTenIn, kWorldSubmission}));
+            QCOMPARE(services.submitted, (QList<QPair<int, int>>{{5, -1}}));
             QCOMPARE(f.details.last(), QStringLiteral("Score: 5; Place: 1"));
             QVERIFY(f.sound.played.contains(QStringLiteral("STop10Y")));
         }
