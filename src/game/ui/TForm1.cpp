@@ -321,6 +321,7 @@ void TForm1::ShowMenuScreen(bool on) {
         m_game.s.OnMenuScreen = true;
         m_game.SetMenuState(1);
         ProgressBar1->hide();
+        ShowSideToMove();  // no game: the indicator is hidden and stops
     }
     ShowMenuScreenParts(on);
     SyncControls();

@@ -442,9 +442,12 @@ void WindowTest::leaveToMenuQuestions() {
     f.form->LeaveToMenu();
     QCOMPARE(f.asked, QList<int>{QuestionLeaveMenu});
     QVERIFY(f.game().s.InGame);
+    QVERIFY(f.form->sideIndicator()->isVisible());
     f.form->LeaveToMenu();
     QVERIFY(!f.game().s.InGame);
     QVERIFY(f.game().s.OnMenuScreen);
+    QVERIFY(!f.form->sideIndicator()->isVisible());
+    QVERIFY(!f.form->sideIndicator()->isAnimating());
     QVERIFY(f.form->findChild<QAction*>(QStringLiteral("MGamePC1"))->isEnabled());
     QVERIFY(!f.form->findChild<QAction*>(QStringLiteral("MExitM"))->isEnabled());
     // A finished game leaves without a question.
