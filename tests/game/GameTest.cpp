@@ -7,21 +7,13 @@
 #include <vector>
 
 #include "game/Game.h"
+#include "support/Positions.h"
 #include "game/MoodFigures.h"
 
 namespace korvel {
 namespace {
 
-// Rows 3..10 from the top, columns 3..10 from the left: '.' empty, 'm'/'k' side 1, 'M'/'K' side 2.
-Board MakeBoard(const std::vector<std::string>& rows) {
-    Board b = Board::Cleared();
-    for (int r = 0; r < 8; ++r)
-        for (int c = 0; c < 8; ++c) {
-            const char ch = rows[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)];
-            b.at(r + 3, c + 3) = ch == 'm' ? TopMan : ch == 'M' ? BottomMan : ch == 'k' ? TopKing : ch == 'K' ? BottomKing : Empty;
-        }
-    return b;
-}
+using testing::MakeBoard;
 
 const Game::Header kHeader{"16.12.2024", "12:34"};
 

@@ -5,6 +5,7 @@
 #include <array>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "rules/Board.h"
 #include "rules/Moves.h"
@@ -44,6 +45,22 @@ inline bool RandomPlayout(std::mt19937& rng, int plies, Board& board) {
         side = 3 - side;
     }
     return FindMovablePieces(1, board).map.CountMarked() > 0;
+}
+
+// A board drawn as eight rows (rows 3..10 from the top, columns 3..10 from the left): '.' empty,
+// 'm'/'k' a man or king of side 1, 'M'/'K' of side 2.
+inline Board MakeBoard(const std::vector<std::string>& rows) {
+    Board b = Board::Cleared();
+    for (int r = 0; r < 8; ++r)
+        for (int c = 0; c < 8; ++c) {
+            const char ch = rows[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)];
+            b.at(r + 3, c + 3) = ch == 'm'   ? TopMan
+                                 : ch == 'M' ? BottomMan
+                                 : ch == 'k' ? TopKing
+                                 : ch == 'K' ? BottomKing
+                                             : Empty;
+        }
+    return b;
 }
 
 // Random pieces on random dark squares, men never on their crowning row.

@@ -14,6 +14,7 @@
 #include <sstream>
 
 #include "game/ui/ArmedButton.h"
+#include "support/Positions.h"
 #include "game/ui/TFormQuest.h"
 #include "game/ui/TForm1.h"
 #include "game/ui/TVyxLabel.h"
@@ -37,16 +38,7 @@ public:
     }
 };
 
-// Rows 3..10 from the top: '.' empty, 'm'/'k' side 1, 'M'/'K' side 2.
-Board MakeBoard(const std::vector<std::string>& rows) {
-    Board b = Board::Cleared();
-    for (int r = 0; r < 8; ++r)
-        for (int c = 0; c < 8; ++c) {
-            const char ch = rows[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)];
-            b.at(r + 3, c + 3) = ch == 'm' ? TopMan : ch == 'M' ? BottomMan : ch == 'k' ? TopKing : ch == 'K' ? BottomKing : Empty;
-        }
-    return b;
-}
+using testing::MakeBoard;
 
 // A window on a board style with the computer at level 7, silent voice, questions answered from a queue
 // (Yes / Ok when the queue is empty) and recorded.
