@@ -22,6 +22,7 @@ namespace {
 constexpr int kWidth = 580;
 constexpr int kHeight = 450;
 constexpr int kFontHeight = 16;
+constexpr Rgb kDisabledTextColor = 0x808080;
 
 const TLangText* const kBoardNames[25] = {
     &kTxtBoard2DGreenMarble,    &kTxtBoard2DDarkBlueMarble, &kTxtBoard2DGreenMarble2,  &kTxtBoard2DTurquoiseMarble,
@@ -242,9 +243,12 @@ void TFormOpt::Recolour() {
     const TThemeColors& c = ThemeColors(m_values.Theme);
     const QString text = ToQColor(c.TextColor).name();
     const QString edit = ToQColor(c.EditColor).name();
+    // A control that cannot change now (the first move and the theme in a game, the voice without the
+    // spoken squares, two piece sets beside a perspective board) shows its text in grey.
     setStyleSheet(QStringLiteral("QLabel, QCheckBox, QRadioButton, QGroupBox { color: %1; }"
-                                 "QComboBox { background-color: %2; color: %1; }")
-                      .arg(text, edit));
+                                 "QComboBox { background-color: %2; color: %1; }"
+                                 "QComboBox:disabled, QCheckBox:disabled, QRadioButton:disabled { color: %3; }")
+                      .arg(text, edit, ToQColor(kDisabledTextColor).name()));
     ButtonOk->setColours(ToQColor(c.ButtonColor), ToQColor(c.ButtonFontColor), ToQColor(c.ButtonHotColor),
                          ToQColor(c.ButtonHotFontColor));
     update();

@@ -17,6 +17,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cstdlib>
 #include <memory>
 
 #include "KorvelAssets.h"
@@ -153,6 +154,18 @@ QStringList TextsOf(QWidget* root) {
     for (QAction* a : root->findChildren<QAction*>()) out << a->text();
     out.removeAll(QString());
     return out;
+}
+
+// Whether a control as drawn shows text in a colour close to `colour`.
+bool DrawsColour(QWidget* control, const QColor& colour) {
+    const QImage image = control->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (std::abs(c.red() - colour.red()) + std::abs(c.green() - colour.green()) + std::abs(c.blue() - colour.blue()) < 24)
+                return true;
+        }
+    return false;
 }
 
 void CheckLanguage(QWidget* window, Language lang) {
@@ -335,6 +348,11 @@ void StartupTest::languageDuringAGame() {
         QVERIFY(!w.firstMoveList()->isEnabled());
         QVERIFY(!w.themeList()->isEnabled());
         QVERIFY(w.levelList()->isEnabled());
+        // ... and look it: their text is grey, not the theme's text colour the level list shows.
+        const QColor text(0x00, 0x00, 0x80);
+        QVERIFY(DrawsColour(w.levelList(), text));
+        QVERIFY(!DrawsColour(w.firstMoveList(), text));
+        QVERIFY(!DrawsColour(w.themeList(), text));
         QCOMPARE(w.smallAnimation()->currentFrame(), 3);
         w.languageList()->setCurrentIndex(2);
         // Applied at once: the menus and the six buttons speak German, in the smaller size.
