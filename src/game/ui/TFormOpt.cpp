@@ -284,13 +284,20 @@ void TFormOpt::Apply(OptionKind kind, int value) {
 void TFormOpt::OnBoardChanged(int style) {
     if (m_loading) return;
     const bool wasPerspective = IsPerspectiveStyle(m_values.BoardStyle);
-    const bool perspective = IsPerspectiveStyle(style);
     Apply(OptionKind::Board, style);
+    // The board now shown, which is style 0 when the chosen one could not be read.
+    const bool perspective = IsPerspectiveStyle(m_values.BoardStyle);
     RadioSet[0]->setEnabled(!perspective);
     RadioSet[3]->setEnabled(!perspective);
     // Sets 0 and 3 are not offered with perspective boards: set 1 takes their place.
     if (perspective && !wasPerspective && (m_values.PieceSet == 0 || m_values.PieceSet == 3))
         RadioSet[1]->setChecked(true);
+}
+
+void TFormOpt::BoardStyleTaken(int style) {
+    m_values.BoardStyle = IsValidBoardStyle(style) ? style : 0;
+    const QSignalBlocker block(ComboBoxBoard);
+    ComboBoxBoard->setCurrentIndex(m_values.BoardStyle);
 }
 
 void TFormOpt::OnPieceSetChosen(int set) {

@@ -278,9 +278,21 @@ void StartupTest::missingBundlesFallBack() {
     QVERIFY(!p.form->settings().VoiceOn);
     QVERIFY(!p.form->speechAvailable());
     p.clickTitle();
-    p.options(false, [](TFormOpt& w) {
+    p.messages.clear();
+    p.options(false, [&p](TFormOpt& w) {
         QVERIFY(!w.voiceBox()->isEnabled());
         QVERIFY(!w.voiceBox()->isChecked());
+        // A perspective board cannot be read either: it is said, and the list and the piece sets show
+        // the flat board that stays.
+        w.pieceSetButton(3)->setChecked(true);
+        w.boardList()->setCurrentIndex(12);
+        QCOMPARE(p.messages, QStringList{QStringLiteral("Datei nicht gefunden: VyxBoards02.rcc")});
+        QCOMPARE(p.form->settings().BoardStyle, 0);
+        QCOMPARE(w.boardList()->currentIndex(), 0);
+        QCOMPARE(p.form->settings().PieceSet, 3);
+        QVERIFY(w.pieceSetButton(3)->isChecked());
+        QVERIFY(w.pieceSetButton(0)->isEnabled());
+        QVERIFY(w.pieceSetButton(3)->isEnabled());
     });
 }
 
