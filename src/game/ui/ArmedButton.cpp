@@ -27,17 +27,18 @@ void ArmedButton::mouseMoveEvent(QMouseEvent* event) {
 void ArmedButton::setFonts(const QFont& normal, const QFont& hot) {
     m_normalFont = normal;
     m_hotFont = hot;
+    m_hotTrack = true;
     setFont(underMouse() ? hot : normal);
 }
 
 void ArmedButton::enterEvent(QEnterEvent* event) {
-    setFont(m_hotFont);
+    if (m_hotTrack) setFont(m_hotFont);
     QPushButton::enterEvent(event);
 }
 
 void ArmedButton::leaveEvent(QEvent* event) {
     m_armed = false;
-    setFont(m_normalFont);
+    if (m_hotTrack) setFont(m_normalFont);
     QPushButton::leaveEvent(event);
 }
 

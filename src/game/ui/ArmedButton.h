@@ -17,7 +17,8 @@ public:
     void disarm() { m_armed = false; }
     // The normal and hot-track colours of the theme: background and text.
     void setColours(const QColor& button, const QColor& text, const QColor& hot, const QColor& hotText);
-    // The normal font and the hot-track font, shown while the pointer is over the button.
+    // The normal font and the hot-track font, shown while the pointer is over the button. A button never
+    // given them keeps the font set on it with setFont.
     void setFonts(const QFont& normal, const QFont& hot);
     QFont normalFont() const { return m_normalFont; }
     QFont hotFont() const { return m_hotFont; }
@@ -32,6 +33,7 @@ protected:
 private:
     bool m_armed = false;
     bool m_needsArming = true;
+    bool m_hotTrack = false;
     QFont m_normalFont;
     QFont m_hotFont;
 };

@@ -44,33 +44,27 @@ TFormInfo::TFormInfo(int kind, const QString& caption, const QList<Row>& rows, i
     m_ok->setGeometry((kClientWidth - 120) / 2, kClientHeight - 42, 120, 32);
     m_ok->setColours(ToColor(colours.ButtonColor), ToColor(colours.ButtonFontColor), ToColor(colours.ButtonHotColor),
                      ToColor(colours.ButtonHotFontColor));
-    QFont buttonFont(QStringLiteral("Comic Sans MS"));
-    buttonFont.setPointSize(12);
-    m_ok->setFont(buttonFont);
+    m_ok->setFonts(UiFont(12), UiFont(12));
     connect(m_ok, &QPushButton::clicked, this, &QDialog::accept);
 }
 
 TFormInfo* TFormInfo::ForChampions(const std::array<LocalTopTenEntry, 10>& topTen, int theme, QWidget* parent) {
     auto* form = new TFormInfo(Champions, Tx("Champions"), ChampionRows(topTen), theme, parent);
-    QFont f(QStringLiteral("Comic Sans MS"));
-    f.setPointSize(24);
-    form->m_caption->setFont(f);
+    form->m_caption->setFont(UiFont(24));
     return form;
 }
 
 TFormInfo* TFormInfo::ForNetworkHistory(const NetHistory& history, int theme, QWidget* parent) {
     auto* form = new TFormInfo(NetworkHistory, Tx("History of network games"), NetworkHistoryRows(history), theme, parent);
-    QFont f(QStringLiteral("Comic Sans MS"));
-    f.setPointSize(20);
-    form->m_caption->setFont(f);
+    form->m_caption->setFont(UiFont(20));
     return form;
 }
 
 TFormInfo* TFormInfo::ForPlayer(const TPlayerSlot& player, int theme, QWidget* parent) {
     const QString name = FromUtf8(player.Name).trimmed();
     auto* form = new TFormInfo(PlayerScore, Tx("Information about the player ") + name, PlayerRows(player), theme, parent);
-    QFont f(QStringLiteral("Comic Sans MS"));
-    f.setPointSize(CaptionPointSize(name));
+    // A name in letters the interface language's face lacks takes a face that has them.
+    QFont f = GameFontForText(FontRole::Casual, CaptionPointSize(name), static_cast<Language>(UiLanguage()), form->caption());
     // The free stand-in face runs wider than the original, so a caption that still does not fit shrinks on.
     while (f.pointSize() > 8 && QFontMetrics(f).horizontalAdvance(form->caption()) > form->m_caption->width())
         f.setPointSize(f.pointSize() - 1);
@@ -140,8 +134,7 @@ void TFormInfo::paintEvent(QPaintEvent*) {
     p.drawRect(panel.adjusted(0, 0, -1, -1));
     for (int i = 1; i < kRows; ++i) p.drawLine(panel.left(), kPanelTop + i * kRowHeight, panel.right(), kPanelTop + i * kRowHeight);
 
-    QFont font(QStringLiteral("Comic Sans MS"));
-    font.setPointSize(12);
+    QFont font = UiFont(12);
     font.setBold(true);
     p.setFont(font);
     const QFontMetrics metrics(font);

@@ -18,8 +18,10 @@ namespace {
 
 QColor ToColor(Rgb c) { return QColor(RedOf(c), GreenOf(c), BlueOf(c)); }
 
+// The window's casual face in the character set of the interface language, so a Russian text is drawn in
+// one face and not letter by letter from two.
 QFont ComicFont(int pixelHeight) {
-    QFont f(QStringLiteral("Comic Sans MS"));
+    QFont f = UiFont(12);
     f.setPixelSize(pixelHeight);
     return f;
 }
@@ -83,7 +85,7 @@ TFormPw::TFormPw(GameState& s, LocalTournament& tournament, std::string& playerN
     CButton2 = new ArmedButton(Tx("Cancel"), this);
     CButton2->setObjectName(QStringLiteral("CButton2"));
     for (ArmedButton* b : {CButton1, CButton2}) {
-        b->setFont(ComicFont(24));
+        b->setFonts(ComicFont(24), ComicFont(24));
         b->setColours(ToColor(colours.ButtonColor), ToColor(colours.ButtonFontColor), ToColor(colours.ButtonHotColor),
                       ToColor(colours.ButtonHotFontColor));
     }

@@ -30,13 +30,12 @@ TFormTable::TFormTable(GameState& s, LocalTournament& tournament, std::string& p
     setModal(true);
     setFixedSize(kClientWidth, kClientHeight);
     const TThemeColors& colours = ThemeColors(theme);
-    QFont font(QStringLiteral("Comic Sans MS"));
-    font.setPointSize(12);
+    const QFont font = UiFont(12);
     auto makeButton = [&](const QString& name, const QRect& geometry) {
         auto* b = new ArmedButton(QString(), this);
         b->setObjectName(name);
         b->setGeometry(geometry);
-        b->setFont(font);
+        b->setFonts(font, font);
         b->setColours(ToColor(colours.ButtonColor), ToColor(colours.ButtonFontColor), ToColor(colours.ButtonHotColor),
                       ToColor(colours.ButtonHotFontColor));
         return b;
@@ -66,7 +65,11 @@ void TFormTable::Refresh() {
     m_cancel->setText(Tx("Cancel"));
     for (int k = 1; k <= 5; ++k) {
         const bool inUse = m_tournament.IsMember(k);
-        m_slot[k - 1]->setText(inUse ? QString::fromStdString(m_tournament.slot(k).Name).trimmed() : Tx("Freey"));
+        const QString caption = inUse ? QString::fromStdString(m_tournament.slot(k).Name).trimmed() : Tx("Freey");
+        // A name in letters the interface language's face lacks takes a face that has them.
+        const QFont font = GameFontForText(FontRole::Casual, 12, static_cast<Language>(UiLanguage()), caption);
+        m_slot[k - 1]->setFonts(font, font);
+        m_slot[k - 1]->setText(caption);
         m_slot[k - 1]->setEnabled(inUse);
         m_info[k - 1]->setEnabled(inUse);
     }

@@ -25,6 +25,7 @@
 #include "game/ui/TFormInfo.h"
 #include "game/ui/TFormPw.h"
 #include "game/ui/TFormTable.h"
+#include "game/ui/UiText.h"
 #include "presentation/BoardGeometry.h"
 #include "storage/InstallationSettings.h"
 #include "storage/MembersFile.h"
@@ -233,6 +234,7 @@ private slots:
     void leavingAfterTheEndChangesNothing();
     void membersWindowButtons();
     void informationWindow();
+    void fontsOfTheWindows();
     void screenshots();
 };
 
@@ -446,6 +448,49 @@ void TournamentTest::informationWindow() {
     QFile::remove(QString::fromStdString((f.folder() / "Korvel.net").string()));
     f.form->MNetClick();
     QCOMPARE(f.messages, QStringList{QStringLiteral("Can`t find Korvel.net")});
+}
+
+// The windows draw a language's texts in the one face that has its letters, and a button keeps its font
+// while the pointer passes over it (which it must, to arm it).
+void TournamentTest::fontsOfTheWindows() {
+    Fixture f({Member("Ann", "a1", 2, 6), Member("\xd0\x91\xd0\xbe\xd1\x80\xd1\x8f", "b2", 0, 4)});
+    LocalTournament& t = f.form->tournament();
+    QVERIFY(t.Load().ok());
+    const QString latin = GameFontFamily(FontRole::Casual, Language::English);
+    const QString cyrillic = GameFontFamily(FontRole::Casual, Language::Russian);
+    QVERIFY(latin != cyrillic);
+    for (int language : {0, 1}) {
+        SetUiLanguage(language);
+        const QString family = language == 1 ? cyrillic : latin;
+        GameState s;
+        std::string playerName;
+        TFormTable table(s, t, playerName, 0, f.form.get());
+        table.show();
+        QCOMPARE(table.newPlayerButton()->font().family(), family);
+        QCOMPARE(table.slotButton(1)->font().family(), family);
+        // A Cyrillic name takes the Cyrillic face whatever the language.
+        QCOMPARE(table.slotButton(2)->font().family(), cyrillic);
+        s.GameSlot = kNewMemberSlot;
+        TFormPw pw(s, t, playerName, 0, &table);
+        pw.show();
+        for (QWidget* w : std::initializer_list<QWidget*>{pw.findChild<QLabel*>(QStringLiteral("Label3")), pw.messageLabel(),
+                                                          pw.nameEdit(), pw.okButton(), pw.cancelButton()})
+            QCOMPARE(w->font().family(), family);
+        std::unique_ptr<TFormInfo> info(TFormInfo::ForPlayer(t.slot(1), 0, f.form.get()));
+        QCOMPARE(info->okButton()->font().family(), family);
+
+        const QFont before = pw.okButton()->font();
+        QCOMPARE(before.pixelSize(), 24);
+        QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+        QApplication::sendEvent(pw.okButton(), &enter);
+        QCOMPARE(pw.okButton()->font(), before);
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(pw.okButton(), &leave);
+        QCOMPARE(pw.okButton()->font(), before);
+        QApplication::sendEvent(table.slotButton(1), &enter);
+        QCOMPARE(table.slotButton(1)->font().family(), family);
+    }
+    SetUiLanguage(0);
 }
 
 // Pictures of the windows under a real X server: run under xvfb-run with KORVEL_SHOTS_DIR set; each
