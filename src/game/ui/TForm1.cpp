@@ -704,10 +704,12 @@ void TForm1::OnMoodStopped() {
 
 void TForm1::setBoardStyle(int style) {
     m_settings.BoardStyle = IsValidBoardStyle(style) ? style : 0;
+    LoadBoard();  // style 0 when the board bundle is missing
     // Sets 0 and 3 are not offered with perspective boards.
-    if (IsPerspectiveStyle(m_settings.BoardStyle) && (m_settings.PieceSet == 0 || m_settings.PieceSet == 3))
+    if (IsPerspectiveStyle(m_settings.BoardStyle) && (m_settings.PieceSet == 0 || m_settings.PieceSet == 3)) {
         m_settings.PieceSet = 1;
-    LoadBoard();
+        LoadPieces();
+    }
     if (m_game.s.InGame) DrawGameScreen();
     SyncControls();
     m_canvas->update();

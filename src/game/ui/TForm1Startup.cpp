@@ -320,7 +320,17 @@ void TForm1::OpenOptions(bool inGame) {
     v.VoiceAvailable = m_startup->speechAvailable;
     const int style = m_settings.BoardStyle;
     const int set = m_settings.PieceSet;
-    TFormOpt options(v, inGame, [this](OptionKind kind, int value) { ApplyOption(kind, value); }, this);
+    TFormOpt* window = nullptr;
+    TFormOpt options(
+        v, inGame,
+        [this, &window](OptionKind kind, int value) {
+            ApplyOption(kind, value);
+            // Without the board bundle the chosen board falls back to style 0; the list shows what is used.
+            if (kind == OptionKind::Board && window && value != m_settings.BoardStyle)
+                window->BoardStyleTaken(m_settings.BoardStyle);
+        },
+        this);
+    window = &options;
     if (m_startup->runOptions)
         m_startup->runOptions(options);
     else

@@ -22,6 +22,7 @@ namespace {
 constexpr int kWidth = 580;
 constexpr int kHeight = 450;
 constexpr int kFontHeight = 16;
+constexpr Rgb kDisabledTextColor = 0x808080;
 
 const TLangText* const kBoardNames[25] = {
     &kTxtBoard2DGreenMarble,    &kTxtBoard2DDarkBlueMarble, &kTxtBoard2DGreenMarble2,  &kTxtBoard2DTurquoiseMarble,
@@ -242,9 +243,12 @@ void TFormOpt::Recolour() {
     const TThemeColors& c = ThemeColors(m_values.Theme);
     const QString text = ToQColor(c.TextColor).name();
     const QString edit = ToQColor(c.EditColor).name();
+    // A control that cannot change now (the first move and the theme in a game, the voice without the
+    // spoken squares, two piece sets beside a perspective board) shows its text in grey.
     setStyleSheet(QStringLiteral("QLabel, QCheckBox, QRadioButton, QGroupBox { color: %1; }"
-                                 "QComboBox { background-color: %2; color: %1; }")
-                      .arg(text, edit));
+                                 "QComboBox { background-color: %2; color: %1; }"
+                                 "QComboBox:disabled, QCheckBox:disabled, QRadioButton:disabled { color: %3; }")
+                      .arg(text, edit, ToQColor(kDisabledTextColor).name()));
     ButtonOk->setColours(ToQColor(c.ButtonColor), ToQColor(c.ButtonFontColor), ToQColor(c.ButtonHotColor),
                          ToQColor(c.ButtonHotFontColor));
     update();
@@ -280,13 +284,20 @@ void TFormOpt::Apply(OptionKind kind, int value) {
 void TFormOpt::OnBoardChanged(int style) {
     if (m_loading) return;
     const bool wasPerspective = IsPerspectiveStyle(m_values.BoardStyle);
-    const bool perspective = IsPerspectiveStyle(style);
     Apply(OptionKind::Board, style);
+    // The board now shown, which is style 0 when the chosen one could not be read.
+    const bool perspective = IsPerspectiveStyle(m_values.BoardStyle);
     RadioSet[0]->setEnabled(!perspective);
     RadioSet[3]->setEnabled(!perspective);
     // Sets 0 and 3 are not offered with perspective boards: set 1 takes their place.
     if (perspective && !wasPerspective && (m_values.PieceSet == 0 || m_values.PieceSet == 3))
         RadioSet[1]->setChecked(true);
+}
+
+void TFormOpt::BoardStyleTaken(int style) {
+    m_values.BoardStyle = IsValidBoardStyle(style) ? style : 0;
+    const QSignalBlocker block(ComboBoxBoard);
+    ComboBoxBoard->setCurrentIndex(m_values.BoardStyle);
 }
 
 void TFormOpt::OnPieceSetChosen(int set) {

@@ -70,6 +70,9 @@ public:
 
     // Sets every text for the current language (also after the language list changed).
     void Relabel();
+    // The board style the main window took for a chosen one (style 0 when the board bundle is missing):
+    // the board list shows it and the piece sets follow it.
+    void BoardStyleTaken(int style);
 
 protected:
     void showEvent(QShowEvent* event) override;

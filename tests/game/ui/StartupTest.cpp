@@ -17,6 +17,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cstdlib>
 #include <memory>
 
 #include "KorvelAssets.h"
@@ -155,6 +156,18 @@ QStringList TextsOf(QWidget* root) {
     return out;
 }
 
+// Whether a control as drawn shows text in a colour close to `colour`.
+bool DrawsColour(QWidget* control, const QColor& colour) {
+    const QImage image = control->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (std::abs(c.red() - colour.red()) + std::abs(c.green() - colour.green()) + std::abs(c.blue() - colour.blue()) < 24)
+                return true;
+        }
+    return false;
+}
+
 void CheckLanguage(QWidget* window, Language lang) {
     for (const QString& text : TextsOf(window)) {
         const QString leak = EnglishLeak(text, lang);
@@ -265,9 +278,21 @@ void StartupTest::missingBundlesFallBack() {
     QVERIFY(!p.form->settings().VoiceOn);
     QVERIFY(!p.form->speechAvailable());
     p.clickTitle();
-    p.options(false, [](TFormOpt& w) {
+    p.messages.clear();
+    p.options(false, [&p](TFormOpt& w) {
         QVERIFY(!w.voiceBox()->isEnabled());
         QVERIFY(!w.voiceBox()->isChecked());
+        // A perspective board cannot be read either: it is said, and the list and the piece sets show
+        // the flat board that stays.
+        w.pieceSetButton(3)->setChecked(true);
+        w.boardList()->setCurrentIndex(12);
+        QCOMPARE(p.messages, QStringList{QStringLiteral("Datei nicht gefunden: VyxBoards02.rcc")});
+        QCOMPARE(p.form->settings().BoardStyle, 0);
+        QCOMPARE(w.boardList()->currentIndex(), 0);
+        QCOMPARE(p.form->settings().PieceSet, 3);
+        QVERIFY(w.pieceSetButton(3)->isChecked());
+        QVERIFY(w.pieceSetButton(0)->isEnabled());
+        QVERIFY(w.pieceSetButton(3)->isEnabled());
     });
 }
 
@@ -335,6 +360,11 @@ void StartupTest::languageDuringAGame() {
         QVERIFY(!w.firstMoveList()->isEnabled());
         QVERIFY(!w.themeList()->isEnabled());
         QVERIFY(w.levelList()->isEnabled());
+        // ... and look it: their text is grey, not the theme's text colour the level list shows.
+        const QColor text(0x00, 0x00, 0x80);
+        QVERIFY(DrawsColour(w.levelList(), text));
+        QVERIFY(!DrawsColour(w.firstMoveList(), text));
+        QVERIFY(!DrawsColour(w.themeList(), text));
         QCOMPARE(w.smallAnimation()->currentFrame(), 3);
         w.languageList()->setCurrentIndex(2);
         // Applied at once: the menus and the six buttons speak German, in the smaller size.
