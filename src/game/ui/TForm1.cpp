@@ -412,12 +412,7 @@ void TForm1::PlayOpponentStep(const Step& step) {
         return;
     }
     Speak(2, step.toRow, step.toCol, false);
-    DrawPiecesStrip();
-    ShowSideToMove();
-    UpdateHistory();
-    ShowClocks();
-    SyncClockTimers();
-    SyncControls();
+    ShowMoveFinished();
     if (out.finishGame) FinishGame();
 }
 
@@ -512,12 +507,7 @@ void TForm1::FormMouseUp(const QPoint& p) {
         break;
     }
     const bool ended = m_game.FinishOwnMove(out.step, Now());
-    DrawPiecesStrip();
-    ShowSideToMove();
-    UpdateHistory();
-    ShowClocks();
-    SyncClockTimers();
-    SyncControls();
+    ShowMoveFinished();
     if (ended) FinishGame();
 }
 
@@ -847,6 +837,16 @@ void TForm1::DrawGameScreen() {
     DrawPiecesStrip();
     ShowSideToMove();
     m_canvas->update();
+}
+
+// The screen after a finished move of either side: pieces strip, side to move, history, clocks, commands.
+void TForm1::ShowMoveFinished() {
+    DrawPiecesStrip();
+    ShowSideToMove();
+    UpdateHistory();
+    ShowClocks();
+    SyncClockTimers();
+    SyncControls();
 }
 
 void TForm1::DrawPiecesStrip() {

@@ -194,6 +194,7 @@ private:
     void DrawGameScreen();
     void LayoutGameScreen();
     void ShowNameLabel();
+    void ShowMoveFinished();
     void DrawAllFields();
     void LoadMoodFigures();
     QString ChooseFile(bool save, const QString& filter, const QString& proposedName);
