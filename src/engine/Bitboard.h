@@ -202,21 +202,21 @@ template <int side>
 inline Position Apply(const Position& p, const FastStep& s) {
     Position c = p;
     const Bits from = Bit(s.from), to = Bit(s.to);
-    if (c.men[side] & from) {
+    if (c.men[side] & from)
         c.men[side] ^= from | to;
-        constexpr Bits crown = side == 1 ? kRow10 : kRow3;
-        if (to & crown) {
-            c.men[side] ^= to;
-            c.kings[side] |= to;
-        }
-    } else {
+    else
         c.kings[side] ^= from | to;
-    }
     if (s.captured >= 0) {
         const Bits x = ~Bit(s.captured);
         c.men[3 - side] &= x;
         c.kings[3 - side] &= x;
     }
+    // Every man on its crowning row is crowned, not only the one that moved: a position read from a file
+    // may hold a man of either side that stands there uncrowned.
+    c.kings[1] |= c.men[1] & kRow10;
+    c.men[1] &= ~kRow10;
+    c.kings[2] |= c.men[2] & kRow3;
+    c.men[2] &= ~kRow3;
     return c;
 }
 

@@ -153,6 +153,23 @@ TEST(Search, CaptureSequencesAreSearchedToTheirEnd) {
     EXPECT_EQ(out.score, 2.0 - 1.0);
 }
 
+TEST(Search, MenLeftUncrownedOnTheirCrowningRowsAreCrownedByTheFirstStep) {
+    // A saved game may hold a man on its crowning row. Applying a step crowns every man standing on its
+    // crowning row, not only the one that moved. Side 1's man on (10, 5) cannot move; the only step is
+    // (4, 3) to (5, 4), after which (10, 5) is a king of side 1 and side 2's man on (3, 8) a king of side 2.
+    // At two plies that child is scored: 2.5 x 1 + 1 - 2.5 x 1 - 0 = 1.0, less 0.0001 for side 1's king.
+    Board b = Board::Cleared();
+    b.at(10, 5) = TopMan;
+    b.at(4, 3) = TopMan;
+    b.at(3, 8) = BottomMan;
+    const SearchOutcome out = Search(b, 2);
+    ASSERT_EQ(out.tied.size(), 1u);
+    EXPECT_EQ(out.step, (Step{4, 3, 5, 4}));
+    EXPECT_EQ(out.score, 1.0 - 0.0001);
+    ExpectSameAsReference(b, 2);
+    ExpectSameAsReference(b, 7);
+}
+
 TEST(Search, ProgressRunsToTheEndAndStartsOverForACaptureThatGoesOnAtTheRoot) {
     std::vector<int> seen;
     Search(testing::StartBoard(), 7, 1, [&](int p) { seen.push_back(p); });
