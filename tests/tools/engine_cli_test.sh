@@ -32,6 +32,8 @@ check "short file" 2 '.*fewer than nine lines.*' "$engine" eval "$dir/short.vlm"
 check "short line" 2 '.*Line 2 of the saved game is not 8 characters long.*' "$engine" eval "$dir/shortline.vlm"
 check "bad character" 2 '.*Line 3 of the saved game, character 8, is not a digit from 0 to 4.*' "$engine" eval "$dir/badchar.vlm"
 check "light square" 2 '.*Line 1 of the saved game, character 1, puts a piece on a light square.*' "$engine" eval "$dir/light.vlm"
+check "one ply" 2 '.*PLIES must be a number from 2 to 30.*' "$engine" search 1 "$dir/start.vlm"
+check "selfplay at one ply" 2 '.*PLIES must be a number from 2 to 11.*' "$engine" selfplay 1
 check "bad side" 2 '.*side must be 1 or 2.*' "$engine" moves "$dir/start.vlm" 3
 [ "$failures" = 0 ] && echo "all checks passed"
 exit "$failures"

@@ -268,11 +268,11 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (cmd == "search" && args.size() == 3) {
-        const int plies = ParseNumber(args[1], 1, 30, "PLIES");
+        const int plies = ParseNumber(args[1], 2, 30, "PLIES");  // at one ply the root itself is only scored
         return CmdSearch(plies, ReadPosition(args[2]));
     }
     if (cmd == "bench" && args.size() == 1) return CmdBench();
     if (cmd == "selfplay" && args.size() <= 2)
-        return CmdSelfplay(args.size() == 2 ? ParseNumber(args[1], 1, 11, "PLIES") : 7);
+        return CmdSelfplay(args.size() == 2 ? ParseNumber(args[1], 2, 11, "PLIES") : 7);
     usage();
 }
