@@ -153,6 +153,37 @@ TEST(Search, CaptureSequencesAreSearchedToTheirEnd) {
     EXPECT_EQ(out.score, 2.0 - 1.0);
 }
 
+TEST(Search, ASideWithoutAStepScoresAsLostEvenWithPiecesLeft) {
+    // Side 1's men on (8, 3) and (8, 5), side 2's man on (10, 3). Stepping (8, 3) to (9, 4) leaves the man
+    // on (10, 3) without a step: (9, 2) is off the board, (9, 4) is taken and cannot be jumped because
+    // (8, 5) stands behind it. That minimising node has no step and scores +100, although material alone
+    // would be 2 - 1 = 1. The other steps let side 2 move on.
+    Board b = Board::Cleared();
+    b.at(8, 3) = TopMan;
+    b.at(8, 5) = TopMan;
+    b.at(10, 3) = BottomMan;
+    const SearchOutcome out = Search(b, 3);
+    ASSERT_EQ(out.tied.size(), 1u);
+    EXPECT_EQ(out.step, (Step{8, 3, 9, 4}));
+    EXPECT_EQ(out.score, 100.0);
+}
+
+TEST(Search, AnswersAsThePlainSearchWhenACaptureGoesOnAtTheRootWithTranspositionLists) {
+    // Side 1's man on (3, 8) takes (4, 9) and stops; then its man on (4, 5) takes (5, 6) and goes on to take
+    // (7, 8). The continuing jump's own search at ply 1 empties both transposition lists, filled by the
+    // first capture's search, before the root goes on.
+    const Board b = testing::MakeBoard({".m.m.m..",  //
+                                        "..m...M.",  //
+                                        "...M....",  //
+                                        "........",  //
+                                        ".....M..",  //
+                                        "M.......",  //
+                                        ".M.M....",  //
+                                        "M......."});
+    ASSERT_TRUE(FindMovablePieces(1, b).mustCapture);
+    for (int plies : {9, 10, 11}) ExpectSameAsReference(b, plies);
+}
+
 TEST(Search, MenLeftUncrownedOnTheirCrowningRowsAreCrownedByTheFirstStep) {
     // A saved game may hold a man on its crowning row. Applying a step crowns every man standing on its
     // crowning row, not only the one that moved. Side 1's man on (10, 5) cannot move; the only step is
