@@ -63,7 +63,8 @@ inline Board MakeBoard(const std::vector<std::string>& rows) {
     return b;
 }
 
-// Random pieces on random dark squares, men never on their crowning row.
+// Random pieces on random dark squares; a man may stand uncrowned on its crowning row, as a position read
+// from a file may have it.
 inline Board RandomPlacement(std::mt19937& rng, int pieces1, int pieces2, int kingPercent) {
     Board b = Board::Cleared();
     std::uniform_int_distribution<int> row(3, 10), col(3, 10), pct(0, 99);
@@ -72,7 +73,6 @@ inline Board RandomPlacement(std::mt19937& rng, int pieces1, int pieces2, int ki
             const int r = row(rng), c = col(rng);
             if (!IsDarkSquare(r, c) || b.at(r, c) != Empty) continue;
             const bool king = pct(rng) < kingPercent;
-            if (!king && ((side == 1 && r == 10) || (side == 2 && r == 3))) continue;
             b.at(r, c) = static_cast<std::uint8_t>(king ? side + 2 : side);
             return;
         }
