@@ -13,6 +13,7 @@
 #include <QRect>
 #include <QString>
 
+#include "presentation/ThemePaint.h"
 #include "rules/Board.h"
 
 namespace korvel {
@@ -68,9 +69,6 @@ private:
     QImage m_clean;  // m_board with the labels of `m_labelsSide`, magenta made transparent
     QImage m_pieces[2][2][2];  // [first mover][king][small]
 };
-
-// Line i of n gets, per channel, A - (A - B) x i / (n - 1), rounded.
-void FillGradient(QPainter& p, const QRect& area, const QColor& top, const QColor& bottom);
 
 // The caption picture "CAPVEL" + E/R/D/F + Y/G. In a game it stands on the screen gradient, recoloured:
 // theme 0 gives every pixel's blue its green value, theme 1 swaps red and green.

@@ -1,4 +1,5 @@
 #include "game/ui/TForm1.h"
+#include "presentation/ThemePaint.h"
 
 #include <QFontMetrics>
 #include <QAction>
@@ -40,7 +41,6 @@ namespace korvel {
 
 namespace {
 
-QColor ToColor(Rgb c) { return QColor(RedOf(c), GreenOf(c), BlueOf(c)); }
 
 constexpr int kButtonWidth = 130;
 constexpr int kButtonHeight = 40;
@@ -827,12 +827,12 @@ void TForm1::DrawGameScreen() {
     m_pictures.SetBoardLabels(m_game.s.FirstSide);
     LayoutGameScreen();
     const TThemeColors& theme = ThemeColors(m_settings.Theme);
-    const QColor text = ToColor(theme.LabelColor);
+    const QColor text = ToQColor(theme.LabelColor);
     for (TVyxLabel* label : {VyxLabelName, VyxLabelScore, VyxLabelTime}) label->setFontColor(text);
     for (ArmedButton* b : CButton)
-        b->setColours(ToColor(theme.ButtonColor), ToColor(theme.ButtonFontColor), ToColor(theme.ButtonHotColor),
-                      ToColor(theme.ButtonHotFontColor));
-    ListHistory->setStyleSheet(QStringLiteral("background: transparent; color: %1;").arg(ToColor(theme.TextColor).name()));
+        b->setColours(ToQColor(theme.ButtonColor), ToQColor(theme.ButtonFontColor), ToQColor(theme.ButtonHotColor),
+                      ToQColor(theme.ButtonHotFontColor));
+    ListHistory->setStyleSheet(QStringLiteral("background: transparent; color: %1;").arg(ToQColor(theme.TextColor).name()));
     DrawAllFields();
     DrawPiecesStrip();
     ShowSideToMove();
@@ -868,8 +868,8 @@ void TForm1::DrawPiecesStrip() {
 
 void TForm1::PaintCanvas(QPainter& p) {
     const TThemeColors& theme = ThemeColors(m_settings.Theme);
-    FillGradient(p, QRect(0, 0, kClientWidth, kClientHeight), ToColor(theme.ScreenGradientTop),
-                 ToColor(theme.ScreenGradientBottom));
+    GradientFill(p, QRect(0, 0, kClientWidth, kClientHeight), ToQColor(theme.ScreenGradientTop),
+                 ToQColor(theme.ScreenGradientBottom));
     if (!m_game.s.InGame) {
         DrawMenuScreen(p, m_settings.Theme, m_settings.Language);
         return;
@@ -877,8 +877,8 @@ void TForm1::PaintCanvas(QPainter& p) {
     // The tall "Medieval" board leaves no room for the caption picture.
     if (m_settings.BoardStyle != 20) DrawGameCaption(p, QRect(150, 5, 600, 60), m_settings.Language, m_settings.Theme);
     p.drawImage(m_boardPos, m_game.s.drag.Dragging ? m_dragFrame : m_boardImage);
-    FillGradient(p, m_scoreRect, ToColor(theme.ScreenGradientTop), ToColor(theme.ScreenGradientBottom));
-    DrawHistoryFrame(p, m_historyRect, ToColor(theme.ButtonColor));
+    GradientFill(p, m_scoreRect, ToQColor(theme.ScreenGradientTop), ToQColor(theme.ScreenGradientBottom));
+    DrawHistoryFrame(p, m_historyRect, ToQColor(theme.ButtonColor));
     p.drawImage(m_stripRect.topLeft(), m_strip);
 }
 

@@ -1,4 +1,5 @@
 #include "game/ui/TFormInfo.h"
+#include "presentation/ThemePaint.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -13,7 +14,6 @@ namespace korvel {
 
 namespace {
 
-QColor ToColor(Rgb c) { return QColor(RedOf(c), GreenOf(c), BlueOf(c)); }
 QString FromUtf8(const std::string& text) { return QString::fromStdString(text); }
 
 constexpr int kPanelLeft = 10;
@@ -35,15 +35,15 @@ TFormInfo::TFormInfo(int kind, const QString& caption, const QList<Row>& rows, i
     m_caption = new TVyxLabel(this);
     m_caption->setObjectName(QStringLiteral("VyxLabelCaption"));
     m_caption->setAlign(TVyxLabel::DCenter);
-    m_caption->setFontColor(ToColor(colours.LabelColor));
+    m_caption->setFontColor(ToQColor(colours.LabelColor));
     m_caption->setGeometry(kPanelLeft, 5, kPanelWidth, 50);
     m_caption->setCaption(caption);
 
     m_ok = new ArmedButton(Tx("Ok"), this);
     m_ok->setObjectName(QStringLiteral("CButton1"));
     m_ok->setGeometry((kClientWidth - 120) / 2, kClientHeight - 42, 120, 32);
-    m_ok->setColours(ToColor(colours.ButtonColor), ToColor(colours.ButtonFontColor), ToColor(colours.ButtonHotColor),
-                     ToColor(colours.ButtonHotFontColor));
+    m_ok->setColours(ToQColor(colours.ButtonColor), ToQColor(colours.ButtonFontColor), ToQColor(colours.ButtonHotColor),
+                     ToQColor(colours.ButtonHotFontColor));
     m_ok->setFonts(UiFont(12), UiFont(12));
     connect(m_ok, &QPushButton::clicked, this, &QDialog::accept);
 }
@@ -125,12 +125,12 @@ QString TFormInfo::caption() const { return m_caption->caption(); }
 void TFormInfo::paintEvent(QPaintEvent*) {
     QPainter p(this);
     const TThemeColors& colours = ThemeColors(m_theme);
-    FillGradient(p, rect(), ToColor(colours.DialogGradientTop), ToColor(colours.DialogGradientBottom));
+    GradientFill(p, rect(), ToQColor(colours.DialogGradientTop), ToQColor(colours.DialogGradientBottom));
 
     // The ruled panel: a light field with a line under every row.
     const QRect panel(kPanelLeft, kPanelTop, kPanelWidth, kRows * kRowHeight);
     p.fillRect(panel, QColor(255, 255, 255, 150));
-    p.setPen(ToColor(colours.ButtonColor));
+    p.setPen(ToQColor(colours.ButtonColor));
     p.drawRect(panel.adjusted(0, 0, -1, -1));
     for (int i = 1; i < kRows; ++i) p.drawLine(panel.left(), kPanelTop + i * kRowHeight, panel.right(), kPanelTop + i * kRowHeight);
 

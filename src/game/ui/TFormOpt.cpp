@@ -1,4 +1,5 @@
 #include "game/ui/TFormOpt.h"
+#include "presentation/ThemePaint.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -327,7 +328,7 @@ void TFormOpt::hideEvent(QHideEvent* event) {
 void TFormOpt::paintEvent(QPaintEvent*) {
     QPainter p(this);
     const TThemeColors& c = ThemeColors(m_values.Theme);
-    FillGradient(p, rect(), ToQColor(c.DialogGradientTop), ToQColor(c.DialogGradientBottom));
+    GradientFill(p, rect(), ToQColor(c.DialogGradientTop), ToQColor(c.DialogGradientBottom));
 }
 
 }  // namespace korvel

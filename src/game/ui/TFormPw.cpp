@@ -1,4 +1,5 @@
 #include "game/ui/TFormPw.h"
+#include "presentation/ThemePaint.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -16,7 +17,6 @@ namespace korvel {
 
 namespace {
 
-QColor ToColor(Rgb c) { return QColor(RedOf(c), GreenOf(c), BlueOf(c)); }
 
 // The window's casual face in the character set of the interface language, so a Russian text is drawn in
 // one face and not letter by letter from two.
@@ -56,7 +56,7 @@ TFormPw::TFormPw(GameState& s, LocalTournament& tournament, std::string& playerN
         label->setObjectName(QString::fromLatin1(name));
         label->setFont(ComicFont(20));
         label->setGeometry(10, top, 235, 30);
-        label->setStyleSheet(QStringLiteral("color: %1;").arg(ToColor(colours.TextColor).name()));
+        label->setStyleSheet(QStringLiteral("color: %1;").arg(ToQColor(colours.TextColor).name()));
         return label;
     };
     auto makeEdit = [this, &colours](const char* name, int top) {
@@ -64,7 +64,7 @@ TFormPw::TFormPw(GameState& s, LocalTournament& tournament, std::string& playerN
         edit->setObjectName(QString::fromLatin1(name));
         edit->setFont(ComicFont(16));
         edit->setGeometry(250, top, 150, 30);
-        edit->setStyleSheet(QStringLiteral("QLineEdit { background: %1; }").arg(ToColor(colours.EditColor).name()));
+        edit->setStyleSheet(QStringLiteral("QLineEdit { background: %1; }").arg(ToQColor(colours.EditColor).name()));
         connect(edit, &QLineEdit::returnPressed, this, &TFormPw::Confirm);
         return edit;
     };
@@ -78,7 +78,7 @@ TFormPw::TFormPw(GameState& s, LocalTournament& tournament, std::string& playerN
     Label4->setObjectName(QStringLiteral("Label4"));
     Label4->setFont(ComicFont(16));
     Label4->setAlignment(Qt::AlignCenter);
-    Label4->setStyleSheet(QStringLiteral("color: %1;").arg(ToColor(colours.LabelColor).name()));
+    Label4->setStyleSheet(QStringLiteral("color: %1;").arg(ToQColor(colours.LabelColor).name()));
 
     CButton1 = new ArmedButton(Tx("Ok"), this);
     CButton1->setObjectName(QStringLiteral("CButton1"));
@@ -86,8 +86,8 @@ TFormPw::TFormPw(GameState& s, LocalTournament& tournament, std::string& playerN
     CButton2->setObjectName(QStringLiteral("CButton2"));
     for (ArmedButton* b : {CButton1, CButton2}) {
         b->setFonts(ComicFont(24), ComicFont(24));
-        b->setColours(ToColor(colours.ButtonColor), ToColor(colours.ButtonFontColor), ToColor(colours.ButtonHotColor),
-                      ToColor(colours.ButtonHotFontColor));
+        b->setColours(ToQColor(colours.ButtonColor), ToQColor(colours.ButtonFontColor), ToQColor(colours.ButtonHotColor),
+                      ToQColor(colours.ButtonHotFontColor));
     }
     connect(CButton1, &QPushButton::clicked, this, &TFormPw::Confirm);
     connect(CButton2, &QPushButton::clicked, this, &QDialog::reject);
@@ -138,7 +138,7 @@ void TFormPw::showEvent(QShowEvent* event) {
 void TFormPw::paintEvent(QPaintEvent*) {
     QPainter p(this);
     const TThemeColors& colours = ThemeColors(m_theme);
-    FillGradient(p, rect(), ToColor(colours.DialogGradientTop), ToColor(colours.DialogGradientBottom));
+    GradientFill(p, rect(), ToQColor(colours.DialogGradientTop), ToQColor(colours.DialogGradientBottom));
 }
 
 void TFormPw::ShowMessage(const QString& text, QLineEdit* focus) {

@@ -1,4 +1,5 @@
 #include "game/ui/TFormQuest.h"
+#include "presentation/ThemePaint.h"
 
 #include <QCloseEvent>
 #include <QLabel>
@@ -140,7 +141,7 @@ void TFormQuest::paintEvent(QPaintEvent*) {
     const TThemeColors& theme = ThemeColors(UiTheme());
     auto colour = [](Rgb c) { return QColor(RedOf(c), GreenOf(c), BlueOf(c)); };
     QPainter p(this);
-    FillGradient(p, rect(), colour(theme.DialogGradientTop), colour(theme.DialogGradientBottom));
+    GradientFill(p, rect(), colour(theme.DialogGradientTop), colour(theme.DialogGradientBottom));
 }
 
 void TFormQuest::answer(int value) {

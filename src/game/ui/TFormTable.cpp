@@ -1,4 +1,5 @@
 #include "game/ui/TFormTable.h"
+#include "presentation/ThemePaint.h"
 
 #include <QPainter>
 
@@ -17,7 +18,6 @@ namespace korvel {
 
 namespace {
 
-QColor ToColor(Rgb c) { return QColor(RedOf(c), GreenOf(c), BlueOf(c)); }
 
 constexpr int kSlotWidth = 270;
 constexpr int kButtonHeight = 30;
@@ -36,8 +36,8 @@ TFormTable::TFormTable(GameState& s, LocalTournament& tournament, std::string& p
         b->setObjectName(name);
         b->setGeometry(geometry);
         b->setFonts(font, font);
-        b->setColours(ToColor(colours.ButtonColor), ToColor(colours.ButtonFontColor), ToColor(colours.ButtonHotColor),
-                      ToColor(colours.ButtonHotFontColor));
+        b->setColours(ToQColor(colours.ButtonColor), ToQColor(colours.ButtonFontColor), ToQColor(colours.ButtonHotColor),
+                      ToQColor(colours.ButtonHotFontColor));
         return b;
     };
     for (int k = 1; k <= 5; ++k) {
@@ -86,7 +86,7 @@ void TFormTable::showEvent(QShowEvent* event) {
 void TFormTable::paintEvent(QPaintEvent*) {
     QPainter p(this);
     const TThemeColors& colours = ThemeColors(m_theme);
-    FillGradient(p, rect(), ToColor(colours.DialogGradientTop), ToColor(colours.DialogGradientBottom));
+    GradientFill(p, rect(), ToQColor(colours.DialogGradientTop), ToQColor(colours.DialogGradientBottom));
 }
 
 void TFormTable::done(int result) {

@@ -69,10 +69,7 @@ void TFormAbout::FadeStep() {
 void TFormAbout::paintEvent(QPaintEvent*) {
     QPainter p(this);
     const TThemeColors& colours = ThemeColors(m_theme);
-    QLinearGradient g(0, 0, 0, height());
-    g.setColorAt(0, ToQColor(colours.DialogGradientTop));
-    g.setColorAt(1, ToQColor(colours.DialogGradientBottom));
-    p.fillRect(rect(), g);
+    GradientFill(p, rect(), ToQColor(colours.DialogGradientTop), ToQColor(colours.DialogGradientBottom));
     const QImage caption(PicturePath(CaptionPictureName(LanguageIndex(m_language), false)));
     p.drawImage(QRect(10, 5, kWidth - 20, 60), caption);
     const QImage logo(PicturePath(QStringLiteral("Logo")));

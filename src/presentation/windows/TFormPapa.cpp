@@ -55,10 +55,7 @@ TFormPapa::TFormPapa(Language language, int theme, QWidget* parent) : QDialog(pa
 void TFormPapa::paintEvent(QPaintEvent*) {
     QPainter p(this);
     const TThemeColors& colours = ThemeColors(m_theme);
-    QLinearGradient g(0, 0, 0, height());
-    g.setColorAt(0, ToQColor(colours.DialogGradientTop));
-    g.setColorAt(1, ToQColor(colours.DialogGradientBottom));
-    p.fillRect(rect(), g);
+    GradientFill(p, rect(), ToQColor(colours.DialogGradientTop), ToQColor(colours.DialogGradientBottom));
 }
 
 void TFormPapa::showEvent(QShowEvent* event) {

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include "presentation/ThemeColors.h"
+#include "presentation/ThemePaint.h"
 #include "texts/Texts.h"
 
 namespace korvel {
@@ -14,8 +15,6 @@ namespace korvel {
 inline QString LangText(const TLangText& text, Language language) {
     return QString::fromStdString(Lang(text, language));
 }
-
-inline QColor ToQColor(Rgb c) { return QColor(RedOf(c), GreenOf(c), BlueOf(c)); }
 
 // "Comic Sans MS" (or another family the windows name) of `pixelHeight` for texts in `language`.
 QFont WindowFont(const QString& family, int pixelHeight, Language language, bool bold = false, bool italic = false);
