@@ -10,6 +10,7 @@
 #include "game/LocalTournament.h"
 #include "storage/FileIO.h"
 #include "storage/TempFolder.h"
+#include "support/Members.h"
 
 namespace korvel {
 namespace {
@@ -18,19 +19,7 @@ using testing::TempFolder;
 
 const InstallationSettings kSettings = DefaultInstallationSettings();
 
-TPlayerSlot Member(const std::string& name, const std::string& password, int score, int games) {
-    TPlayerSlot p;
-    p.Name = name;
-    p.SetPassword(password, kSettings);
-    p.Games = games;
-    p.Wins = std::max(score, 0);
-    p.Losses = std::max(-score, 0);
-    p.Draws = games - p.Wins - p.Losses;
-    p.Score = score;
-    p.SeriesGames = games % kSeriesLength;
-    p.RefreshTexts();
-    return p;
-}
+using testing::Member;
 
 // Records the services the end of a game calls.
 struct RecordingServices : FinishGameServices {

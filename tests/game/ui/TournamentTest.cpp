@@ -30,6 +30,7 @@
 #include "storage/InstallationSettings.h"
 #include "storage/MembersFile.h"
 #include "storage/NetHistory.h"
+#include "support/Members.h"
 
 using namespace korvel;
 
@@ -59,19 +60,7 @@ private:
     QList<int>* m_asked;
 };
 
-TPlayerSlot Member(const std::string& name, const std::string& password, int score, int games) {
-    TPlayerSlot p;
-    p.Name = name;
-    p.SetPassword(password, kSettings);
-    p.Games = games;
-    p.Wins = std::max(score, 0);
-    p.Losses = std::max(-score, 0);
-    p.Draws = games - p.Wins - p.Losses;
-    p.Score = score;
-    p.SeriesGames = games % kSeriesLength;
-    p.RefreshTexts();
-    return p;
-}
+using testing::Member;
 
 // Calls `act` on the first modal window of type T that becomes active (within five seconds), then closes
 // the window if `act` left it open.
