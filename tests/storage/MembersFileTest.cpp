@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "LineEdits.h"
 #include "TempFolder.h"
 #include "storage/DataFileSeal.h"
 #include "storage/InstallationSettings.h"
@@ -130,11 +131,7 @@ TEST(MembersFile, TheFirstTenCharactersOfTheCheckLineAreKept) {
 TEST(MembersFile, VerificationNamesWhatIsWrong) {
     const std::string good = FormatMembersFile(DeliveredLocalClub("STD"));
     auto lines = SplitLines(good);
-    const auto with = [&lines](std::size_t index, const std::string& text) {
-        auto copy = lines;
-        copy[index] = text;
-        return JoinLines(copy);
-    };
+    const auto with = [&lines](std::size_t index, const std::string& text) { return testing::WithLine(lines, index, text); };
     const struct {
         const char* name;
         std::string bytes;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "LineEdits.h"
 #include "TempFolder.h"
 #include "storage/TextLines.h"
 
@@ -116,11 +117,7 @@ TEST(NetHistory, DamagedEntriesAreRefusedNamingTheLine) {
     NetHistory h = DeliveredNetHistory("STD");
     h.Entries[3] = Entry("Ann", "Bob", 1, 2, 3);
     auto lines = SplitLines(FormatNetHistory(h));
-    const auto with = [&lines](std::size_t index, const std::string& text) {
-        auto copy = lines;
-        copy[index] = text;
-        return JoinLines(copy);
-    };
+    const auto with = [&lines](std::size_t index, const std::string& text) { return testing::WithLine(lines, index, text); };
     const struct {
         const char* name;
         std::string bytes;
