@@ -58,7 +58,7 @@ struct Rays {
 inline constexpr Rays kRays{};
 
 struct Position {
-    Bits men[3] = {0, 0, 0};   // indexed by side 1, 2
+    Bits men[3] = {0, 0, 0};  // indexed by side 1, 2
     Bits kings[3] = {0, 0, 0};
 
     Bits Side(int s) const { return men[s] | kings[s]; }
@@ -219,6 +219,5 @@ inline Position Apply(const Position& p, const FastStep& s) {
     c.men[2] &= ~kRow3;
     return c;
 }
-
 
 }  // namespace korvel::bb

@@ -40,10 +40,10 @@ const Formation kFormations34[] = {
 };
 
 bool Matches(const Board& b, const Formation& f) {
-    const bool hunted = std::any_of(f.hunted.begin(), f.hunted.end(),
-                                    [&](Square s) { return b.at(s.first, s.second) == BottomKing; });
-    const bool hunters = std::all_of(f.hunters.begin(), f.hunters.end(),
-                                     [&](Square s) { return b.at(s.first, s.second) == TopKing; });
+    const bool hunted =
+        std::any_of(f.hunted.begin(), f.hunted.end(), [&](Square s) { return b.at(s.first, s.second) == BottomKing; });
+    const bool hunters =
+        std::all_of(f.hunters.begin(), f.hunters.end(), [&](Square s) { return b.at(s.first, s.second) == TopKing; });
     return hunted && hunters;
 }
 
@@ -55,9 +55,8 @@ struct Hold {
 };
 
 constexpr Hold kHolds[] = {
-    {{8, 5}, {9, 4}, {9, 6}, {10, 5}}, {{8, 7}, {9, 6}, {9, 8}, {10, 7}},
-    {{5, 6}, {4, 5}, {4, 7}, {3, 6}},  {{5, 8}, {4, 7}, {4, 9}, {3, 8}},
-    {{8, 5}, {7, 4}, {9, 4}, {8, 3}},  {{6, 5}, {5, 4}, {7, 4}, {6, 3}},
+    {{8, 5}, {9, 4}, {9, 6}, {10, 5}}, {{8, 7}, {9, 6}, {9, 8}, {10, 7}}, {{5, 6}, {4, 5}, {4, 7}, {3, 6}},
+    {{5, 8}, {4, 7}, {4, 9}, {3, 8}},  {{8, 5}, {7, 4}, {9, 4}, {8, 3}},  {{6, 5}, {5, 4}, {7, 4}, {6, 3}},
     {{7, 8}, {6, 9}, {8, 9}, {7, 10}}, {{5, 8}, {4, 9}, {6, 9}, {5, 10}},
 };
 

@@ -99,8 +99,7 @@ public:
             rootList = list;
             rootBest = result;
         }
-        if (useTable && finished && table.lists[t].size() <= 1000000)
-            table.lists[t].push_back({key, ply, result});
+        if (useTable && finished && table.lists[t].size() <= 1000000) table.lists[t].push_back({key, ply, result});
         return result;
     }
 };

@@ -12,7 +12,7 @@ namespace korvel {
 
 struct ReferenceOutcome {
     double score = 0.0;
-    std::vector<ScoredStep> tied;  // of the search whose step is chosen
+    std::vector<ScoredStep> tied;   // of the search whose step is chosen
     bool kingSpreadChoice = false;  // the tie was settled by KingSpread
     Step kingSpreadStep;
     std::uint64_t nodes = 0;

@@ -11,7 +11,6 @@ namespace korvel {
 
 using namespace bb;
 
-
 namespace {
 
 // ---------------------------------------------------------------------------------------------------
@@ -49,9 +48,7 @@ constexpr FormationMask kF34[] = {
     {MaskOf({{5, 4}, {4, 5}, {4, 7}, {5, 8}, {6, 9}, {7, 10}}), MaskOf({{6, 3}, {6, 5}, {7, 8}})},
 };
 
-inline bool Holds(const FormationMask& f, Bits k1, Bits k2) {
-    return (k2 & f.hunted) && (k1 & f.hunters) == f.hunters;
-}
+inline bool Holds(const FormationMask& f, Bits k1, Bits k2) { return (k2 & f.hunted) && (k1 & f.hunters) == f.hunters; }
 
 double HuntScore(Bits k1, Bits k2) {
     double value = 0.0;

@@ -15,13 +15,13 @@ namespace korvel {
 
 // What one step of the opponent did, for the window's sounds and drawing.
 struct OpponentStepOutcome {
-    bool applied = false;        // false: the step was refused (not a legal step of side 1)
+    bool applied = false;  // false: the step was refused (not a legal step of side 1)
     Step step;
     bool capture = false;
     bool announceStart = false;  // the first step of the opponent's move: the start square is spoken
     bool goesOn = false;         // a capture sequence goes on next tick
     bool moveFinished = false;
-    bool finishGame = false;     // the game ended with this move: the window runs `FinishGame`
+    bool finishGame = false;  // the game ended with this move: the window runs `FinishGame`
 };
 
 enum class DropKind {
@@ -40,9 +40,9 @@ struct DropOutcome {
 
 // What `FinishGame` asks of the window for a single game.
 struct FinishPlan {
-    std::string sound;            // "WBad", "WWin" or empty
-    int mood = 0;                 // the mood figures: -1 lost, +1 won, 0 even
-    std::vector<int> questions;   // result windows in order: 11 first for a repetition, then 2, 1 or 18
+    std::string sound;           // "WBad", "WWin" or empty
+    int mood = 0;                // the mood figures: -1 lost, +1 won, 0 even
+    std::vector<int> questions;  // result windows in order: 11 first for a repetition, then 2, 1 or 18
 };
 
 class Game {
@@ -89,8 +89,8 @@ public:
     bool FinishOwnMove(const Step& lastStep, double now);
 
     // --- Clocks ---
-    void ClockTick(int side, double now);  // the handlers of TimerPl1 (1) and TimerPl2 (2)
-    std::string ClockText() const;         // `OwnTime` + " : " + `OpponentTime`
+    void ClockTick(int side, double now);          // the handlers of TimerPl1 (1) and TimerPl2 (2)
+    std::string ClockText() const;                 // `OwnTime` + " : " + `OpponentTime`
     static std::string TimeOfDay(double seconds);  // "0:00:12"
 
     // --- Commands ---

@@ -21,15 +21,15 @@ constexpr int kClubAccountSlot = 10;
 
 enum GameResultCode : int {
     ResultRunning = 0,
-    ResultLost = 1,        // the local player lost
-    ResultWon = 2,         // the local player won
+    ResultLost = 1,  // the local player lost
+    ResultWon = 2,   // the local player won
     ResultDraw = 3,
     ResultRepetition = 4,  // threefold repetition; becomes a draw when the game is finished
     ResultAbandoned = 5,   // left through "To menu"
 };
 
 enum GamePhaseCode : int {
-    PhaseNew = 1,          // no move made yet
+    PhaseNew = 1,  // no move made yet
     PhaseRunning = 2,
     PhaseEnded = 3,
     PhaseLoaded = 4,       // running after a game was loaded
@@ -38,13 +38,13 @@ enum GamePhaseCode : int {
 
 // The game commands shared by an in-game button and a menu command, and the commands of the menu only.
 struct GameCommands {
-    bool Surrender = false;  // CButton2, MWon
-    bool Draw = false;       // CButton3, MNih
-    bool Save = false;       // CButton4, MSave
-    bool ToMenu = false;     // CButton6, MExitM
-    bool Score = false;      // CButton1, MScore
-    bool Load = false;       // MLoad
-    bool SaveHistory = false;  // MSaveH
+    bool Surrender = false;      // CButton2, MWon
+    bool Draw = false;           // CButton3, MNih
+    bool Save = false;           // CButton4, MSave
+    bool ToMenu = false;         // CButton6, MExitM
+    bool Score = false;          // CButton1, MScore
+    bool Load = false;           // MLoad
+    bool SaveHistory = false;    // MSaveH
     bool StartCommands = false;  // the four start commands of the Game menu
     bool TopMenus = false;       // the three top menus; off only in menu state 0
     bool operator==(const GameCommands&) const = default;
@@ -101,7 +101,7 @@ struct GameState {
     GameCommands commands;
     int MenuState = 0;  // last state given to SetMenuState
     bool SideIndicatorShown = false;
-    int SideIndicator = 0;  // the side shown by the side-to-move indicator
+    int SideIndicator = 0;    // the side shown by the side-to-move indicator
     int LastResultValue = 0;  // -1 lost, +1 won, 0 draw
 };
 

@@ -35,10 +35,10 @@ enum QuestionState : int {
 enum QuestionAnswerCode : int { AnswerNone = 0, AnswerFirst = 1, AnswerSecond = 2 };
 
 enum class QuestionKind {
-    Result,   // states 1, 2, 18: one large caption, "Ok" and "To menu"
-    TopTen,   // states 3, 4: two captions, "Ok"
-    YesNo,    // a word-wrapped text, "Yes" and "No"
-    Notice,   // a word-wrapped text, "Ok"
+    Result,  // states 1, 2, 18: one large caption, "Ok" and "To menu"
+    TopTen,  // states 3, 4: two captions, "Ok"
+    YesNo,   // a word-wrapped text, "Yes" and "No"
+    Notice,  // a word-wrapped text, "Ok"
 };
 
 struct QuestionLayout {
@@ -49,8 +49,8 @@ struct QuestionLayout {
     int clientWidth = 500;
     int clientHeight = 110;
     const char* animation = "";
-    int stopFrame = -1;       // the frame the animation stops on; -1 plays it looping
-    bool animate = true;      // a draw shows frame 0 without animation
+    int stopFrame = -1;   // the frame the animation stops on; -1 plays it looping
+    bool animate = true;  // a draw shows frame 0 without animation
 };
 
 QuestionLayout LayoutOfQuestion(int state);

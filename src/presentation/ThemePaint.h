@@ -10,9 +10,7 @@
 
 namespace korvel {
 
-inline QColor ToQColor(Rgb c) {
-    return QColor(RedOf(c), GreenOf(c), BlueOf(c));
-}
+inline QColor ToQColor(Rgb c) { return QColor(RedOf(c), GreenOf(c), BlueOf(c)); }
 
 // Line i of the n lines of `area` gets, per channel, A - (A - B) x i / (n - 1), rounded, drawn as a
 // one-pixel high rectangle across the area.

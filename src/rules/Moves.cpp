@@ -45,8 +45,7 @@ Movable FindMovablePieces(int side, const Board& board) {
         for (int c = kFirstRow; c <= kLastRow; ++c) {
             const auto code = board.at(r, c);
             if (code == man) {
-                if (board.at(r + forward, c - 1) == Empty || board.at(r + forward, c + 1) == Empty)
-                    m.map.at(r, c) = 1;
+                if (board.at(r + forward, c - 1) == Empty || board.at(r + forward, c + 1) == Empty) m.map.at(r, c) = 1;
             } else if (code == king) {
                 for (int d = 1; d <= 4; ++d)
                     if (board.at(r + kDirRow[d], c + kDirCol[d]) == Empty) {
@@ -62,10 +61,18 @@ bool KingCanCapture(const Board& board, int side, int dir, int row, int col) {
     if (!IsDarkSquare(row, col)) return false;
     // At least two squares of the field must remain in the direction.
     switch (dir) {
-        case 1: if (!(col <= 8 && row >= 5)) return false; break;
-        case 2: if (!(col <= 8 && row <= 8)) return false; break;
-        case 3: if (!(col >= 5 && row >= 5)) return false; break;
-        case 4: if (!(col >= 5 && row <= 8)) return false; break;
+        case 1:
+            if (!(col <= 8 && row >= 5)) return false;
+            break;
+        case 2:
+            if (!(col <= 8 && row <= 8)) return false;
+            break;
+        case 3:
+            if (!(col >= 5 && row >= 5)) return false;
+            break;
+        case 4:
+            if (!(col >= 5 && row <= 8)) return false;
+            break;
         default: return false;
     }
     int r = row + kDirRow[dir], c = col + kDirCol[dir];

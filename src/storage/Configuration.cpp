@@ -45,13 +45,13 @@ bool IsCountryCode(std::string_view line) {
     return number && *number >= 1 && *number <= kCountriesPerContinent[line[0] - '1'];
 }
 
-std::string TextOfLine(std::string_view bytes, std::size_t maxChars) {
-    return Cp1251ToUtf8(bytes.substr(0, maxChars));
-}
+std::string TextOfLine(std::string_view bytes, std::size_t maxChars) { return Cp1251ToUtf8(bytes.substr(0, maxChars)); }
 
 std::string LineOfText(std::string_view utf8) { return OneLine(Utf8ToCp1251(utf8)); }
 
-std::string TwoDigits(int value) { return std::string(1, static_cast<char>('0' + value / 10)) + static_cast<char>('0' + value % 10); }
+std::string TwoDigits(int value) {
+    return std::string(1, static_cast<char>('0' + value / 10)) + static_cast<char>('0' + value % 10);
+}
 
 int Within(int value, int count, int fallback) { return value >= 0 && value < count ? value : fallback; }
 

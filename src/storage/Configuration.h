@@ -36,13 +36,13 @@ struct Configuration {
     int Language = 0;    // 0 English, 1 Russian, 2 German, 3 French
     std::string ServerAddress;
     std::string ServerPort;
-    std::string PlayerName;  // up to 10 characters
-    std::string TopTenServerCoded;  // the world top-ten address, coded with the address key
+    std::string PlayerName;                // up to 10 characters
+    std::string TopTenServerCoded;         // the world top-ten address, coded with the address key
     std::string TopTenNick = "Incognito";  // up to 12 characters
     std::string TopTenCountry = std::string(kDefaultCountry);
     std::string TopTenCity = "Moscow";  // up to 10 characters
     std::string TopTenSex = "M";        // "M" or "W"
-    std::string StatsServerCoded;  // the statistics address, coded with the address key
+    std::string StatsServerCoded;       // the statistics address, coded with the address key
 
     // Not stored in the file.
     std::string AccountsScriptCoded;   // the club account service, coded with the club key

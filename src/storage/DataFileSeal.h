@@ -49,7 +49,7 @@ struct SealedFileLayout {
     std::string_view kind;      // "clb" or "net"
     std::size_t entryLines;     // lines with a minimum length of `entryLength`
     std::size_t entryLength;
-    std::size_t sealedLines;    // lines covered by the sums; the identification line is the last of them
+    std::size_t sealedLines;  // lines covered by the sums; the identification line is the last of them
 };
 
 // Checks a whole file (bytes) against its layout: enough lines of sufficient length, the identification

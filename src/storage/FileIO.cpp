@@ -96,8 +96,7 @@ Result<std::string> ReadFileBytes(const std::filesystem::path& path, std::size_t
     char buffer[8192];
     while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
         bytes.append(buffer, static_cast<std::size_t>(in.gcount()));
-        if (bytes.size() > limit)
-            return Result<std::string>::Fail("The file " + NameOf(path) + " is too large");
+        if (bytes.size() > limit) return Result<std::string>::Fail("The file " + NameOf(path) + " is too large");
     }
     if (in.bad()) return Result<std::string>::Fail("Can`t read " + NameOf(path));
     return Result<std::string>::Ok(std::move(bytes));

@@ -13,8 +13,8 @@
 namespace korvel {
 
 struct InstallReport {
-    std::vector<std::string> created;  // file names written
-    std::vector<std::string> kept;     // file names that were already there
+    std::vector<std::string> created;           // file names written
+    std::vector<std::string> kept;              // file names that were already there
     std::vector<std::string> settingsProblems;  // lines of an existing Korvel.ini that were not understood
 };
 

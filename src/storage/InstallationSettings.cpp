@@ -112,8 +112,7 @@ std::string CheckValue(Kind kind, std::string_view value) {
                 return "is not a number from 0 to 65535";
             return {};
         }
-        case Kind::Coded:
-            return IsCodedText(value) ? std::string() : "holds a character that coded text does not use";
+        case Kind::Coded: return IsCodedText(value) ? std::string() : "holds a character that coded text does not use";
         case Kind::Label:
             return value.size() == 3 && IsPrintableAscii(value) ? std::string() : "is not three characters";
         case Kind::Text:

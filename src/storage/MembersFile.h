@@ -29,10 +29,10 @@ struct LocalTopTenEntry {
 };
 
 struct LocalClub {
-    PlayerSlots Slots;  // 1..5 the members; ReadMembersFile gives 6..10 as new slots
+    PlayerSlots Slots;                             // 1..5 the members; ReadMembersFile gives 6..10 as new slots
     std::array<LocalTopTenEntry, 10> LocalTopTen;  // best first
-    std::string IdentificationLine;  // line 16 as last read (Windows-1251 bytes)
-    std::string CheckLine;           // line 17 as last read; its first 10 characters are kept
+    std::string IdentificationLine;                // line 16 as last read (Windows-1251 bytes)
+    std::string CheckLine;                         // line 17 as last read; its first 10 characters are kept
 };
 
 // The members file as delivered: five empty slots, the given top ten, the identification line and a check

@@ -18,7 +18,7 @@ inline constexpr int kNetEntryLength = 51;
 
 struct NetHistoryEntry {
     bool Empty = true;
-    std::string Date;  // as the move history's first line gives it, "dd.mm.yyyy"
+    std::string Date;          // as the move history's first line gives it, "dd.mm.yyyy"
     std::string OwnName;       // UTF-8, without the padding of the file
     std::string OpponentName;  // UTF-8, without the padding of the file
     int OwnWins = 0;
@@ -29,8 +29,8 @@ struct NetHistoryEntry {
 
 struct NetHistory {
     std::array<NetHistoryEntry, 10> Entries;  // most recent first
-    std::string IdentificationLine;  // line 11 as last read (Windows-1251 bytes)
-    std::string CheckLine;           // line 12 as last read; its first 10 characters are kept
+    std::string IdentificationLine;           // line 11 as last read (Windows-1251 bytes)
+    std::string CheckLine;                    // line 12 as last read; its first 10 characters are kept
 };
 
 // The file as delivered: ten empty entries, the identification line and a check line carrying the

@@ -23,8 +23,6 @@ std::string Lang(const TLangText& text, Language language) {
     return std::string(text[static_cast<std::size_t>(LanguageIndex(language))]);
 }
 
-int FontCharset(Language language) {
-    return language == Language::Russian ? 204 : 238;
-}
+int FontCharset(Language language) { return language == Language::Russian ? 204 : 238; }
 
 }  // namespace korvel

@@ -27,9 +27,7 @@ inline constexpr int kLanguageCount = 4;
 
 // The language of a stored byte, or nothing for a value outside 0..3.
 std::optional<Language> LanguageFromIndex(int index);
-constexpr int LanguageIndex(Language language) {
-    return static_cast<int>(language);
-}
+constexpr int LanguageIndex(Language language) { return static_cast<int>(language); }
 
 // One message in the four languages, indexed by Language. Texts are UTF-8.
 using TLangText = std::array<std::string_view, kLanguageCount>;

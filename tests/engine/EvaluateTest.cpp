@@ -26,8 +26,13 @@ TEST(Evaluate, ScoresMaterialAndTheKnownKingEndings) {
         {"king against a man", With({{5, 4, TopKing}, {8, 3, BottomMan}}), 1.5 - 0.0001},
         {"king behind on material", With({{5, 4, TopKing}, {8, 3, BottomKing}, {8, 5, BottomMan}}), -1.0},
         {"four kings against one, men about",
-         With({{3, 4, TopKing}, {3, 6, TopKing}, {4, 3, TopKing}, {4, 5, TopKing}, {9, 10, BottomKing},
-               {8, 3, BottomMan}, {8, 5, BottomMan}}),
+         With({{3, 4, TopKing},
+               {3, 6, TopKing},
+               {4, 3, TopKing},
+               {4, 5, TopKing},
+               {9, 10, BottomKing},
+               {8, 3, BottomMan},
+               {8, 5, BottomMan}}),
          28.0},
         {"three kings, one on the long diagonal",
          With({{4, 9, TopKing}, {3, 4, TopKing}, {3, 6, TopKing}, {9, 10, BottomKing}}), 29.0},
@@ -52,10 +57,13 @@ TEST(Evaluate, ScoresMaterialAndTheKnownKingEndings) {
 }
 
 TEST(KingHuntEndgame, CountsKingsOnly) {
-    EXPECT_TRUE(KingHuntEndgame(With({{3, 4, TopKing}, {3, 6, TopKing}, {3, 8, TopKing}, {9, 4, BottomKing}, {5, 4, TopMan}})));
-    EXPECT_TRUE(KingHuntEndgame(With({{3, 4, TopKing}, {3, 6, TopKing}, {3, 8, TopKing}, {3, 10, TopKing}, {9, 4, BottomKing}})));
+    EXPECT_TRUE(
+        KingHuntEndgame(With({{3, 4, TopKing}, {3, 6, TopKing}, {3, 8, TopKing}, {9, 4, BottomKing}, {5, 4, TopMan}})));
+    EXPECT_TRUE(KingHuntEndgame(
+        With({{3, 4, TopKing}, {3, 6, TopKing}, {3, 8, TopKing}, {3, 10, TopKing}, {9, 4, BottomKing}})));
     EXPECT_FALSE(KingHuntEndgame(With({{3, 4, TopKing}, {3, 6, TopKing}, {9, 4, BottomKing}})));
-    EXPECT_FALSE(KingHuntEndgame(With({{3, 4, TopKing}, {3, 6, TopKing}, {3, 8, TopKing}, {9, 4, BottomKing}, {9, 6, BottomKing}})));
+    EXPECT_FALSE(KingHuntEndgame(
+        With({{3, 4, TopKing}, {3, 6, TopKing}, {3, 8, TopKing}, {9, 4, BottomKing}, {9, 6, BottomKing}})));
 }
 
 TEST(KingSpread, GivingUpAKingThatHoldsTheEnemyOnTheEdgeCosts36) {

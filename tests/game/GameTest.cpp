@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "game/Game.h"
-#include "support/Positions.h"
 #include "game/MoodFigures.h"
+#include "support/Positions.h"
 
 namespace korvel {
 namespace {
@@ -47,8 +47,13 @@ TEST(GameStart, SingleGameSetsNamesHistoryAndMenus) {
 }
 
 TEST(GameStart, SearchPliesBySlotMoveAndLoad) {
-    struct Row { int slot; int moveNumber; bool loaded; int expected; };
-    const Row rows[] = {{7, 1, false, 7}, {7, 2, false, 7}, {7, 3, false, 11}, {7, 1, true, 11},
+    struct Row {
+        int slot;
+        int moveNumber;
+        bool loaded;
+        int expected;
+    };
+    const Row rows[] = {{7, 1, false, 7}, {7, 2, false, 7},  {7, 3, false, 11},  {7, 1, true, 11},
                         {3, 2, false, 7}, {3, 3, false, 10}, {10, 3, false, 10}, {6, 1, false, 7}};
     for (const Row& row : rows) {
         SCOPED_TRACE(::testing::Message() << "slot " << row.slot << " move " << row.moveNumber);
@@ -64,15 +69,9 @@ TEST(GameStart, SearchPliesBySlotMoveAndLoad) {
 
 TEST(TurnFlow, ComputerThreeJumpCaptureIsThreeTicksAndOneHistoryLine) {
     // The man on (3,4) jumps (5,6) and (7,8)... over the three side-2 men in a zigzag.
-    Game g = StartedGame(2, MakeBoard({".m......",
-                                       "..M.....",
-                                       "........",
-                                       "..M.....",
-                                       "........",
-                                       "..M.....",
-                                       "........",
-                                       "M......."}),
-                         1);
+    Game g = StartedGame(
+        2, MakeBoard({".m......", "..M.....", "........", "..M.....", "........", "..M.....", "........", "M......."}),
+        1);
     g.s.LastMover = 2;
     ASSERT_TRUE(g.s.movable.mustCapture);
     const Step jumps[] = {{3, 4, 5, 6}, {5, 6, 7, 4}, {7, 4, 9, 6}};
@@ -98,15 +97,9 @@ TEST(TurnFlow, ComputerThreeJumpCaptureIsThreeTicksAndOneHistoryLine) {
 }
 
 TEST(TurnFlow, PlayerTwoJumpCaptureKeepsTheTurnAndRecordsTheLastJump) {
-    Game g = StartedGame(2, MakeBoard({"........",
-                                       "........",
-                                       "........",
-                                       "..m.m...",
-                                       "........",
-                                       "m.m.....",
-                                       ".M...M..",
-                                       "........"}),
-                         2);
+    Game g = StartedGame(
+        2, MakeBoard({"........", "........", "........", "..m.m...", "........", "m.m.....", ".M...M..", "........"}),
+        2);
     ASSERT_TRUE(g.s.movable.mustCapture);
     // (9,8) may not move: it has nothing to capture.
     EXPECT_FALSE(g.PickUp(9, 8));
@@ -164,14 +157,16 @@ TEST(TurnFlow, CommandsWhileTheOpponentIsToMoveAndTheDrawFromMoveFifty) {
     for (int moveNumber : {48, 49}) {
         SCOPED_TRACE(moveNumber);
         g.s.GameResult = 0;
-        g.s.board = MakeBoard({"........", "m.......", "........", "........", "........", "........", ".....M..", "........"});
+        g.s.board =
+            MakeBoard({"........", "m.......", "........", "........", "........", "........", ".....M..", "........"});
         g.s.SideToMove = 1;
         g.s.movable = FindMovablePieces(1, g.s.board);
         g.s.history.moveNumber = moveNumber;
         g.s.history.lines.resize(static_cast<std::size_t>(moveNumber + 3), "x");
         ASSERT_TRUE(g.BeginOpponentStep());
         ASSERT_TRUE(g.ApplyOpponentStep({4, 3, 5, 4}, 5.0).applied);
-        EXPECT_EQ(g.s.commands.Draw, moveNumber == 49) << "the move counter has just passed to " << g.s.history.moveNumber;
+        EXPECT_EQ(g.s.commands.Draw, moveNumber == 49)
+            << "the move counter has just passed to " << g.s.history.moveNumber;
     }
 }
 
@@ -216,7 +211,9 @@ TEST(TurnFlow, RefusedOpponentStepLeavesThePositionAndTheTurn) {
 
 TEST(TurnFlow, SixRepeatedFullMovesEndInADrawWithTwoResultWindows) {
     // Two kings each: the player (white) and the computer shuffle one king back and forth.
-    Game g = StartedGame(2, MakeBoard({".k.....k", "........", "........", "........", "........", "........", "........", "K.....K."}), 2);
+    Game g = StartedGame(
+        2, MakeBoard({".k.....k", "........", "........", "........", "........", "........", "........", "K.....K."}),
+        2);
     g.s.movable = FindMovablePieces(2, g.s.board);
     bool ended = false;
     for (int i = 0; i < 6 && !ended; ++i) {
@@ -243,7 +240,9 @@ TEST(TurnFlow, SixRepeatedFullMovesEndInADrawWithTwoResultWindows) {
 }
 
 TEST(TurnFlow, TakingTheLastPieceWinsAndTheResultWindowCanLeaveToTheMenu) {
-    Game g = StartedGame(2, MakeBoard({"........", "........", "........", "........", "...m....", "..M.....", "........", "........"}), 2);
+    Game g = StartedGame(
+        2, MakeBoard({"........", "........", "........", "........", "...m....", "..M.....", "........", "........"}),
+        2);
     ASSERT_TRUE(g.PickUp(8, 5));
     const DropOutcome out = g.Drop(6, 7);
     ASSERT_EQ(out.kind, DropKind::CaptureEnds);
@@ -263,7 +262,14 @@ TEST(TurnFlow, TakingTheLastPieceWinsAndTheResultWindowCanLeaveToTheMenu) {
 }
 
 TEST(Leaving, QuestionsByKindOfGame) {
-    struct Row { bool net; int slot; int result; bool inGame; int leave; int close; };
+    struct Row {
+        bool net;
+        int slot;
+        int result;
+        bool inGame;
+        int leave;
+        int close;
+    };
     const Row rows[] = {
         {false, 7, 0, true, QuestionLeaveMenu, QuestionLeaveGame},
         {false, 3, 0, true, QuestionLeaveMenuScore, QuestionLeaveGameScore},
@@ -334,7 +340,8 @@ TEST(Mood, FiguresFollowTheLead) {
     EXPECT_EQ(m.state(), 1);
     EXPECT_EQ(m.Update(0, 2, false, false), MoodFigures::kFirstFigure);
     EXPECT_EQ(m.state(), 0);
-    EXPECT_EQ(m.Update(5, 1, false, false), MoodFigures::kFirstFigure) << "computer first: the player's figure is the first";
+    EXPECT_EQ(m.Update(5, 1, false, false), MoodFigures::kFirstFigure)
+        << "computer first: the player's figure is the first";
 }
 
 }  // namespace

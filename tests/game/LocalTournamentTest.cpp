@@ -152,7 +152,10 @@ TEST(LocalTournament, RatingsAfterAGame) {
         const TPlayerSlot& after = c.OnDisk().Slots[1];
         EXPECT_EQ(after.Rating, row.newOwn);
         EXPECT_EQ(after.ComputerRating, row.newComputer);
-        EXPECT_EQ(after.Rating, EloRating(row.own, row.computer, row.result == ResultWon ? 1.0 : row.result == ResultLost ? 0.0 : 0.5));
+        EXPECT_EQ(after.Rating, EloRating(row.own, row.computer,
+                                          row.result == ResultWon    ? 1.0
+                                          : row.result == ResultLost ? 0.0
+                                                                     : 0.5));
     }
 }
 
@@ -257,8 +260,8 @@ TEST(LocalTournament, LeavingARunningGameRemovesTheMember) {
 
     // After the end of a game, in a single game, and for a new member nothing is written.
     const std::string before = testing::FileBytes(c.folder / "Korvel.clb");
-    for (const auto& [slot, result] : {std::pair{1, int(ResultWon)}, {kSingleGameSlot, int(ResultRunning)},
-                                       {kNewMemberSlot, int(ResultRunning)}}) {
+    for (const auto& [slot, result] :
+         {std::pair{1, int(ResultWon)}, {kSingleGameSlot, int(ResultRunning)}, {kNewMemberSlot, int(ResultRunning)}}) {
         s.GameSlot = slot;
         s.GameResult = result;
         ASSERT_TRUE(c.t.LeavePenalty(s, services).ok());
@@ -304,7 +307,8 @@ TEST(LocalTournament, EveryWrittenImageIsValidAndHoldsThePlayer) {
     ASSERT_EQ(c.t.ConfirmMember(s, "New", "n", "n", "Computer"), MemberEntry::Accepted);
     // The newcomer's first game, then games of members found by name wherever the table has put them.
     c.Play(s, kNewMemberSlot, ResultWon, services);
-    const std::pair<const char*, int> games[] = {{"A", ResultLost}, {"New", ResultDraw}, {"B", ResultWon}, {"New", ResultWon}};
+    const std::pair<const char*, int> games[] = {
+        {"A", ResultLost}, {"New", ResultDraw}, {"B", ResultWon}, {"New", ResultWon}};
     for (const auto& [player, result] : games) {
         int slot = 0;
         for (int i = 1; i <= kMemberCount; ++i)
@@ -319,7 +323,8 @@ TEST(LocalTournament, EveryWrittenImageIsValidAndHoldsThePlayer) {
         ASSERT_TRUE(club.ok());
         for (const char* name : {"A", "B", "New"}) {
             bool found = false;
-            for (int i = 1; i <= kMemberCount; ++i) found = found || club->Slots[static_cast<std::size_t>(i)].Name == name;
+            for (int i = 1; i <= kMemberCount; ++i)
+                found = found || club->Slots[static_cast<std::size_t>(i)].Name == name;
             EXPECT_TRUE(found) << name << " missing in image " << n;
         }
     }
@@ -329,7 +334,8 @@ TEST(LocalTournament, EveryWrittenImageIsValidAndHoldsThePlayer) {
 TEST(LocalTournament, AFailedWriteKeepsTheOldFile) {
     Club c({Member("A", "a", 1, 1)});
     const std::string before = testing::FileBytes(c.folder / "Korvel.clb");
-    c.t.setWriter([](const std::filesystem::path&, std::string_view) { return Result<>::Fail("Can`t find Korvel.clb"); });
+    c.t.setWriter(
+        [](const std::filesystem::path&, std::string_view) { return Result<>::Fail("Can`t find Korvel.clb"); });
     GameState s;
     RecordingServices services;
     const TournamentFinish out = c.Play(s, 1, ResultWon, services);

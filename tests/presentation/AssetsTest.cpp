@@ -112,7 +112,8 @@ void AssetsTest::bundlesAreFoundBesideTheProgramOrInItsParentFolder() {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("Korvel")));
-    QVERIFY(QFile::copy(QDir(kDistDir).filePath(QStringLiteral("VyxBoards02.rcc")), dir.filePath(QStringLiteral("VyxBoards02.rcc"))));
+    QVERIFY(QFile::copy(QDir(kDistDir).filePath(QStringLiteral("VyxBoards02.rcc")),
+                        dir.filePath(QStringLiteral("VyxBoards02.rcc"))));
     // Only the parent folder of the program folder holds the bundle.
     ResourceBundle bundle;
     QVERIFY(bundle.load(QStringLiteral("VyxBoards02"), dir.filePath(QStringLiteral("Korvel"))));
@@ -146,7 +147,8 @@ void AssetsTest::boardPicturesHaveTheSizesOfTheGeometry() {
         const QImage letters(BoardPicturePath(style, QStringLiteral("G")));
         const QImage digits(BoardPicturePath(style, QStringLiteral("V")));
         QVERIFY(!letters.isNull() && !digits.isNull());
-        QVERIFY(QRect(0, 0, g.ImageWidth, g.ImageHeight).contains(QRect(QPoint(g.LettersX, g.LettersY), letters.size())));
+        QVERIFY(
+            QRect(0, 0, g.ImageWidth, g.ImageHeight).contains(QRect(QPoint(g.LettersX, g.LettersY), letters.size())));
         QVERIFY(QRect(0, 0, g.ImageWidth, g.ImageHeight).contains(QRect(QPoint(g.DigitsX, g.DigitsY), digits.size())));
         if (IsPerspectiveStyle(style)) {
             QCOMPARE(board.pixel(0, 0) & 0xFFFFFF, 0xFF00FFu);  // the transparent colour around the board
@@ -174,13 +176,15 @@ void AssetsTest::piecesLandOnDarkSquaresOfEveryBoard() {
         }
         const QColor darkMean(dark[0] / 32, dark[1] / 32, dark[2] / 32);
         const QColor lightMean(light[0] / 32, light[1] / 32, light[2] / 32);
-        QVERIFY2(Distance(darkMean, lightMean) > 60, qPrintable(QStringLiteral("style %1: squares too alike").arg(style)));
+        QVERIFY2(Distance(darkMean, lightMean) > 60,
+                 qPrintable(QStringLiteral("style %1: squares too alike").arg(style)));
         for (int row = 3; row <= 10; ++row) {
             for (int col = 3; col <= 10; ++col) {
                 const QColor c = samples[row - 3][col - 3];
                 const bool isDark = (row + col) % 2 == 1;
                 const bool nearerDark = Distance(c, darkMean) < Distance(c, lightMean);
-                QVERIFY2(isDark == nearerDark, qPrintable(QStringLiteral("style %1 cell %2,%3").arg(style).arg(row).arg(col)));
+                QVERIFY2(isDark == nearerDark,
+                         qPrintable(QStringLiteral("style %1 cell %2,%3").arg(style).arg(row).arg(col)));
                 if (isDark) {
                     // The centre of a dark square is never lighter than the light squares' mean.
                     QVERIFY(c.lightness() < lightMean.lightness());
@@ -196,8 +200,10 @@ void AssetsTest::labelStripsReplaceOnlyTheLabels() {
     for (int style = 0; style < kBoardStyleCount; ++style) {
         const TBoardGeometry& g = BoardGeometry(style);
         const QImage board = QImage(BoardPicturePath(style)).convertToFormat(QImage::Format_RGB32);
-        const QImage letters = QImage(BoardPicturePath(style, QStringLiteral("G"))).convertToFormat(QImage::Format_RGB32);
-        const QImage digits = QImage(BoardPicturePath(style, QStringLiteral("V"))).convertToFormat(QImage::Format_RGB32);
+        const QImage letters =
+            QImage(BoardPicturePath(style, QStringLiteral("G"))).convertToFormat(QImage::Format_RGB32);
+        const QImage digits =
+            QImage(BoardPicturePath(style, QStringLiteral("V"))).convertToFormat(QImage::Format_RGB32);
         const QImage lettersUnder = board.copy(QRect(QPoint(g.LettersX, g.LettersY), letters.size()));
         const QImage digitsUnder = board.copy(QRect(QPoint(g.DigitsX, g.DigitsY), digits.size()));
         QVERIFY2(letters != lettersUnder, qPrintable(QString::number(style)));
@@ -235,7 +241,8 @@ void AssetsTest::piecesHaveTheirSizes() {
             const QImage piece(PiecePath(set, false, king, false));
             for (int x = 0; x < 40; ++x) {
                 for (int y : {0, 1, 2, 3, 36, 37, 38, 39}) {
-                    QVERIFY2(qAlpha(piece.pixel(x, y)) == 0, qPrintable(QStringLiteral("set %1 at %2,%3").arg(set).arg(x).arg(y)));
+                    QVERIFY2(qAlpha(piece.pixel(x, y)) == 0,
+                             qPrintable(QStringLiteral("set %1 at %2,%3").arg(set).arg(x).arg(y)));
                 }
             }
         }
@@ -272,8 +279,9 @@ void AssetsTest::picturesHaveTheirSizes_data() {
     QTest::newRow("GAcFrame") << QStringLiteral("GAcFrame") << QSize(240, 290);
     QTest::newRow("GAcNoM") << QStringLiteral("GAcNoM") << QSize(200, 250);
     QTest::newRow("GAcNoF") << QStringLiteral("GAcNoF") << QSize(200, 250);
-    for (const char* icon : {"GAcName1", "GAcName2", "GAcAbout", "GAcTelephone", "GAcEMail", "GAcWebSite", "GAcSkype",
-                             "GAcOK", "GAcVK", "GAcTelegram", "GAcFaceBook", "GAcTwitter", "GAcInstagramm", "GAcYouTube"}) {
+    for (const char* icon :
+         {"GAcName1", "GAcName2", "GAcAbout", "GAcTelephone", "GAcEMail", "GAcWebSite", "GAcSkype", "GAcOK", "GAcVK",
+          "GAcTelegram", "GAcFaceBook", "GAcTwitter", "GAcInstagramm", "GAcYouTube"}) {
         QTest::newRow(icon) << QString::fromLatin1(icon) << QSize(32, 32);
     }
     QTest::newRow("Logo") << QStringLiteral("Logo") << QSize(72, 72);
@@ -362,8 +370,8 @@ void AssetsTest::animationsHaveTheirFramesAndStops_data() {
     QTest::newRow("GWon") << QStringLiteral("GWon") << 0 << 14 << -1;
     QTest::newRow("GSafeMBg") << QStringLiteral("GSafeMBg") << 0 << 10 << -1;
     QTest::newRow("GSafeEBg") << QStringLiteral("GSafeEBg") << 0 << 10 << -1;
-    for (const char* loop : {"GWindow", "GKamin", "GExit2", "GBack", "GZnak1", "GZnak2", "GWelcome", "GOptionsSm", "GFEng",
-                             "GFRus", "GFDeu", "GFFra", "StarR0", "StarY0", "StarG0", "GVyxsGIF", "GHand"}) {
+    for (const char* loop : {"GWindow", "GKamin", "GExit2", "GBack", "GZnak1", "GZnak2", "GWelcome", "GOptionsSm",
+                             "GFEng", "GFRus", "GFDeu", "GFFra", "StarR0", "StarY0", "StarG0", "GVyxsGIF", "GHand"}) {
         QTest::newRow(loop) << QString::fromLatin1(loop) << -1 << -1 << -1;
     }
 }

@@ -13,8 +13,8 @@ TEST(RoundHalfEven, HalvesGoToTheEvenNeighbour) {
     const struct {
         double in;
         int out;
-    } cases[] = {{0.5, 0}, {1.5, 2}, {2.5, 2}, {3.5, 4}, {-0.5, 0}, {-1.5, -2}, {-2.5, -2},
-                 {2.4999, 2}, {2.5001, 3}, {-2.6, -3}, {7.0, 7}, {30.25, 30}};
+    } cases[] = {{0.5, 0},   {1.5, 2},    {2.5, 2},    {3.5, 4},   {-0.5, 0}, {-1.5, -2},
+                 {-2.5, -2}, {2.4999, 2}, {2.5001, 3}, {-2.6, -3}, {7.0, 7},  {30.25, 30}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.in);
         EXPECT_EQ(RoundHalfEven(c.in), c.out);
@@ -61,7 +61,7 @@ TEST(CellAt, EveryCellIsFoundAtItsOwnCentreOnEveryStyle) {
 TEST(CellAt, PointsOffTheFieldGiveNoCell) {
     EXPECT_FALSE(CellAt(0, 5, 5).IsCell());
     EXPECT_FALSE(CellAt(0, 12 + 320, 100).IsCell());
-    EXPECT_EQ(CellAt(0, 12, 12), (CellRef{3, 3}));   // the left and top edges belong to the cell
+    EXPECT_EQ(CellAt(0, 12, 12), (CellRef{3, 3}));  // the left and top edges belong to the cell
     EXPECT_EQ(CellAt(0, 331, 331), (CellRef{10, 10}));
     EXPECT_FALSE(CellAt(8, 2, 2).IsCell());
     // A perspective box holds a point only strictly inside: its own top-left corner is outside.

@@ -16,7 +16,7 @@ TEST(Board, InitialPositionHasTwelveMenEachOnTheDarkSquaresOfTheHomeRows) {
         for (int c = 1; c <= 12; ++c) {
             SCOPED_TRACE(std::to_string(r) + "," + std::to_string(c));
             const auto code = b.at(r, c);
-            const std::uint8_t expected = !IsFieldSquare(r, c)                          ? OffBoard
+            const std::uint8_t expected = !IsFieldSquare(r, c)                        ? OffBoard
                                           : (!IsDarkSquare(r, c) || r == 6 || r == 7) ? Empty
                                           : r <= 5                                    ? TopMan
                                                                                       : BottomMan;

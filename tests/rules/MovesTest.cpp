@@ -42,11 +42,21 @@ TEST(KingCanCapture, NeedsTheFirstPieceOnTheDiagonalToBeAnEnemyWithRoomBehind) {
         std::array<const char*, 8> rows;
         bool expected;
     } cases[] = {
-        {"enemy then empty", {"00000000", "00000000", "00000000", "00000000", "00000000", "00100000", "00000000", "40000000"}, true},
-        {"own piece first", {"00000000", "00000000", "00000000", "00000000", "00000000", "00100000", "02000000", "40000000"}, false},
-        {"two enemies in a row", {"00000000", "00000000", "00000000", "00000000", "00010000", "00100000", "00000000", "40000000"}, false},
-        {"enemy at the edge", {"00000001", "00000000", "00000000", "00000000", "00000000", "00000000", "00000000", "40000000"}, false},
-        {"enemy far away", {"00000000", "00000000", "00000100", "00000000", "00000000", "00000000", "00000000", "40000000"}, true},
+        {"enemy then empty",
+         {"00000000", "00000000", "00000000", "00000000", "00000000", "00100000", "00000000", "40000000"},
+         true},
+        {"own piece first",
+         {"00000000", "00000000", "00000000", "00000000", "00000000", "00100000", "02000000", "40000000"},
+         false},
+        {"two enemies in a row",
+         {"00000000", "00000000", "00000000", "00000000", "00010000", "00100000", "00000000", "40000000"},
+         false},
+        {"enemy at the edge",
+         {"00000001", "00000000", "00000000", "00000000", "00000000", "00000000", "00000000", "40000000"},
+         false},
+        {"enemy far away",
+         {"00000000", "00000000", "00000100", "00000000", "00000000", "00000000", "00000000", "40000000"},
+         true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -116,8 +126,15 @@ TEST(EnumerateSteps, KingCapturesListAscendingColumnsAndLookForwardFirst) {
     quiet.at(4, 5) = TopKing;
     quiet.at(10, 9) = BottomMan;
     const auto steps = EnumerateSteps(quiet, FindMovablePieces(1, quiet));
-    EXPECT_EQ(steps, (std::vector<Step>{{4, 5, 5, 4}, {4, 5, 6, 3}, {4, 5, 5, 6}, {4, 5, 6, 7}, {4, 5, 7, 8},
-                                        {4, 5, 8, 9}, {4, 5, 9, 10}, {4, 5, 3, 4}, {4, 5, 3, 6}}));
+    EXPECT_EQ(steps, (std::vector<Step>{{4, 5, 5, 4},
+                                        {4, 5, 6, 3},
+                                        {4, 5, 5, 6},
+                                        {4, 5, 6, 7},
+                                        {4, 5, 7, 8},
+                                        {4, 5, 8, 9},
+                                        {4, 5, 9, 10},
+                                        {4, 5, 3, 4},
+                                        {4, 5, 3, 6}}));
 }
 
 // Side 2's man on (5, 6) jumps (4, 7) onto its crowning row and, as a king, runs back over the square it

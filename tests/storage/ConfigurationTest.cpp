@@ -75,7 +75,9 @@ TEST(Configuration, FileLayout) {
     ASSERT_EQ(lines.size(), 19u);
     EXPECT_EQ(lines[0], "<First Course, Level of complexity, Diagonal, Theme, X1, X2>");
     // The on/off letters are always the Windows-1251 bytes of "и" and "л".
-    EXPECT_EQ(lines[1], "209\xE8" "0RL");
+    EXPECT_EQ(lines[1],
+              "209\xE8"
+              "0RL");
     EXPECT_EQ(lines[3], "\xEB\xE8\xE8\xE8\xE8");
     EXPECT_EQ(lines[5], "1232");
     EXPECT_EQ(lines[12], "<World Top Ten>");
@@ -90,13 +92,27 @@ TEST(Configuration, ValueLinesAreReadAsTheyStand) {
         std::string text;
         std::function<bool(const Configuration&)> check;
     } rows[] = {
-        {"level 00 reads 7", 2, "100\xE8" "0RL", [](const Configuration& c) { return c.LevelSetting == 7; }},
-        {"level 10", 2, "110\xE8" "0RL", [](const Configuration& c) { return c.LevelSetting == 10; }},
-        {"first move 1", 2, "107\xE8" "0RL", [](const Configuration& c) { return c.FirstMoveSetting == 1; }},
+        {"level 00 reads 7", 2,
+         "100\xE8"
+         "0RL",
+         [](const Configuration& c) { return c.LevelSetting == 7; }},
+        {"level 10", 2,
+         "110\xE8"
+         "0RL",
+         [](const Configuration& c) { return c.LevelSetting == 10; }},
+        {"first move 1", 2,
+         "107\xE8"
+         "0RL",
+         [](const Configuration& c) { return c.FirstMoveSetting == 1; }},
         {"a Latin i is off", 2, "207i0RL", [](const Configuration& c) { return !c.DiagonalFlag; }},
-        {"other than R and L clear", 2, "207\xE8" "0rl",
+        {"other than R and L clear", 2,
+         "207\xE8"
+         "0rl",
          [](const Configuration& c) { return !c.LaunchNoticeSent && !c.StatsVoted; }},
-        {"theme 1", 2, "207\xE8" "1RL", [](const Configuration& c) { return c.Theme == 1; }},
+        {"theme 1", 2,
+         "207\xE8"
+         "1RL",
+         [](const Configuration& c) { return c.Theme == 1; }},
         {"a short line keeps the rest", 2, "107",
          [](const Configuration& c) { return c.LevelSetting == 7 && c.DiagonalFlag && c.LaunchNoticeSent; }},
         {"flags", 4, "\xE8\xEB\xE8\xEB\xE8",
@@ -105,7 +121,8 @@ TEST(Configuration, ValueLinesAreReadAsTheyStand) {
          [](const Configuration& c) { return c.BoardStyle == 12 && c.PieceSet == 0 && c.Language == 2; }},
         {"a style beyond 24 keeps the default", 6, "9912",
          [](const Configuration& c) { return c.BoardStyle == 0 && c.PieceSet == 1; }},
-        {"player name cut to 10", 12, "Abcdefghijklmn", [](const Configuration& c) { return c.PlayerName == "Abcdefghij"; }},
+        {"player name cut to 10", 12, "Abcdefghijklmn",
+         [](const Configuration& c) { return c.PlayerName == "Abcdefghij"; }},
         {"W survives", 18, "W", [](const Configuration& c) { return c.TopTenSex == "W"; }},
         {"F becomes M", 18, "F", [](const Configuration& c) { return c.TopTenSex == "M"; }},
     };
@@ -122,9 +139,9 @@ TEST(Configuration, CountryLineTakesOnlyKnownCountries) {
         const char* line;
         const char* country;
     } rows[] = {
-        {"1-048", "1-048"}, {"2-051", "2-051"}, {"6-054", "6-054"}, {"4-014", "4-014"}, {"1-049", "1-001"},
-        {"3-036", "1-001"}, {"7-001", "1-001"}, {"0-001", "1-001"}, {"1-000", "1-001"}, {"1x001", "1-001"},
-        {"1-0a1", "1-001"}, {"1- 12", "1-001"},
+        {"1-048", "1-048"}, {"2-051", "2-051"}, {"6-054", "6-054"}, {"4-014", "4-014"},
+        {"1-049", "1-001"}, {"3-036", "1-001"}, {"7-001", "1-001"}, {"0-001", "1-001"},
+        {"1-000", "1-001"}, {"1x001", "1-001"}, {"1-0a1", "1-001"}, {"1- 12", "1-001"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.line);
@@ -159,7 +176,8 @@ TEST(Configuration, TruncatedFileIsReadAsFarAsItGoes) {
     const auto lines = SplitLines(FormatConfiguration(full));
     // What each value line carries over from the full configuration.
     const std::function<void(Configuration&)> carry[20] = {
-        {}, {},
+        {},
+        {},
         [&](Configuration& c) {
             c.FirstMoveSetting = full.FirstMoveSetting;
             c.LevelSetting = full.LevelSetting;
@@ -182,10 +200,14 @@ TEST(Configuration, TruncatedFileIsReadAsFarAsItGoes) {
             c.PieceSet = full.PieceSet;
             c.Language = full.Language;
         },
-        {}, [&](Configuration& c) { c.ServerAddress = full.ServerAddress; },
-        {}, [&](Configuration& c) { c.ServerPort = full.ServerPort; },
-        {}, [&](Configuration& c) { c.PlayerName = full.PlayerName; },
-        {}, [&](Configuration& c) { c.TopTenServerCoded = full.TopTenServerCoded; },
+        {},
+        [&](Configuration& c) { c.ServerAddress = full.ServerAddress; },
+        {},
+        [&](Configuration& c) { c.ServerPort = full.ServerPort; },
+        {},
+        [&](Configuration& c) { c.PlayerName = full.PlayerName; },
+        {},
+        [&](Configuration& c) { c.TopTenServerCoded = full.TopTenServerCoded; },
         [&](Configuration& c) { c.TopTenNick = full.TopTenNick; },
         [&](Configuration& c) { c.TopTenCountry = full.TopTenCountry; },
         [&](Configuration& c) { c.TopTenCity = full.TopTenCity; },

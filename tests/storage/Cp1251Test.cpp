@@ -45,7 +45,10 @@ TEST(Cp1251, CharactersTheCodePageLacksAndBrokenUtf8BecomeQuestionMarks) {
         std::string utf8;
         std::string bytes;
     } rows[] = {
-        {"Greek", "a\xCE\xB1" "b", "a?b"},
+        {"Greek",
+         "a\xCE\xB1"
+         "b",
+         "a?b"},
         {"emoji", "\xF0\x9F\x98\x80", "?"},
         {"lone continuation", "\x80x", "?x"},
         {"cut sequence", "x\xD0", "x?"},

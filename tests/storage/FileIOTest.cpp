@@ -60,7 +60,8 @@ TEST(FileIO, WriteIntoAReadOnlyFolderIsReported) {
     if (::geteuid() == 0) GTEST_SKIP() << "permissions do not stop the superuser";
     testing::TempFolder folder;
     testing::PutFile(folder / "Korvel.cfg", "old");
-    std::filesystem::permissions(folder.path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    std::filesystem::permissions(folder.path(),
+                                 std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
     const auto result = WriteFileAtomically(folder / "Korvel.cfg", "new");
     std::filesystem::permissions(folder.path(), std::filesystem::perms::owner_all);
     EXPECT_FALSE(result.ok());

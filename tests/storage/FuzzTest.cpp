@@ -45,7 +45,8 @@ public:
 
 private:
     char InterestingByte() {
-        static const char kBytes[] = {'\n', '\r', '#', ' ', '-', '0', '1', '4', '9', 'R', 'L', 'M', 'W', '\xE8', '\xEB', '\0'};
+        static const char kBytes[] = {'\n', '\r', '#', ' ', '-', '0',    '1',    '4',
+                                      '9',  'R',  'L', 'M', 'W', '\xE8', '\xEB', '\0'};
         if (m_rng() % 3 == 0) return static_cast<char>(m_rng() % 256);
         return kBytes[m_rng() % sizeof kBytes];
     }
@@ -84,7 +85,8 @@ TEST(Fuzz, Configuration) {
     Mutator mutate(1);
     for (int i = 0; i < kCases; ++i) {
         const std::string input = mutate.Next(samples);
-        const Configuration once = ParseConfiguration(FormatConfiguration(ParseConfiguration(input, kSettings)), kSettings);
+        const Configuration once =
+            ParseConfiguration(FormatConfiguration(ParseConfiguration(input, kSettings)), kSettings);
         ASSERT_EQ(ParseConfiguration(FormatConfiguration(once), kSettings), once) << "case " << i;
         Configuration withDirectory = once;
         ApplyEndpointDirectory(withDirectory, input);

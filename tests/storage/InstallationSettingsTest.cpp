@@ -83,7 +83,8 @@ TEST(InstallationSettings, BadLinesAreReportedAndKeepTheirDefaults) {
     EXPECT_EQ(DecodeWithKey(read.settings.WorldScriptCoded, 200, read.settings), DefaultAddresses::WorldScript);
     ASSERT_EQ(read.problems.size(), 7u);
     const char* lines[] = {"line 4:", "line 5:", "line 6:", "line 7:", "line 8:", "line 9:", "line 10:"};
-    for (std::size_t i = 0; i < 7; ++i) EXPECT_NE(read.problems[i].find(lines[i]), std::string::npos) << read.problems[i];
+    for (std::size_t i = 0; i < 7; ++i)
+        EXPECT_NE(read.problems[i].find(lines[i]), std::string::npos) << read.problems[i];
 }
 
 }  // namespace

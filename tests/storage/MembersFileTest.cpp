@@ -131,7 +131,9 @@ TEST(MembersFile, TheFirstTenCharactersOfTheCheckLineAreKept) {
 TEST(MembersFile, VerificationNamesWhatIsWrong) {
     const std::string good = FormatMembersFile(DeliveredLocalClub("STD"));
     auto lines = SplitLines(good);
-    const auto with = [&lines](std::size_t index, const std::string& text) { return testing::WithLine(lines, index, text); };
+    const auto with = [&lines](std::size_t index, const std::string& text) {
+        return testing::WithLine(lines, index, text);
+    };
     const struct {
         const char* name;
         std::string bytes;

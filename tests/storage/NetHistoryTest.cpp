@@ -30,7 +30,8 @@ TEST(NetHistory, TheDeliveredFileIsValid) {
     ASSERT_TRUE(label.ok()) << label.error();
     EXPECT_EQ(*label, "STD");
     // A members file is not a history file, even with valid sums.
-    EXPECT_FALSE(VerifyNetText(bytes.substr(0, bytes.find("|snet")) + "|sclb" + bytes.substr(bytes.find("|snet") + 5)).ok());
+    EXPECT_FALSE(
+        VerifyNetText(bytes.substr(0, bytes.find("|snet")) + "|sclb" + bytes.substr(bytes.find("|snet") + 5)).ok());
 }
 
 TEST(NetHistory, EntriesSurviveTheRoundTripInTheirLayout) {
@@ -117,7 +118,9 @@ TEST(NetHistory, DamagedEntriesAreRefusedNamingTheLine) {
     NetHistory h = DeliveredNetHistory("STD");
     h.Entries[3] = Entry("Ann", "Bob", 1, 2, 3);
     auto lines = SplitLines(FormatNetHistory(h));
-    const auto with = [&lines](std::size_t index, const std::string& text) { return testing::WithLine(lines, index, text); };
+    const auto with = [&lines](std::size_t index, const std::string& text) {
+        return testing::WithLine(lines, index, text);
+    };
     const struct {
         const char* name;
         std::string bytes;
@@ -125,7 +128,8 @@ TEST(NetHistory, DamagedEntriesAreRefusedNamingTheLine) {
     } rows[] = {
         {"too few lines", JoinLines({lines.begin(), lines.begin() + 11}), "11 lines instead of 12"},
         {"short entry", with(3, lines[3].substr(0, 50)), "line 4: an entry is shorter than 51"},
-        {"letters in wins", with(3, lines[3].substr(0, 30) + "   one" + lines[3].substr(36)), "line 4: the player's wins"},
+        {"letters in wins", with(3, lines[3].substr(0, 30) + "   one" + lines[3].substr(36)),
+         "line 4: the player's wins"},
         {"negative games", with(3, lines[3].substr(0, 44) + "     -3"), "line 4: the number of games"},
     };
     for (const auto& row : rows) {

@@ -13,16 +13,15 @@ TEST(EloRating, FactorDependsOnTheOwnRatingAndHalvesRoundToEven) {
         double score;
         int expected;
     } rows[] = {
-        {1499, 1499, 1.0, 1514},  // 30 x 0.5
-        {1500, 1500, 1.0, 1508},  // 15 x 0.5 = 7.5, 1507.5 rounds to the even 1508
-        {1500, 1500, 0.0, 1492},  // 1492.5 rounds to the even 1492
-        {2399, 2399, 1.0, 2406},  // 2406.5 rounds to the even 2406
-        {2400, 2400, 1.0, 2405},  // 10 x 0.5
-        {1200, 1200, 0.5, 1200},  // a draw between equals changes nothing
-        {2000, 2000, 0.5, 2000},
-        {1200, 1600, 1.0, 1227},  // 30 x (1 - 1/11) = 27.27
-        {1600, 1200, 0.0, 1586},  // 15 x (0 - 10/11) = -13.6
-        {1200, 1600, 0.5, 1212},  // 30 x (0.5 - 1/11) = 12.27
+        {1499, 1499, 1.0, 1514},                           // 30 x 0.5
+        {1500, 1500, 1.0, 1508},                           // 15 x 0.5 = 7.5, 1507.5 rounds to the even 1508
+        {1500, 1500, 0.0, 1492},                           // 1492.5 rounds to the even 1492
+        {2399, 2399, 1.0, 2406},                           // 2406.5 rounds to the even 2406
+        {2400, 2400, 1.0, 2405},                           // 10 x 0.5
+        {1200, 1200, 0.5, 1200},                           // a draw between equals changes nothing
+        {2000, 2000, 0.5, 2000}, {1200, 1600, 1.0, 1227},  // 30 x (1 - 1/11) = 27.27
+        {1600, 1200, 0.0, 1586},                           // 15 x (0 - 10/11) = -13.6
+        {1200, 1600, 0.5, 1212},                           // 30 x (0.5 - 1/11) = 12.27
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(::testing::Message() << row.own << " vs " << row.opponent << " scoring " << row.score);

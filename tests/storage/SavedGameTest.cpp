@@ -60,7 +60,9 @@ TEST(SavedGame, LineNineIsLenient) {
         EXPECT_EQ(read->FirstSide, row.firstSide);
     }
     // Unix line ends and lines after the ninth are accepted too.
-    EXPECT_TRUE(ParseSavedGame("01010101\n10101010\n01010101\n00000000\n00000000\n20202020\n02020202\n20202020\n1\nmore\n").ok());
+    EXPECT_TRUE(
+        ParseSavedGame("01010101\n10101010\n01010101\n00000000\n00000000\n20202020\n02020202\n20202020\n1\nmore\n")
+            .ok());
 }
 
 TEST(SavedGame, MalformedFilesAreRefusedNamingTheProblem) {
@@ -81,7 +83,8 @@ TEST(SavedGame, MalformedFilesAreRefusedNamingTheProblem) {
         {"digit 5", replaceLine(2, "10105010"), "Line 2 of the saved game, character 5, is not a digit from 0 to 4"},
         {"letter", replaceLine(1, "0101010x"), "character 8, is not a digit"},
         {"off-board code 9", replaceLine(4, "90000000"), "character 1, is not a digit"},
-        {"light square", replaceLine(4, "01000000"), "Line 4 of the saved game, character 2, puts a piece on a light square"},
+        {"light square", replaceLine(4, "01000000"),
+         "Line 4 of the saved game, character 2, puts a piece on a light square"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -102,8 +105,9 @@ TEST(SavedGame, HistoryIsWrittenInWindows1251LineByLine) {
     testing::TempFolder folder;
     const std::vector<std::string> lines = {"05.03.2024", "14:07", "Вы/Компьютер", " ", "01. C3:D4 F6:E5", "02. ..."};
     ASSERT_TRUE(SaveHistory(folder / "Game1.txt", lines).ok());
-    EXPECT_EQ(testing::FileBytes(folder / "Game1.txt"),
-              "05.03.2024\r\n14:07\r\n\xC2\xFB/\xCA\xEE\xEC\xEF\xFC\xFE\xF2\xE5\xF0\r\n \r\n01. C3:D4 F6:E5\r\n02. ...\r\n");
+    EXPECT_EQ(
+        testing::FileBytes(folder / "Game1.txt"),
+        "05.03.2024\r\n14:07\r\n\xC2\xFB/\xCA\xEE\xEC\xEF\xFC\xFE\xF2\xE5\xF0\r\n \r\n01. C3:D4 F6:E5\r\n02. ...\r\n");
 }
 
 }  // namespace

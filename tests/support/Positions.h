@@ -15,7 +15,8 @@ namespace korvel::testing {
 inline Board BoardFromRows(const std::array<const char*, 8>& rows) {
     Board b = Board::Cleared();
     for (int r = 0; r < 8; ++r)
-        for (int c = 0; c < 8; ++c) b.at(r + 3, c + 3) = static_cast<std::uint8_t>(rows[static_cast<std::size_t>(r)][c] - '0');
+        for (int c = 0; c < 8; ++c)
+            b.at(r + 3, c + 3) = static_cast<std::uint8_t>(rows[static_cast<std::size_t>(r)][c] - '0');
     return b;
 }
 

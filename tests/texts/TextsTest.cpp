@@ -87,8 +87,7 @@ const std::vector<std::string_view> kEnglishColumn = {
 };
 // clang-format on
 
-constexpr Language kAllLanguages[] = {Language::English, Language::Russian, Language::German,
-                                      Language::French};
+constexpr Language kAllLanguages[] = {Language::English, Language::Russian, Language::German, Language::French};
 
 std::size_t PositionOf(const TLangText& entry) {
     for (std::size_t i = 0; i < kTextTable.size(); ++i) {
@@ -151,8 +150,7 @@ TEST(TextTable, EveryEntryHasFourNonEmptyUtf8Texts) {
     for (std::size_t i = 0; i < kTextTable.size(); ++i) {
         for (Language language : kAllLanguages) {
             const std::string text = Lang(*kTextTable[i], language);
-            SCOPED_TRACE("entry " + std::to_string(i) + " language " +
-                         std::to_string(LanguageIndex(language)));
+            SCOPED_TRACE("entry " + std::to_string(i) + " language " + std::to_string(LanguageIndex(language)));
             EXPECT_FALSE(text.empty());
             EXPECT_TRUE(IsValidUtf8(text)) << text;
         }
@@ -209,9 +207,8 @@ TEST(TextTable, NamedEntriesStandInTheirPlaces) {
 
 TEST(TextTable, RepeatedEnglishTextsAreSeparateEntries) {
     const std::pair<const TLangText*, const TLangText*> pairs[] = {
-        {&kTxtGame, &kTxtGame2},           {&kTxtSave, &kTxtSave2},
-        {&kTxtMyAccount, &kTxtMyAccount2}, {&kTxtNick, &kTxtNick2},
-        {&kTxtRefresh, &kTxtRefresh2},     {&kTxtBoard2DGreenMarble, &kTxtBoard2DGreenMarble2},
+        {&kTxtGame, &kTxtGame2}, {&kTxtSave, &kTxtSave2},       {&kTxtMyAccount, &kTxtMyAccount2},
+        {&kTxtNick, &kTxtNick2}, {&kTxtRefresh, &kTxtRefresh2}, {&kTxtBoard2DGreenMarble, &kTxtBoard2DGreenMarble2},
     };
     for (const auto& [first, second] : pairs) {
         SCOPED_TRACE(std::string((*first)[0]));
@@ -232,8 +229,7 @@ TEST(TextTable, FixedTranslations) {
         {&kTxtYou, {"You", "Вы", "Sie", "Vous"}},
         {&kTxtPassport, {"Passport", "Паспорт", "Reisepass", "Passeport"}},
         {&kTxtIncorrectIpAddress,
-         {"The incorrect IP-address!", "Неверный IP-адрес!", "Falsche IP-Adresse!",
-          "La IP-adresse incorrecte!"}},
+         {"The incorrect IP-address!", "Неверный IP-адрес!", "Falsche IP-Adresse!", "La IP-adresse incorrecte!"}},
         {&kTxtEurope, {"Europe", "Европа", "Europa", "Europe"}},
         {&kTxtAsia, {"Asia", "Азия", "Asien", "Asie"}},
         {&kTxtNorthAmerica, {"North America", "Северная Америка", "Nordamerika", "Amérique du Nord"}},

@@ -50,8 +50,7 @@ void DrawFigure(QPainter& p, const QColor& colour, double lift, int frame) {
     for (int side : {-1, 1}) {
         const QPointF shoulder = body + QPointF(side * 24, -4);
         const QPointF elbow = shoulder + QPointF(side * 11 * std::cos(angle), -11 * std::sin(angle));
-        const QPointF hand = elbow + QPointF(side * 9 * std::cos(angle + 0.4 * side * 0),
-                                             -9 * std::sin(angle + 0.3));
+        const QPointF hand = elbow + QPointF(side * 9 * std::cos(angle + 0.4 * side * 0), -9 * std::sin(angle + 0.3));
         p.drawLine(shoulder, elbow);
         p.drawLine(elbow, hand);
         p.save();
@@ -196,8 +195,9 @@ Animation ExitDoor() {
         // Door panel, narrowing as it swings open towards the viewer.
         const double w = (frame.width() - 10) * (1 - 0.8 * open);
         const double skew = 10 * open;
-        QPolygonF door({QPointF(frame.left() + 5, frame.top() + 5), QPointF(frame.left() + 5 + w, frame.top() + 5 - skew),
-                        QPointF(frame.left() + 5 + w, frame.bottom() + skew), QPointF(frame.left() + 5, frame.bottom())});
+        QPolygonF door(
+            {QPointF(frame.left() + 5, frame.top() + 5), QPointF(frame.left() + 5 + w, frame.top() + 5 - skew),
+             QPointF(frame.left() + 5 + w, frame.bottom() + skew), QPointF(frame.left() + 5, frame.bottom())});
         QLinearGradient wood(frame.left(), 0, frame.left() + w, 0);
         wood.setColorAt(0, QColor(120, 70, 30));
         wood.setColorAt(1, QColor(80, 45, 20));
@@ -218,8 +218,8 @@ Animation ExitDoor() {
         p.setBrush(Mix(QColor(20, 70, 30), QColor(40, 230, 80), open));
         p.setPen(QPen(QColor(10, 30, 10), 1.5));
         p.drawRoundedRect(sign, 3, 3);
-        DrawOutlinedText(p, sign.center(), QStringLiteral("EXIT"), SansFont(12), Mix(QColor(170, 200, 170), Qt::white, open),
-                         QColor(0, 40, 0), 1.5);
+        DrawOutlinedText(p, sign.center(), QStringLiteral("EXIT"), SansFont(12),
+                         Mix(QColor(170, 200, 170), Qt::white, open), QColor(0, 40, 0), 1.5);
     });
 }
 
@@ -344,7 +344,8 @@ void DrawSafe(QPainter& p, const QRectF& box, double open, bool full, int frame)
     p.setBrush(body);
     p.setPen(QPen(QColor(20, 22, 26), 1.5));
     p.drawRoundedRect(box, 4, 4);
-    const QRectF inside = box.adjusted(box.width() * 0.12, box.height() * 0.12, -box.width() * 0.12, -box.height() * 0.12);
+    const QRectF inside =
+        box.adjusted(box.width() * 0.12, box.height() * 0.12, -box.width() * 0.12, -box.height() * 0.12);
     p.setBrush(QColor(30, 24, 20));
     p.drawRect(inside);
     if (full) {
@@ -354,12 +355,14 @@ void DrawSafe(QPainter& p, const QRectF& box, double open, bool full, int frame)
         p.setPen(Qt::NoPen);
         p.setBrush(glow);
         p.drawRect(inside);
-        DrawCup(p, inside.center() + QPointF(0, -open * inside.height() * 0.08), inside.height() * 0.72, QColor(235, 185, 40));
+        DrawCup(p, inside.center() + QPointF(0, -open * inside.height() * 0.08), inside.height() * 0.72,
+                QColor(235, 185, 40));
         if (open > 0.8) {
             p.setBrush(QColor(255, 255, 220));
             for (int i = 0; i < 3; ++i) {
                 const double a = frame * 0.5 + i * 2.1;
-                p.drawPath(StarPath(inside.center() + QPointF(inside.width() * 0.38 * std::cos(a), inside.height() * 0.35 * std::sin(a)),
+                p.drawPath(StarPath(inside.center() + QPointF(inside.width() * 0.38 * std::cos(a),
+                                                              inside.height() * 0.35 * std::sin(a)),
                                     inside.width() * 0.08, inside.width() * 0.03, 4));
             }
         }
@@ -469,9 +472,9 @@ Animation Window() {
         // Distant roofs.
         p.setPen(Qt::NoPen);
         p.setBrush(QColor(8, 10, 20));
-        QPolygonF roofs({QPointF(glass.left(), 170), QPointF(30, 150), QPointF(50, 165), QPointF(70, 140), QPointF(95, 160),
-                         QPointF(110, 148), QPointF(glass.right(), 158), QPointF(glass.right(), glass.bottom()),
-                         QPointF(glass.left(), glass.bottom())});
+        QPolygonF roofs({QPointF(glass.left(), 170), QPointF(30, 150), QPointF(50, 165), QPointF(70, 140),
+                         QPointF(95, 160), QPointF(110, 148), QPointF(glass.right(), 158),
+                         QPointF(glass.right(), glass.bottom()), QPointF(glass.left(), glass.bottom())});
         p.drawPolygon(roofs);
         p.setBrush(QColor(255, 210, 100));
         p.drawRect(QRectF(74, 168, 5, 6));
@@ -545,8 +548,8 @@ Animation Fire() {
                 const double x = 35 - width + i * width / tips;
                 const bool tip = i % 2 == 1;
                 const double wave = n.value(i * 3.1 + layer * 7, std::cos(phase) * 1.5 + std::sin(phase) * 1.5 + 10);
-                const double height = tip ? (52 - layer * 10) * (0.6 + 0.5 * wave) * (1 - std::fabs(x - 35) / 60)
-                                          : 14 - layer * 2;
+                const double height =
+                    tip ? (52 - layer * 10) * (0.6 + 0.5 * wave) * (1 - std::fabs(x - 35) / 60) : 14 - layer * 2;
                 flame.lineTo(x + (tip ? 3 * std::sin(phase + i) : 0), base - height);
             }
             flame.lineTo(35 + width, base);
@@ -679,7 +682,8 @@ Animation Sign(int kind) {
             p.setBrush(Mix(QColor(250, 200, 0), QColor(255, 240, 80), pulse));
             p.setPen(QPen(QColor(60, 40, 0), 4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
             p.drawPolygon(tri);
-            DrawOutlinedText(p, QPointF(0, 6), QStringLiteral("!"), SansFont(40), QColor(30, 20, 0), QColor(30, 20, 0), 0);
+            DrawOutlinedText(p, QPointF(0, 6), QStringLiteral("!"), SansFont(40), QColor(30, 20, 0), QColor(30, 20, 0),
+                             0);
             p.restore();
         } else {
             const double squeeze = std::cos(phase);
@@ -811,7 +815,8 @@ Animation Coin() {
         // Edge thickness shows while the coin is turned.
         const double w = std::max(0.06, std::fabs(sx)) * 38;
         p.setBrush(QColor(170, 120, 20));
-        p.drawEllipse(QPointF(sx >= 0 ? -3 * (1 - std::fabs(sx)) : 3 * (1 - std::fabs(sx)), 0), w + 3 * (1 - std::fabs(sx)), 38);
+        p.drawEllipse(QPointF(sx >= 0 ? -3 * (1 - std::fabs(sx)) : 3 * (1 - std::fabs(sx)), 0),
+                      w + 3 * (1 - std::fabs(sx)), 38);
         QRadialGradient g(QPointF(-10 * sx, -12), 50);
         g.setColorAt(0, QColor(255, 240, 150));
         g.setColorAt(0.5, QColor(235, 185, 40));
@@ -823,11 +828,11 @@ Animation Coin() {
         p.setPen(QPen(QColor(150, 100, 10), 2));
         p.setBrush(Qt::NoBrush);
         p.drawEllipse(QPointF(0, 0), 30, 30);
-        DrawOutlinedText(p, QPointF(0, 1), QStringLiteral("V"), SerifFont(40), QColor(255, 230, 120), QColor(120, 80, 10), 2);
+        DrawOutlinedText(p, QPointF(0, 1), QStringLiteral("V"), SerifFont(40), QColor(255, 230, 120),
+                         QColor(120, 80, 10), 2);
         p.restore();
     });
 }
-
 
 // ---- the side-to-move indicator of the game screen: a hand pointing right, nudging to and fro --------
 
@@ -838,12 +843,12 @@ Animation PointingHand() {
         const QColor skin(250, 218, 180);
         const QColor line(110, 60, 20);
         QPainterPath hand;
-        hand.addRoundedRect(QRectF(3, 11, 14, 14), 4, 4);         // the palm
-        hand.addRoundedRect(QRectF(12, 11, 17, 5.5), 2.7, 2.7);   // the index finger
+        hand.addRoundedRect(QRectF(3, 11, 14, 14), 4, 4);        // the palm
+        hand.addRoundedRect(QRectF(12, 11, 17, 5.5), 2.7, 2.7);  // the index finger
         for (int i = 0; i < 3; ++i) {
             hand.addRoundedRect(QRectF(12, 16 + i * 3.2, 7.5, 3.6), 1.8, 1.8);  // the folded fingers
         }
-        hand.addRoundedRect(QRectF(6, 7, 5, 7), 2.5, 2.5);        // the thumb
+        hand.addRoundedRect(QRectF(6, 7, 5, 7), 2.5, 2.5);  // the thumb
         QLinearGradient g(0, 8, 0, 27);
         g.setColorAt(0, Lighter(skin, 0.3));
         g.setColorAt(1, Darker(skin, 0.2));

@@ -23,12 +23,12 @@ using TextureFn = std::function<QImage(int, int, std::uint32_t)>;
 
 struct PerspectiveShape {
     const TBoardGeometry* g = nullptr;
-    double cx = 0;        // the axis of symmetry
-    double slope = 0;     // dx/dy of the field's left edge
-    double top = 0;       // y of the body's far edge
-    double bottom = 0;    // y of the body's near edge
+    double cx = 0;      // the axis of symmetry
+    double slope = 0;   // dx/dy of the field's left edge
+    double top = 0;     // y of the body's far edge
+    double bottom = 0;  // y of the body's near edge
     double sideMargin = 0;
-    double thickness = 0; // front face
+    double thickness = 0;  // front face
     double fieldLeftAt(double y) const { return g->FieldLeft + slope * (y - g->RowLineY[0]); }
     double bodyLeftAt(double y) const { return fieldLeftAt(y) - sideMargin; }
     double mirror(double x) const { return 2 * cx - x; }
@@ -44,11 +44,10 @@ struct PerspectiveShape {
     QPolygonF field() const {
         const auto& L = g->RowLineLeft;
         const auto& Y = g->RowLineY;
-        return QPolygonF({QPointF(L[0], Y[0]), QPointF(mirror(L[0]), Y[0]), QPointF(mirror(L[8]), Y[8]),
-                          QPointF(L[8], Y[8])});
+        return QPolygonF(
+            {QPointF(L[0], Y[0]), QPointF(mirror(L[0]), Y[0]), QPointF(mirror(L[8]), Y[8]), QPointF(L[8], Y[8])});
     }
 };
-
 
 // How one style looks.
 struct Look {
@@ -59,8 +58,8 @@ struct Look {
     QColor frameShadow;
     QColor labelFill;
     QColor labelOutline;
-    QColor side;                                   // front face of a perspective board
-    QColor inlay = Qt::transparent;                // a thin line around the field
+    QColor side;                     // front face of a perspective board
+    QColor inlay = Qt::transparent;  // a thin line around the field
     std::function<void(QPainter&, const QRectF& frameRect, const QRectF& field)> decorateFlat;
     std::function<void(QPainter&, const PerspectiveShape&)> decoratePerspective;
     std::function<void(QPainter&, const QRectF& cell, bool dark, std::uint32_t seed)> decorateCell;
@@ -139,8 +138,8 @@ TextureFn Kente() {
         for (int x = 0; x < w; x += 22) {
             const QColor c = colours[(x / 22 + 2) % 4];
             for (int y = 0; y < h; y += 36) {
-                QPolygonF diamond({QPointF(x + 11, y + 4), QPointF(x + 18, y + 18), QPointF(x + 11, y + 32),
-                                   QPointF(x + 4, y + 18)});
+                QPolygonF diamond(
+                    {QPointF(x + 11, y + 4), QPointF(x + 18, y + 18), QPointF(x + 11, y + 32), QPointF(x + 4, y + 18)});
                 p.setPen(QPen(Darker(c, 0.4), 1));
                 p.setBrush(c);
                 p.drawPolygon(diamond);
@@ -189,9 +188,7 @@ QImage RenderField(const Look& look, int style) {
     return field;
 }
 
-QString LetterLabel(int index, bool reversed) {
-    return QString(QChar(reversed ? 'H' - index : 'A' + index));
-}
+QString LetterLabel(int index, bool reversed) { return QString(QChar(reversed ? 'H' - index : 'A' + index)); }
 // Row index 0 is the far row (board row 3).
 QString DigitLabel(int rowIndex, bool reversed) { return QString::number(reversed ? rowIndex + 1 : 8 - rowIndex); }
 
@@ -320,7 +317,9 @@ void DrawPerspectiveField(QImage& target, const PerspectiveShape& s, const QImag
             const double v = (k + t) * 40.0;
             const auto c = sample(u, v);
             const QRgb under = line[x];
-            auto blend = [&](double f, int b) { return static_cast<int>(std::lround(f * coverage + b * (1 - coverage))); };
+            auto blend = [&](double f, int b) {
+                return static_cast<int>(std::lround(f * coverage + b * (1 - coverage)));
+            };
             line[x] = qRgba(blend(c[0], qRed(under)), blend(c[1], qGreen(under)), blend(c[2], qBlue(under)), 255);
         }
     }
@@ -371,7 +370,8 @@ QImage RenderPerspective(int style, const Look& look, bool reversed) {
         p.setBrush(front);
         p.drawPolygon(s.front());
         p.setPen(QPen(Lighter(look.side, 0.3), 1));
-        p.drawLine(QPointF(s.bodyLeftAt(s.bottom), s.bottom + 0.5), QPointF(s.mirror(s.bodyLeftAt(s.bottom)), s.bottom + 0.5));
+        p.drawLine(QPointF(s.bodyLeftAt(s.bottom), s.bottom + 0.5),
+                   QPointF(s.mirror(s.bodyLeftAt(s.bottom)), s.bottom + 0.5));
         // Rim of the body: light along the far and left edges, shadow along the right.
         const QPolygonF b = s.body();
         p.setBrush(Qt::NoBrush);
@@ -383,8 +383,8 @@ QImage RenderPerspective(int style, const Look& look, bool reversed) {
         if (look.inlay.alpha() > 0) {
             const QPolygonF f = s.field();
             const double d = 9;
-            QPolygonF inlay({f[0] + QPointF(-d - 2 * d * s.slope * 0, -d), f[1] + QPointF(d, -d), f[2] + QPointF(d + 4, d),
-                             f[3] + QPointF(-d - 4, d)});
+            QPolygonF inlay({f[0] + QPointF(-d - 2 * d * s.slope * 0, -d), f[1] + QPointF(d, -d),
+                             f[2] + QPointF(d + 4, d), f[3] + QPointF(-d - 4, d)});
             p.setPen(QPen(look.inlay, 1.5));
             p.drawPolygon(inlay);
         }
@@ -447,73 +447,87 @@ QPointF RimPoint(const PerspectiveShape& s, double across, double along, bool ri
 
 std::array<QPointF, 4> BodyCorners(const PerspectiveShape& s, double inset) {
     const QPolygonF b = s.body();
-    return {b[0] + QPointF(inset, inset * 0.7), b[1] + QPointF(-inset, inset * 0.7), b[2] + QPointF(-inset, -inset * 0.7),
-            b[3] + QPointF(inset, -inset * 0.7)};
+    return {b[0] + QPointF(inset, inset * 0.7), b[1] + QPointF(-inset, inset * 0.7),
+            b[2] + QPointF(-inset, -inset * 0.7), b[3] + QPointF(inset, -inset * 0.7)};
 }
 
 Look StyleLook(int style) {
     Look look;
     switch (style) {
         case 0:  // 2D The Green marble (own)
-            look = MakeLook(Marble(QColor(222, 236, 218), QColor(130, 175, 140)), Marble(QColor(30, 92, 58), QColor(200, 235, 210), 0.8, 0.9),
-                    Marble(QColor(18, 64, 40), QColor(110, 170, 130), 1.2), QColor(170, 215, 180), QColor(5, 25, 14),
-                    QColor(242, 214, 117), QColor(40, 26, 0), QColor(20, 60, 35));
+            look = MakeLook(Marble(QColor(222, 236, 218), QColor(130, 175, 140)),
+                            Marble(QColor(30, 92, 58), QColor(200, 235, 210), 0.8, 0.9),
+                            Marble(QColor(18, 64, 40), QColor(110, 170, 130), 1.2), QColor(170, 215, 180),
+                            QColor(5, 25, 14), QColor(242, 214, 117), QColor(40, 26, 0), QColor(20, 60, 35));
             break;
         case 1:
         case 8:  // The Dark blue marble
-            look = MakeLook(Marble(QColor(216, 222, 234), QColor(130, 146, 180)), Marble(QColor(27, 42, 92), QColor(160, 180, 228), 0.9, 1.0),
-                    Marble(QColor(16, 27, 64), QColor(90, 112, 176), 1.3), QColor(150, 170, 220), QColor(4, 8, 24),
-                    QColor(240, 230, 200), QColor(10, 14, 40), QColor(14, 22, 52), QColor(200, 170, 90));
+            look =
+                MakeLook(Marble(QColor(216, 222, 234), QColor(130, 146, 180)),
+                         Marble(QColor(27, 42, 92), QColor(160, 180, 228), 0.9, 1.0),
+                         Marble(QColor(16, 27, 64), QColor(90, 112, 176), 1.3), QColor(150, 170, 220), QColor(4, 8, 24),
+                         QColor(240, 230, 200), QColor(10, 14, 40), QColor(14, 22, 52), QColor(200, 170, 90));
             break;
         case 2:
         case 9:  // The Green marble: malachite bands on the dark squares
-            look = MakeLook(Marble(QColor(228, 239, 224), QColor(120, 166, 138)), Wood(QColor(44, 160, 104), QColor(8, 78, 50), 0.45),
-                    Wood(QColor(20, 110, 70), QColor(4, 50, 30), 0.6), QColor(120, 210, 160), QColor(2, 28, 16),
-                    QColor(255, 236, 170), QColor(0, 40, 20), QColor(8, 60, 38), QColor(214, 180, 90));
+            look = MakeLook(Marble(QColor(228, 239, 224), QColor(120, 166, 138)),
+                            Wood(QColor(44, 160, 104), QColor(8, 78, 50), 0.45),
+                            Wood(QColor(20, 110, 70), QColor(4, 50, 30), 0.6), QColor(120, 210, 160), QColor(2, 28, 16),
+                            QColor(255, 236, 170), QColor(0, 40, 20), QColor(8, 60, 38), QColor(214, 180, 90));
             break;
         case 3:  // Turquoise marble
-            look = MakeLook(Marble(QColor(230, 244, 241), QColor(140, 201, 192)), Marble(QColor(28, 140, 138), QColor(214, 245, 240), 0.8, 1.1),
-                    Marble(QColor(14, 94, 94), QColor(120, 200, 196), 1.2), QColor(150, 230, 225), QColor(2, 40, 40),
-                    QColor(255, 255, 255), QColor(0, 60, 60), QColor(10, 70, 70));
+            look = MakeLook(Marble(QColor(230, 244, 241), QColor(140, 201, 192)),
+                            Marble(QColor(28, 140, 138), QColor(214, 245, 240), 0.8, 1.1),
+                            Marble(QColor(14, 94, 94), QColor(120, 200, 196), 1.2), QColor(150, 230, 225),
+                            QColor(2, 40, 40), QColor(255, 255, 255), QColor(0, 60, 60), QColor(10, 70, 70));
             break;
         case 4:
         case 12:  // Maple
-            look = MakeLook(Wood(QColor(240, 214, 160), QColor(212, 174, 110), 1.0), Wood(QColor(190, 128, 62), QColor(132, 80, 34), 0.9),
-                    Wood(QColor(112, 70, 40), QColor(58, 34, 18), 1.3, true), QColor(190, 140, 90), QColor(30, 16, 6),
-                    QColor(255, 230, 170), QColor(50, 25, 5), QColor(80, 48, 24), QColor(230, 200, 130));
+            look = MakeLook(Wood(QColor(240, 214, 160), QColor(212, 174, 110), 1.0),
+                            Wood(QColor(190, 128, 62), QColor(132, 80, 34), 0.9),
+                            Wood(QColor(112, 70, 40), QColor(58, 34, 18), 1.3, true), QColor(190, 140, 90),
+                            QColor(30, 16, 6), QColor(255, 230, 170), QColor(50, 25, 5), QColor(80, 48, 24),
+                            QColor(230, 200, 130));
             break;
         case 5:
         case 13:  // Mahogany
-            look = MakeLook(Wood(QColor(236, 206, 160), QColor(206, 168, 118), 1.1), Wood(QColor(128, 48, 26), QColor(72, 22, 10), 0.8),
-                    Wood(QColor(104, 36, 18), QColor(50, 14, 6), 1.2, true), QColor(190, 100, 70), QColor(25, 5, 0),
-                    QColor(236, 200, 110), QColor(40, 10, 0), QColor(70, 22, 10), QColor(217, 180, 90));
+            look = MakeLook(Wood(QColor(236, 206, 160), QColor(206, 168, 118), 1.1),
+                            Wood(QColor(128, 48, 26), QColor(72, 22, 10), 0.8),
+                            Wood(QColor(104, 36, 18), QColor(50, 14, 6), 1.2, true), QColor(190, 100, 70),
+                            QColor(25, 5, 0), QColor(236, 200, 110), QColor(40, 10, 0), QColor(70, 22, 10),
+                            QColor(217, 180, 90));
             break;
         case 6:  // Metal
             look = MakeLook(Metal(QColor(200, 204, 210)), Metal(QColor(74, 80, 90)), Metal(QColor(122, 128, 136), true),
-                    QColor(235, 240, 245), QColor(30, 32, 36), QColor(20, 24, 30), QColor(220, 226, 232), QColor(70, 74, 80));
+                            QColor(235, 240, 245), QColor(30, 32, 36), QColor(20, 24, 30), QColor(220, 226, 232),
+                            QColor(70, 74, 80));
             look.decorateFlat = [](QPainter& p, const QRectF& frame, const QRectF& field) {
                 FlatRivets(p, frame, field, QColor(170, 176, 184), 13.5, 4);
             };
             break;
         case 7:  // Sansshit: sandstone and terracotta
             look = MakeLook(Sand(QColor(232, 211, 162)), Granite(QColor(160, 82, 45), QColor(100, 48, 24)),
-                    Sand(QColor(190, 150, 96)), QColor(245, 225, 180), QColor(80, 50, 20), QColor(110, 50, 20),
-                    QColor(250, 235, 200), QColor(130, 90, 50));
+                            Sand(QColor(190, 150, 96)), QColor(245, 225, 180), QColor(80, 50, 20), QColor(110, 50, 20),
+                            QColor(250, 235, 200), QColor(130, 90, 50));
             break;
         case 10:  // Grey marble
-            look = MakeLook(Marble(QColor(238, 238, 238), QColor(150, 150, 150)), Marble(QColor(74, 74, 78), QColor(210, 210, 210), 0.9, 1.0),
-                    Marble(QColor(46, 46, 48), QColor(140, 140, 140), 1.3), QColor(200, 200, 200), QColor(10, 10, 10),
-                    QColor(245, 245, 245), QColor(20, 20, 20), QColor(36, 36, 38), QColor(190, 190, 190));
+            look = MakeLook(Marble(QColor(238, 238, 238), QColor(150, 150, 150)),
+                            Marble(QColor(74, 74, 78), QColor(210, 210, 210), 0.9, 1.0),
+                            Marble(QColor(46, 46, 48), QColor(140, 140, 140), 1.3), QColor(200, 200, 200),
+                            QColor(10, 10, 10), QColor(245, 245, 245), QColor(20, 20, 20), QColor(36, 36, 38),
+                            QColor(190, 190, 190));
             break;
         case 11:  // New marble: cream and rosso with a black frame veined in gold
-            look = MakeLook(Marble(QColor(243, 231, 211), QColor(200, 160, 120)), Marble(QColor(122, 42, 42), QColor(231, 185, 168), 0.9, 0.8),
-                    Marble(QColor(26, 26, 26), QColor(184, 155, 94), 1.1), QColor(120, 110, 90), QColor(0, 0, 0),
-                    QColor(230, 200, 120), QColor(30, 20, 0), QColor(20, 20, 20), QColor(200, 170, 100));
+            look =
+                MakeLook(Marble(QColor(243, 231, 211), QColor(200, 160, 120)),
+                         Marble(QColor(122, 42, 42), QColor(231, 185, 168), 0.9, 0.8),
+                         Marble(QColor(26, 26, 26), QColor(184, 155, 94), 1.1), QColor(120, 110, 90), QColor(0, 0, 0),
+                         QColor(230, 200, 120), QColor(30, 20, 0), QColor(20, 20, 20), QColor(200, 170, 100));
             break;
         case 14:  // Burmese metal: brass and bronze
             look = MakeLook(Metal(QColor(217, 183, 102)), Metal(QColor(110, 75, 34)), Metal(QColor(90, 62, 28), true),
-                    QColor(230, 200, 120), QColor(30, 18, 4), QColor(255, 225, 140), QColor(50, 30, 5), QColor(70, 46, 18),
-                    QColor(240, 205, 110));
+                            QColor(230, 200, 120), QColor(30, 18, 4), QColor(255, 225, 140), QColor(50, 30, 5),
+                            QColor(70, 46, 18), QColor(240, 205, 110));
             look.decoratePerspective = [](QPainter& p, const PerspectiveShape& s) {
                 for (const QPointF& c : BodyCorners(s, 12)) {
                     DrawRivet(p, c, 5, QColor(220, 180, 90));
@@ -522,7 +536,8 @@ Look StyleLook(int style) {
             break;
         case 15:  // Whitney metal: silver and steel
             look = MakeLook(Metal(QColor(226, 230, 234)), Metal(QColor(61, 75, 92)), Metal(QColor(168, 176, 184), true),
-                    QColor(250, 252, 255), QColor(40, 44, 50), QColor(20, 30, 45), QColor(230, 236, 242), QColor(110, 116, 124));
+                            QColor(250, 252, 255), QColor(40, 44, 50), QColor(20, 30, 45), QColor(230, 236, 242),
+                            QColor(110, 116, 124));
             look.decoratePerspective = [](QPainter& p, const PerspectiveShape& s) {
                 for (const QPointF& c : BodyCorners(s, 12)) {
                     DrawRivet(p, c, 5, QColor(200, 206, 214));
@@ -535,8 +550,8 @@ Look StyleLook(int style) {
             break;
         case 16:  // Island of the Wolf paw: sand and rock on a grassy island
             look = MakeLook(Sand(QColor(236, 214, 160)), Granite(QColor(78, 91, 79), QColor(150, 160, 140)),
-                    Cloud(QColor(52, 120, 40), QColor(120, 180, 70), 0.5), QColor(170, 220, 120), QColor(20, 50, 10),
-                    QColor(255, 250, 220), QColor(30, 50, 10), QColor(110, 80, 45));
+                            Cloud(QColor(52, 120, 40), QColor(120, 180, 70), 0.5), QColor(170, 220, 120),
+                            QColor(20, 50, 10), QColor(255, 250, 220), QColor(30, 50, 10), QColor(110, 80, 45));
             look.decoratePerspective = [](QPainter& p, const PerspectiveShape& s) {
                 Rng rng(16);
                 for (int i = 0; i < 8; ++i) {
@@ -557,9 +572,10 @@ Look StyleLook(int style) {
             };
             break;
         case 17:  // Ireland
-            look = MakeLook(Cloud(QColor(245, 238, 212), QColor(230, 220, 186), 0.7), Cloud(QColor(24, 120, 56), QColor(14, 84, 38), 0.6),
-                    Cloud(QColor(16, 80, 36), QColor(8, 52, 22), 0.8), QColor(120, 200, 130), QColor(0, 20, 8),
-                    QColor(255, 215, 90), QColor(0, 40, 10), QColor(10, 56, 24), QColor(230, 190, 80));
+            look = MakeLook(Cloud(QColor(245, 238, 212), QColor(230, 220, 186), 0.7),
+                            Cloud(QColor(24, 120, 56), QColor(14, 84, 38), 0.6),
+                            Cloud(QColor(16, 80, 36), QColor(8, 52, 22), 0.8), QColor(120, 200, 130), QColor(0, 20, 8),
+                            QColor(255, 215, 90), QColor(0, 40, 10), QColor(10, 56, 24), QColor(230, 190, 80));
             look.decoratePerspective = [](QPainter& p, const PerspectiveShape& s) {
                 for (const QPointF& c : BodyCorners(s, 13)) {
                     DrawShamrock(p, c, 8, QColor(90, 190, 80));
@@ -572,13 +588,16 @@ Look StyleLook(int style) {
             };
             break;
         case 18:  // Stone
-            look = MakeLook(Granite(QColor(190, 184, 174), QColor(110, 106, 99)), Granite(QColor(63, 68, 71), QColor(138, 144, 148)),
-                    Blocks(Granite(QColor(140, 133, 122), QColor(90, 85, 78)), QColor(70, 64, 56), 46, 14),
-                    QColor(210, 205, 195), QColor(30, 28, 24), QColor(250, 245, 230), QColor(30, 28, 24), QColor(100, 94, 86));
+            look = MakeLook(Granite(QColor(190, 184, 174), QColor(110, 106, 99)),
+                            Granite(QColor(63, 68, 71), QColor(138, 144, 148)),
+                            Blocks(Granite(QColor(140, 133, 122), QColor(90, 85, 78)), QColor(70, 64, 56), 46, 14),
+                            QColor(210, 205, 195), QColor(30, 28, 24), QColor(250, 245, 230), QColor(30, 28, 24),
+                            QColor(100, 94, 86));
             break;
         case 19:  // Nuts & Bolts
-            look = MakeLook(Metal(QColor(184, 189, 194)), Metal(QColor(90, 97, 104)), DiamondPlate(QColor(130, 136, 142)),
-                    QColor(230, 234, 238), QColor(30, 32, 36), QColor(255, 210, 60), QColor(30, 30, 30), QColor(80, 84, 90));
+            look = MakeLook(Metal(QColor(184, 189, 194)), Metal(QColor(90, 97, 104)),
+                            DiamondPlate(QColor(130, 136, 142)), QColor(230, 234, 238), QColor(30, 32, 36),
+                            QColor(255, 210, 60), QColor(30, 30, 30), QColor(80, 84, 90));
             look.decoratePerspective = [](QPainter& p, const PerspectiveShape& s) {
                 for (const QPointF& c : BodyCorners(s, 11)) {
                     DrawHexBolt(p, c, 6.5, QColor(190, 196, 204), 0.3);
@@ -597,9 +616,11 @@ Look StyleLook(int style) {
             };
             break;
         case 20:  // Medieval
-            look = MakeLook(Cloud(QColor(236, 218, 172), QColor(214, 190, 140), 0.6), Wood(QColor(100, 64, 34), QColor(56, 34, 16), 0.8),
-                    Blocks(Granite(QColor(125, 116, 104), QColor(80, 74, 66)), QColor(60, 54, 46), 40, 16),
-                    QColor(200, 190, 170), QColor(30, 26, 20), QColor(255, 225, 150), QColor(40, 20, 0), QColor(90, 82, 72));
+            look = MakeLook(Cloud(QColor(236, 218, 172), QColor(214, 190, 140), 0.6),
+                            Wood(QColor(100, 64, 34), QColor(56, 34, 16), 0.8),
+                            Blocks(Granite(QColor(125, 116, 104), QColor(80, 74, 66)), QColor(60, 54, 46), 40, 16),
+                            QColor(200, 190, 170), QColor(30, 26, 20), QColor(255, 225, 150), QColor(40, 20, 0),
+                            QColor(90, 82, 72));
             look.decoratePerspective = [](QPainter& p, const PerspectiveShape& s) {
                 // Battlements along the far edge, a wall with banners and torches under the board.
                 const QPolygonF b = s.body();
@@ -617,14 +638,17 @@ Look StyleLook(int style) {
                 for (double x = b[0].x() + 4; x + merlon <= b[1].x() - 4; x += merlon * 1.6) {
                     QRectF m(x, s.top - 18, merlon, 20);
                     if (m.top() < 0) m.setTop(0);
-                    p.drawImage(m, Blocks(Granite(QColor(125, 116, 104), QColor(80, 74, 66)), QColor(60, 54, 46), 26, 10)(
-                                       static_cast<int>(m.width()), static_cast<int>(m.height()), static_cast<std::uint32_t>(x)));
+                    p.drawImage(m, Blocks(Granite(QColor(125, 116, 104), QColor(80, 74, 66)), QColor(60, 54, 46), 26,
+                                          10)(static_cast<int>(m.width()), static_cast<int>(m.height()),
+                                              static_cast<std::uint32_t>(x)));
                     p.setPen(QPen(QColor(30, 26, 20), 1));
                     p.setBrush(Qt::NoBrush);
                     p.drawRect(m);
                 }
-                DrawBanner(p, QRectF(wall.left() + 60, wallTop + 12, 52, 110), QColor(150, 20, 30), QColor(230, 190, 70), 0);
-                DrawBanner(p, QRectF(wall.right() - 112, wallTop + 12, 52, 110), QColor(20, 50, 140), QColor(230, 190, 70), 1);
+                DrawBanner(p, QRectF(wall.left() + 60, wallTop + 12, 52, 110), QColor(150, 20, 30),
+                           QColor(230, 190, 70), 0);
+                DrawBanner(p, QRectF(wall.right() - 112, wallTop + 12, 52, 110), QColor(20, 50, 140),
+                           QColor(230, 190, 70), 1);
                 DrawTorch(p, QPointF(wall.center().x() - 70, wallTop + 70), 60, 0.4);
                 DrawTorch(p, QPointF(wall.center().x() + 70, wallTop + 70), 60, 0.6);
                 // An arched gate in the middle of the wall.
@@ -649,9 +673,10 @@ Look StyleLook(int style) {
             };
             break;
         case 21:  // Halloween
-            look = MakeLook(Cloud(QColor(245, 146, 36), QColor(220, 110, 20), 0.6), Cloud(QColor(44, 24, 58), QColor(20, 10, 28), 0.7),
-                    Cloud(QColor(40, 18, 54), QColor(14, 6, 20), 0.8), QColor(255, 140, 40), QColor(0, 0, 0),
-                    QColor(255, 150, 30), QColor(20, 0, 20), QColor(30, 12, 40), QColor(255, 130, 20));
+            look = MakeLook(Cloud(QColor(245, 146, 36), QColor(220, 110, 20), 0.6),
+                            Cloud(QColor(44, 24, 58), QColor(20, 10, 28), 0.7),
+                            Cloud(QColor(40, 18, 54), QColor(14, 6, 20), 0.8), QColor(255, 140, 40), QColor(0, 0, 0),
+                            QColor(255, 150, 30), QColor(20, 0, 20), QColor(30, 12, 40), QColor(255, 130, 20));
             look.decoratePerspective = [](QPainter& p, const PerspectiveShape& s) {
                 const auto corners = BodyCorners(s, 14);
                 DrawPumpkin(p, corners[2] + QPointF(-2, 2), 15);
@@ -667,15 +692,17 @@ Look StyleLook(int style) {
             };
             break;
         case 22:  // Dessert: vanilla cream and chocolate on a sponge cake
-            look = MakeLook(Cloud(QColor(250, 236, 200), QColor(238, 220, 176), 0.5), Cloud(QColor(84, 44, 22), QColor(56, 28, 12), 0.6),
-                    Cloud(QColor(206, 146, 82), QColor(176, 112, 56), 0.4), QColor(255, 240, 220), QColor(90, 50, 20),
-                    QColor(255, 250, 240), QColor(120, 40, 60), QColor(120, 60, 30));
+            look = MakeLook(Cloud(QColor(250, 236, 200), QColor(238, 220, 176), 0.5),
+                            Cloud(QColor(84, 44, 22), QColor(56, 28, 12), 0.6),
+                            Cloud(QColor(206, 146, 82), QColor(176, 112, 56), 0.4), QColor(255, 240, 220),
+                            QColor(90, 50, 20), QColor(255, 250, 240), QColor(120, 40, 60), QColor(120, 60, 30));
             look.decorateCell = [](QPainter& p, const QRectF& cell, bool dark, std::uint32_t seed) {
                 if (dark) {
                     return;
                 }
                 Rng rng(seed);
-                const QColor colours[] = {QColor(240, 80, 120), QColor(80, 160, 240), QColor(120, 200, 80), QColor(250, 200, 40)};
+                const QColor colours[] = {QColor(240, 80, 120), QColor(80, 160, 240), QColor(120, 200, 80),
+                                          QColor(250, 200, 40)};
                 p.save();
                 p.setRenderHint(QPainter::Antialiasing);
                 for (int i = 0; i < 5; ++i) {
@@ -687,7 +714,8 @@ Look StyleLook(int style) {
                 p.restore();
             };
             look.decoratePerspective = [](QPainter& p, const PerspectiveShape& s) {
-                // Cream piping along the far edge and the sides, cherries on the corners, icing dripping down the front.
+                // Cream piping along the far edge and the sides, cherries on the corners, icing dripping down the
+                // front.
                 const QPolygonF b = s.body();
                 p.setPen(QPen(QColor(220, 200, 180), 0.8));
                 p.setBrush(QColor(255, 250, 240));
@@ -704,7 +732,8 @@ Look StyleLook(int style) {
                 const double y0 = s.bottom;
                 const QColor stripes[] = {QColor(255, 248, 235), QColor(180, 30, 60), QColor(206, 146, 82)};
                 for (int i = 0; i < 3; ++i) {
-                    p.fillRect(QRectF(b[3].x(), y0 + i * s.thickness / 3, b[2].x() - b[3].x(), s.thickness / 3), stripes[i]);
+                    p.fillRect(QRectF(b[3].x(), y0 + i * s.thickness / 3, b[2].x() - b[3].x(), s.thickness / 3),
+                               stripes[i]);
                 }
                 Rng rng(22);
                 p.setPen(Qt::NoPen);
@@ -717,9 +746,10 @@ Look StyleLook(int style) {
             };
             break;
         case 23:  // China: rice paper and red lacquer on black lacquer with a golden key fret
-            look = MakeLook(Cloud(QColor(244, 232, 204), QColor(230, 214, 180), 0.5), Cloud(QColor(150, 26, 26), QColor(110, 14, 14), 0.6),
-                    Cloud(QColor(30, 16, 16), QColor(10, 4, 4), 0.8), QColor(200, 150, 60), QColor(0, 0, 0),
-                    QColor(255, 210, 90), QColor(60, 0, 0), QColor(100, 10, 10), QColor(220, 170, 60));
+            look = MakeLook(Cloud(QColor(244, 232, 204), QColor(230, 214, 180), 0.5),
+                            Cloud(QColor(150, 26, 26), QColor(110, 14, 14), 0.6),
+                            Cloud(QColor(30, 16, 16), QColor(10, 4, 4), 0.8), QColor(200, 150, 60), QColor(0, 0, 0),
+                            QColor(255, 210, 90), QColor(60, 0, 0), QColor(100, 10, 10), QColor(220, 170, 60));
             look.decoratePerspective = [](QPainter& p, const PerspectiveShape& s) {
                 const QPolygonF b = s.body();
                 p.setPen(QPen(QColor(220, 170, 60), 1.4));
@@ -752,7 +782,8 @@ Look StyleLook(int style) {
             break;
         case 24:  // Africa: ochre and ebony on woven bands
             look = MakeLook(Sand(QColor(218, 164, 90)), Wood(QColor(72, 46, 26), QColor(30, 18, 10), 0.7), Kente(),
-                    QColor(250, 220, 120), QColor(20, 10, 0), QColor(255, 235, 160), QColor(40, 20, 0), QColor(60, 36, 18));
+                            QColor(250, 220, 120), QColor(20, 10, 0), QColor(255, 235, 160), QColor(40, 20, 0),
+                            QColor(60, 36, 18));
             look.decoratePerspective = [](QPainter& p, const PerspectiveShape& s) {
                 // A low sun and acacia trees above the far edge.
                 const QPolygonF b = s.body();
@@ -768,8 +799,7 @@ Look StyleLook(int style) {
                 p.drawLine(b[0], b[1]);
             };
             break;
-        default:
-            look = StyleLook(0);
+        default: look = StyleLook(0);
     }
     return look;
 }

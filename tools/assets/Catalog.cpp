@@ -42,8 +42,7 @@ void Catalog::addJpeg(const QString& folder, const QString& name, const QImage& 
 
 void Catalog::addAnimation(const QString& name, const Animation& animation) {
     const QImage& first = animation.frames.first();
-    QImage strip(first.width() * static_cast<int>(animation.frames.size()), first.height(),
-                 QImage::Format_ARGB32);
+    QImage strip(first.width() * static_cast<int>(animation.frames.size()), first.height(), QImage::Format_ARGB32);
     strip.fill(Qt::transparent);
     for (int i = 0; i < animation.frames.size(); ++i) {
         const QImage frame = animation.frames[i].convertToFormat(QImage::Format_ARGB32);
@@ -55,9 +54,8 @@ void Catalog::addAnimation(const QString& name, const Animation& animation) {
     for (int d : animation.delays) {
         delays.append(QString::number(d));
     }
-    const QList<QPair<QString, QString>> texts = {
-        {QStringLiteral("Frames"), QString::number(animation.frames.size())},
-        {QStringLiteral("Delays"), delays.join(QLatin1Char(','))}};
+    const QList<QPair<QString, QString>> texts = {{QStringLiteral("Frames"), QString::number(animation.frames.size())},
+                                                  {QStringLiteral("Delays"), delays.join(QLatin1Char(','))}};
     m_entries.append({QStringLiteral("anim"), name, EncodePng(strip, texts), QStringLiteral("png")});
     animations.insert(name, animation);
 }

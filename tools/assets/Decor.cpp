@@ -252,8 +252,10 @@ void DrawTorch(QPainter& p, const QPointF& c, double h, double flicker) {
     QPainterPath flame;
     const double sway = (flicker - 0.5) * h * 0.12;
     flame.moveTo(c + QPointF(-h * 0.1, -h * 0.15));
-    flame.cubicTo(c + QPointF(-h * 0.16, -h * 0.35), c + QPointF(sway, -h * 0.45), c + QPointF(sway * 1.5, -h * (0.55 + 0.08 * flicker)));
-    flame.cubicTo(c + QPointF(h * 0.05 + sway, -h * 0.4), c + QPointF(h * 0.16, -h * 0.3), c + QPointF(h * 0.1, -h * 0.15));
+    flame.cubicTo(c + QPointF(-h * 0.16, -h * 0.35), c + QPointF(sway, -h * 0.45),
+                  c + QPointF(sway * 1.5, -h * (0.55 + 0.08 * flicker)));
+    flame.cubicTo(c + QPointF(h * 0.05 + sway, -h * 0.4), c + QPointF(h * 0.16, -h * 0.3),
+                  c + QPointF(h * 0.1, -h * 0.15));
     flame.closeSubpath();
     QLinearGradient fg(c + QPointF(0, -h * 0.15), c + QPointF(0, -h * 0.6));
     fg.setColorAt(0, QColor(255, 250, 180));
@@ -269,7 +271,8 @@ void DrawMiniBoard(QPainter& p, const QRectF& r, double brightness) {
     for (int y = 0; y < 8; ++y) {
         for (int x = 0; x < 8; ++x) {
             const QColor c = (x + y) % 2 ? QColor(90, 50, 20) : QColor(235, 210, 160);
-            p.fillRect(QRectF(r.left() + x * cell, r.top() + y * cell * r.height() / r.width(), cell, cell * r.height() / r.width()),
+            p.fillRect(QRectF(r.left() + x * cell, r.top() + y * cell * r.height() / r.width(), cell,
+                              cell * r.height() / r.width()),
                        Mix(Darker(c, 0.85), c, brightness));
         }
     }

@@ -15,21 +15,22 @@ namespace assets {
 namespace {
 
 // ISO 3166 codes of the entries of each continent, in the order of the country tables; "" = no flag.
-const char* const kEurope[] = {"", "ru", "al", "ad", "at", "by", "be", "ba", "bg", "hr", "cz", "dk", "ee", "fo", "fi",
-                               "fr", "de", "gi", "gr", "gg", "hu", "is", "ie", "im", "it", "je", "lv", "li", "lt", "lu",
-                               "mk", "mt", "md", "mc", "nl", "no", "pl", "pt", "ro", "sm", "", "sk", "si", "es", "se",
-                               "ch", "ua", "va", "gb"};
-const char* const kAsia[] = {"", "af", "am", "az", "bh", "bd", "bt", "io", "bn", "kh", "cn", "cy", "tl", "ge",
-                             "hk", "in", "id", "ir", "iq", "il", "jp", "jo", "kz", "kw", "kg", "la", "lb", "mo",
-                             "my", "mv", "mn", "mm", "np", "kp", "om", "pk", "ph", "qa", "sa", "sg", "kr", "lk",
-                             "sy", "tw", "tj", "th", "tr", "tm", "ae", "uz", "vn", "ye"};
-const char* const kNorthAmerica[] = {"", "ai", "ag", "aw", "bs", "bb", "bz", "bm", "vg", "ca", "ky", "cr",
+const char* const kEurope[] = {"",   "ru", "al", "ad", "at", "by", "be", "ba", "bg", "hr", "cz", "dk", "ee",
+                               "fo", "fi", "fr", "de", "gi", "gr", "gg", "hu", "is", "ie", "im", "it", "je",
+                               "lv", "li", "lt", "lu", "mk", "mt", "md", "mc", "nl", "no", "pl", "pt", "ro",
+                               "sm", "",   "sk", "si", "es", "se", "ch", "ua", "va", "gb"};
+const char* const kAsia[] = {"",   "af", "am", "az", "bh", "bd", "bt", "io", "bn", "kh", "cn", "cy", "tl",
+                             "ge", "hk", "in", "id", "ir", "iq", "il", "jp", "jo", "kz", "kw", "kg", "la",
+                             "lb", "mo", "my", "mv", "mn", "mm", "np", "kp", "om", "pk", "ph", "qa", "sa",
+                             "sg", "kr", "lk", "sy", "tw", "tj", "th", "tr", "tm", "ae", "uz", "vn", "ye"};
+const char* const kNorthAmerica[] = {"",   "ai", "ag", "aw", "bs", "bb", "bz", "bm", "vg", "ca", "ky", "cr",
                                      "cu", "dm", "do", "sv", "gl", "gd", "gt", "ht", "hn", "jm", "mq", "mx",
                                      "ms", "ni", "pa", "pr", "kn", "lc", "pm", "vc", "tt", "tc", "us", "vi"};
-const char* const kSouthAmerica[] = {"", "ar", "bo", "br", "cl", "co", "ec", "fk", "gy", "py", "pe", "gs", "sr", "uy", "ve"};
-const char* const kOceania[] = {"", "as", "au", "ck", "fj", "pf", "gu", "ki", "mh", "fm", "nr", "nz",
+const char* const kSouthAmerica[] = {"",   "ar", "bo", "br", "cl", "co", "ec", "fk",
+                                     "gy", "py", "pe", "gs", "sr", "uy", "ve"};
+const char* const kOceania[] = {"",   "as", "au", "ck", "fj", "pf", "gu", "ki", "mh", "fm", "nr", "nz",
                                 "nu", "nf", "mp", "pw", "pg", "pn", "ws", "sb", "to", "tv", "vu", "wf"};
-const char* const kAfrica[] = {"", "dz", "ao", "bj", "bw", "bf", "bi", "cm", "cv", "cf", "td", "km", "cg", "cd",
+const char* const kAfrica[] = {"",   "dz", "ao", "bj", "bw", "bf", "bi", "cm", "cv", "cf", "td", "km", "cg", "cd",
                                "dj", "eg", "gq", "er", "et", "ga", "gm", "gh", "gn", "gw", "ci", "ke", "ls", "lr",
                                "ly", "mg", "mw", "ml", "mr", "mu", "ma", "mz", "na", "ne", "ng", "rw", "sh", "st",
                                "sn", "sc", "sl", "so", "za", "sd", "sz", "tz", "tg", "tn", "ug", "zm", "zw"};

@@ -10,8 +10,8 @@ namespace assets {
 namespace {
 
 std::uint32_t Hash(int x, int y, std::uint32_t seed) {
-    std::uint32_t h = static_cast<std::uint32_t>(x) * 374761393u + static_cast<std::uint32_t>(y) * 668265263u +
-                      seed * 2246822519u;
+    std::uint32_t h =
+        static_cast<std::uint32_t>(x) * 374761393u + static_cast<std::uint32_t>(y) * 668265263u + seed * 2246822519u;
     h = (h ^ (h >> 13)) * 1274126177u;
     return h ^ (h >> 16);
 }
@@ -201,9 +201,9 @@ QImage WithBlocks(QImage img, const QColor& mortar, int bw, int bh, std::uint32_
         for (int x = -shift; x < w; x += bw) {
             p.fillRect(x, y, 2, bh, mortar);
             const double shade = rng.range(-0.1, 0.1);
-            p.fillRect(QRectF(x + 2, y + 2, bw - 2, bh - 2),
-                       shade > 0 ? QColor(255, 255, 255, static_cast<int>(shade * 255))
-                                 : QColor(0, 0, 0, static_cast<int>(-shade * 255)));
+            p.fillRect(QRectF(x + 2, y + 2, bw - 2, bh - 2), shade > 0
+                                                                 ? QColor(255, 255, 255, static_cast<int>(shade * 255))
+                                                                 : QColor(0, 0, 0, static_cast<int>(-shade * 255)));
         }
     }
     return img;
@@ -275,7 +275,8 @@ void BlurImage(QImage& image, int radius) {
                     }
                     ++count;
                 }
-                reinterpret_cast<QRgb*>(image.scanLine(y))[x] = qRgba(s[1] / count, s[2] / count, s[3] / count, s[0] / count);
+                reinterpret_cast<QRgb*>(image.scanLine(y))[x] =
+                    qRgba(s[1] / count, s[2] / count, s[3] / count, s[0] / count);
             }
         }
     }

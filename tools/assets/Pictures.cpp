@@ -29,7 +29,8 @@ struct RoomColours {
 void DrawFireplace(QPainter& p) {
     // The firebox opening 420..490 x 273..363 is where the fire animation plays.
     const QRectF surround(392, 232, 126, 136);
-    const QImage stone = WithBlocks(GraniteTexture(126, 136, QColor(170, 150, 130), QColor(110, 95, 80), 71), QColor(90, 78, 66), 30, 14, 71);
+    const QImage stone = WithBlocks(GraniteTexture(126, 136, QColor(170, 150, 130), QColor(110, 95, 80), 71),
+                                    QColor(90, 78, 66), 30, 14, 71);
     p.drawImage(surround.topLeft(), stone);
     p.setPen(QPen(QColor(60, 50, 40), 2));
     p.setBrush(Qt::NoBrush);
@@ -455,7 +456,8 @@ QImage CoinPicture(bool treasure) {
             p.setBrush(Qt::NoBrush);
             p.setPen(QPen(QColor(150, 100, 10), 1.5));
             p.drawEllipse(c, r * 0.8, r * 0.8);
-            DrawOutlinedText(p, c, QStringLiteral("V"), SerifFont(r * 1.1), QColor(255, 230, 120), QColor(120, 80, 10), 1.5);
+            DrawOutlinedText(p, c, QStringLiteral("V"), SerifFont(r * 1.1), QColor(255, 230, 120), QColor(120, 80, 10),
+                             1.5);
         };
         if (!treasure) {
             coin(QPointF(64, 64), 56);
@@ -489,13 +491,20 @@ void AddProfileIcons(Catalog& catalog) {
         const char* glyph;
     };
     const Item items[] = {
-        {"GAcName1", QColor(60, 120, 200), ""},        {"GAcName2", QColor(90, 90, 180), ""},
-        {"GAcAbout", QColor(40, 150, 160), "i"},        {"GAcTelephone", QColor(40, 160, 70), "\u260E"},
-        {"GAcEMail", QColor(200, 120, 30), "@"},        {"GAcWebSite", QColor(30, 110, 200), "www"},
-        {"GAcSkype", QColor(0, 160, 230), "S"},         {"GAcOK", QColor(240, 130, 20), "ok"},
-        {"GAcVK", QColor(70, 110, 160), "vk"},          {"GAcTelegram", QColor(40, 160, 220), "\u27A4"},
-        {"GAcFaceBook", QColor(60, 90, 160), "f"},      {"GAcTwitter", QColor(30, 160, 240), "t"},
-        {"GAcInstagramm", QColor(190, 50, 140), "\u25CE"}, {"GAcYouTube", QColor(220, 30, 30), "\u25B6"},
+        {"GAcName1", QColor(60, 120, 200), ""},
+        {"GAcName2", QColor(90, 90, 180), ""},
+        {"GAcAbout", QColor(40, 150, 160), "i"},
+        {"GAcTelephone", QColor(40, 160, 70), "\u260E"},
+        {"GAcEMail", QColor(200, 120, 30), "@"},
+        {"GAcWebSite", QColor(30, 110, 200), "www"},
+        {"GAcSkype", QColor(0, 160, 230), "S"},
+        {"GAcOK", QColor(240, 130, 20), "ok"},
+        {"GAcVK", QColor(70, 110, 160), "vk"},
+        {"GAcTelegram", QColor(40, 160, 220), "\u27A4"},
+        {"GAcFaceBook", QColor(60, 90, 160), "f"},
+        {"GAcTwitter", QColor(30, 160, 240), "t"},
+        {"GAcInstagramm", QColor(190, 50, 140), "\u25CE"},
+        {"GAcYouTube", QColor(220, 30, 30), "\u25B6"},
     };
     for (const Item& item : items) {
         const QString glyph = QString::fromUtf8(item.glyph);
@@ -542,134 +551,143 @@ QImage Logo() {
         p.setBrush(gold);
         p.setPen(QPen(QColor(110, 60, 0), 1.2));
         p.drawPath(crown);
-        DrawOutlinedText(p, QPointF(36, 56), QStringLiteral("K"), SerifFont(14), QColor(255, 230, 120), QColor(90, 0, 0), 1.5);
+        DrawOutlinedText(p, QPointF(36, 56), QStringLiteral("K"), SerifFont(14), QColor(255, 230, 120),
+                         QColor(90, 0, 0), 1.5);
     });
 }
 
 }  // namespace
 
 void AddPictures(Catalog& catalog) {
-    catalog.addJpeg(kImg, QStringLiteral("FonB"),
-                    MenuBackground({QColor(40, 90, 110), QColor(150, 220, 200), QColor(60, 70, 90), QColor(150, 110, 70),
-                                    QColor(100, 65, 35), QColor(30, 80, 60), QColor(200, 170, 80), QColor(20, 50, 80)},
-                                   1));
-    catalog.addJpeg(kImg, QStringLiteral("FonG"),
-                    MenuBackground({QColor(150, 50, 40), QColor(250, 210, 120), QColor(110, 60, 30), QColor(170, 120, 70),
-                                    QColor(110, 70, 35), QColor(150, 30, 30), QColor(240, 200, 80), QColor(110, 40, 20)},
-                                   2));
+    catalog.addJpeg(
+        kImg, QStringLiteral("FonB"),
+        MenuBackground({QColor(40, 90, 110), QColor(150, 220, 200), QColor(60, 70, 90), QColor(150, 110, 70),
+                        QColor(100, 65, 35), QColor(30, 80, 60), QColor(200, 170, 80), QColor(20, 50, 80)},
+                       1));
+    catalog.addJpeg(
+        kImg, QStringLiteral("FonG"),
+        MenuBackground({QColor(150, 50, 40), QColor(250, 210, 120), QColor(110, 60, 30), QColor(170, 120, 70),
+                        QColor(110, 70, 35), QColor(150, 30, 30), QColor(240, 200, 80), QColor(110, 40, 20)},
+                       2));
     static const char kLetters[] = "ERDF";
     for (int language = 0; language < 4; ++language) {
         for (bool yellow : {false, true}) {
-            catalog.addPng(kImg, QStringLiteral("CAPVEL") + QLatin1Char(kLetters[language]) + (yellow ? QLatin1Char('Y') : QLatin1Char('G')),
+            catalog.addPng(kImg,
+                           QStringLiteral("CAPVEL") + QLatin1Char(kLetters[language]) +
+                               (yellow ? QLatin1Char('Y') : QLatin1Char('G')),
                            Caption(language, yellow));
         }
     }
     catalog.addPng(kImg, QStringLiteral("Logo"), Logo());
     catalog.addPng(kImg, QStringLiteral("Earth48"), Icon(48, [](QPainter& p) { Globe(p, QPointF(24, 24), 21); }));
     catalog.addPng(kImg, QStringLiteral("GChat048"), Icon(48, [](QPainter& p) {
-        for (int i = 0; i < 2; ++i) {
-            const QRectF r = i == 0 ? QRectF(2, 4, 32, 24) : QRectF(14, 18, 32, 24);
-            const QColor c = i == 0 ? QColor(60, 140, 230) : QColor(250, 190, 40);
-            QPainterPath bubble;
-            bubble.addRoundedRect(r, 9, 9);
-            QPainterPath tail;
-            tail.moveTo(r.left() + (i ? 22 : 8), r.bottom() - 2);
-            tail.lineTo(r.left() + (i ? 28 : 4), r.bottom() + 7);
-            tail.lineTo(r.left() + (i ? 14 : 16), r.bottom() - 2);
-            tail.closeSubpath();
-            p.setBrush(c);
-            p.setPen(QPen(Darker(c, 0.5), 1.2));
-            p.drawPath(bubble.united(tail));
-            p.setPen(Qt::NoPen);
-            p.setBrush(QColor(255, 255, 255, 220));
-            for (int d = 0; d < 3; ++d) {
-                p.drawEllipse(QPointF(r.left() + 9 + d * 7, r.center().y()), 2.2, 2.2);
-            }
-        }
-    }));
+                       for (int i = 0; i < 2; ++i) {
+                           const QRectF r = i == 0 ? QRectF(2, 4, 32, 24) : QRectF(14, 18, 32, 24);
+                           const QColor c = i == 0 ? QColor(60, 140, 230) : QColor(250, 190, 40);
+                           QPainterPath bubble;
+                           bubble.addRoundedRect(r, 9, 9);
+                           QPainterPath tail;
+                           tail.moveTo(r.left() + (i ? 22 : 8), r.bottom() - 2);
+                           tail.lineTo(r.left() + (i ? 28 : 4), r.bottom() + 7);
+                           tail.lineTo(r.left() + (i ? 14 : 16), r.bottom() - 2);
+                           tail.closeSubpath();
+                           p.setBrush(c);
+                           p.setPen(QPen(Darker(c, 0.5), 1.2));
+                           p.drawPath(bubble.united(tail));
+                           p.setPen(Qt::NoPen);
+                           p.setBrush(QColor(255, 255, 255, 220));
+                           for (int d = 0; d < 3; ++d) {
+                               p.drawEllipse(QPointF(r.left() + 9 + d * 7, r.center().y()), 2.2, 2.2);
+                           }
+                       }
+                   }));
     catalog.addPng(kImg, QStringLiteral("Android"), Icon(48, [](QPainter& p) {
-        Glossy(p, QRectF(12, 2, 24, 44), QColor(120, 190, 40), false);
-        p.fillRect(QRectF(15, 8, 18, 30), QColor(20, 40, 20));
-        DrawMiniBoard(p, QRectF(16, 15, 16, 16));
-        p.setBrush(QColor(230, 240, 220));
-        p.setPen(Qt::NoPen);
-        p.drawEllipse(QPointF(24, 42), 2, 2);
-    }));
+                       Glossy(p, QRectF(12, 2, 24, 44), QColor(120, 190, 40), false);
+                       p.fillRect(QRectF(15, 8, 18, 30), QColor(20, 40, 20));
+                       DrawMiniBoard(p, QRectF(16, 15, 16, 16));
+                       p.setBrush(QColor(230, 240, 220));
+                       p.setPen(Qt::NoPen);
+                       p.drawEllipse(QPointF(24, 42), 2, 2);
+                   }));
     catalog.addPng(kImg, QStringLiteral("Windows"), Icon(48, [](QPainter& p) {
-        p.setBrush(QColor(200, 200, 205));
-        p.setPen(QPen(QColor(80, 80, 85), 1.2));
-        p.drawRoundedRect(QRectF(3, 6, 42, 30), 3, 3);
-        p.fillRect(QRectF(6, 9, 36, 24), QColor(40, 90, 170));
-        DrawMiniBoard(p, QRectF(14, 10, 20, 20));
-        p.setBrush(QColor(150, 150, 155));
-        p.drawRect(QRectF(20, 36, 8, 6));
-        p.drawRoundedRect(QRectF(12, 42, 24, 4), 2, 2);
-    }));
+                       p.setBrush(QColor(200, 200, 205));
+                       p.setPen(QPen(QColor(80, 80, 85), 1.2));
+                       p.drawRoundedRect(QRectF(3, 6, 42, 30), 3, 3);
+                       p.fillRect(QRectF(6, 9, 36, 24), QColor(40, 90, 170));
+                       DrawMiniBoard(p, QRectF(14, 10, 20, 20));
+                       p.setBrush(QColor(150, 150, 155));
+                       p.drawRect(QRectF(20, 36, 8, 6));
+                       p.drawRoundedRect(QRectF(12, 42, 24, 4), 2, 2);
+                   }));
     catalog.addPng(kImg, QStringLiteral("Account48"), Icon(48, [](QPainter& p) {
-        Glossy(p, QRectF(2, 2, 44, 44), QColor(70, 120, 200));
-        Person(p, QRectF(10, 8, 28, 36), QColor(250, 250, 250), QColor(70, 50, 30), false);
-    }));
+                       Glossy(p, QRectF(2, 2, 44, 44), QColor(70, 120, 200));
+                       Person(p, QRectF(10, 8, 28, 36), QColor(250, 250, 250), QColor(70, 50, 30), false);
+                   }));
     catalog.addPng(kImg, QStringLiteral("Stat48"), Icon(48, [](QPainter& p) {
-        p.setBrush(QColor(250, 250, 245));
-        p.setPen(QPen(QColor(90, 90, 90), 1.2));
-        p.drawRoundedRect(QRectF(3, 3, 42, 42), 5, 5);
-        const QColor colours[] = {QColor(230, 60, 60), QColor(240, 190, 40), QColor(60, 170, 70), QColor(60, 120, 220)};
-        const double heights[] = {14, 24, 19, 32};
-        for (int i = 0; i < 4; ++i) {
-            Glossy(p, QRectF(8 + i * 9, 40 - heights[i], 7, heights[i]), colours[i], false);
-        }
-        p.setPen(QPen(QColor(60, 60, 60), 1.5));
-        p.drawLine(QPointF(6, 41), QPointF(43, 41));
-    }));
+                       p.setBrush(QColor(250, 250, 245));
+                       p.setPen(QPen(QColor(90, 90, 90), 1.2));
+                       p.drawRoundedRect(QRectF(3, 3, 42, 42), 5, 5);
+                       const QColor colours[] = {QColor(230, 60, 60), QColor(240, 190, 40), QColor(60, 170, 70),
+                                                 QColor(60, 120, 220)};
+                       const double heights[] = {14, 24, 19, 32};
+                       for (int i = 0; i < 4; ++i) {
+                           Glossy(p, QRectF(8 + i * 9, 40 - heights[i], 7, heights[i]), colours[i], false);
+                       }
+                       p.setPen(QPen(QColor(60, 60, 60), 1.5));
+                       p.drawLine(QPointF(6, 41), QPointF(43, 41));
+                   }));
     catalog.addPng(kImg, QStringLiteral("WTour48"), Icon(48, [](QPainter& p) {
-        Globe(p, QPointF(24, 28), 18);
-        DrawCup(p, QPointF(24, 20), 30, QColor(240, 190, 40));
-    }));
+                       Globe(p, QPointF(24, 28), 18);
+                       DrawCup(p, QPointF(24, 20), 30, QColor(240, 190, 40));
+                   }));
     catalog.addPng(kImg, QStringLiteral("Help48"), Icon(48, [](QPainter& p) {
-        Glossy(p, QRectF(3, 3, 42, 42), QColor(40, 150, 90));
-        DrawOutlinedText(p, QPointF(24, 24), QStringLiteral("?"), SansFont(30), Qt::white, QColor(10, 70, 30), 2);
-    }));
+                       Glossy(p, QRectF(3, 3, 42, 42), QColor(40, 150, 90));
+                       DrawOutlinedText(p, QPointF(24, 24), QStringLiteral("?"), SansFont(30), Qt::white,
+                                        QColor(10, 70, 30), 2);
+                   }));
     catalog.addPng(kImg, QStringLiteral("Store48"), Icon(48, [](QPainter& p) {
-        p.setBrush(Qt::NoBrush);
-        p.setPen(QPen(QColor(120, 60, 20), 3));
-        p.drawArc(QRectF(15, 4, 18, 18), 0, 180 * 16);
-        Glossy(p, QRectF(6, 14, 36, 32), QColor(240, 140, 30), false);
-        p.setPen(Qt::NoPen);
-        p.setBrush(Qt::white);
-        p.drawPath(StarPath(QPointF(24, 30), 9, 4, 5));
-    }));
+                       p.setBrush(Qt::NoBrush);
+                       p.setPen(QPen(QColor(120, 60, 20), 3));
+                       p.drawArc(QRectF(15, 4, 18, 18), 0, 180 * 16);
+                       Glossy(p, QRectF(6, 14, 36, 32), QColor(240, 140, 30), false);
+                       p.setPen(Qt::NoPen);
+                       p.setBrush(Qt::white);
+                       p.drawPath(StarPath(QPointF(24, 30), 9, 4, 5));
+                   }));
     catalog.addPng(kImg, QStringLiteral("Attention48"), Icon(48, [](QPainter& p) {
-        QPolygonF tri({QPointF(24, 4), QPointF(45, 42), QPointF(3, 42)});
-        p.setBrush(QColor(250, 200, 0));
-        p.setPen(QPen(QColor(80, 50, 0), 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        p.drawPolygon(tri);
-        DrawOutlinedText(p, QPointF(24, 28), QStringLiteral("!"), SansFont(26), QColor(40, 20, 0), QColor(40, 20, 0), 0);
-    }));
+                       QPolygonF tri({QPointF(24, 4), QPointF(45, 42), QPointF(3, 42)});
+                       p.setBrush(QColor(250, 200, 0));
+                       p.setPen(QPen(QColor(80, 50, 0), 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+                       p.drawPolygon(tri);
+                       DrawOutlinedText(p, QPointF(24, 28), QStringLiteral("!"), SansFont(26), QColor(40, 20, 0),
+                                        QColor(40, 20, 0), 0);
+                   }));
     catalog.addPng(kImg, QStringLiteral("LampR24"), Lamp(QColor(230, 30, 30)));
     catalog.addPng(kImg, QStringLiteral("LampY24"), Lamp(QColor(250, 200, 20)));
     catalog.addPng(kImg, QStringLiteral("LampG24"), Lamp(QColor(30, 200, 50)));
     catalog.addPng(kImg, QStringLiteral("FaceMan16"), Icon(16, [](QPainter& p) {
-        Person(p, QRectF(0, 0, 16, 16), QColor(50, 90, 200), QColor(80, 50, 20), false);
-    }));
+                       Person(p, QRectF(0, 0, 16, 16), QColor(50, 90, 200), QColor(80, 50, 20), false);
+                   }));
     catalog.addPng(kImg, QStringLiteral("FaceWoman16"), Icon(16, [](QPainter& p) {
-        Person(p, QRectF(0, 0, 16, 16), QColor(220, 80, 150), QColor(150, 80, 20), true);
-    }));
+                       Person(p, QRectF(0, 0, 16, 16), QColor(220, 80, 150), QColor(150, 80, 20), true);
+                   }));
     catalog.addPng(kImg, QStringLiteral("CURSOR1"), Cursor());
     for (bool green : {false, true}) {
-        catalog.addPng(kImg, green ? QStringLiteral("AdvButG") : QStringLiteral("AdvButR"), Icon(51, [green](QPainter& p) {
-            Glossy(p, QRectF(3, 3, 45, 45), green ? QColor(40, 180, 60) : QColor(220, 40, 40));
-            p.setPen(Qt::NoPen);
-            p.setBrush(QColor(255, 250, 200));
-            p.drawPath(StarPath(QPointF(25.5, 26), 15, 6.5, 5));
-        }));
+        catalog.addPng(kImg, green ? QStringLiteral("AdvButG") : QStringLiteral("AdvButR"),
+                       Icon(51, [green](QPainter& p) {
+                           Glossy(p, QRectF(3, 3, 45, 45), green ? QColor(40, 180, 60) : QColor(220, 40, 40));
+                           p.setPen(Qt::NoPen);
+                           p.setBrush(QColor(255, 250, 200));
+                           p.drawPath(StarPath(QPointF(25.5, 26), 15, 6.5, 5));
+                       }));
     }
     for (int i = 0; i < 2; ++i) {
         catalog.addPng(kImg, QStringLiteral("Sprite%1").arg(i + 1), Icon(16, [i](QPainter& p) {
-            const QColor c = i == 0 ? QColor(255, 220, 60) : QColor(120, 220, 255);
-            p.setPen(QPen(Darker(c, 0.5), 1));
-            p.setBrush(c);
-            p.drawPath(StarPath(QPointF(8, 8.5), 7.5, 3, 5));
-        }));
+                           const QColor c = i == 0 ? QColor(255, 220, 60) : QColor(120, 220, 255);
+                           p.setPen(QPen(Darker(c, 0.5), 1));
+                           p.setBrush(c);
+                           p.drawPath(StarPath(QPointF(8, 8.5), 7.5, 3, 5));
+                       }));
     }
     catalog.addPng(kImg, QStringLiteral("GSvitokBg"), Scroll());
     catalog.addJpeg(kImg, QStringLiteral("BGAccount"), AccountBackground());

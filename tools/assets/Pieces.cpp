@@ -197,7 +197,8 @@ void AddPieces(Catalog& catalog) {
                            (mover == 0 ? QLatin1Char('A') : QLatin1Char('B'));
                 }
                 catalog.addPng(folder, name, RenderPiece(set, colours[set][mover], king != 0, 40));
-                catalog.addPng(folder, name + QStringLiteral("Sm"), RenderPiece(set, colours[set][mover], king != 0, 25));
+                catalog.addPng(folder, name + QStringLiteral("Sm"),
+                               RenderPiece(set, colours[set][mover], king != 0, 25));
             }
         }
     }

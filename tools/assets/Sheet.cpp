@@ -117,9 +117,9 @@ QImage MenuMock(const Catalog& own, int theme) {
         const char* name;
         int x, y, frame;
     };
-    const Placed placed[] = {{"GWindow", 4, 5, 0},   {"GKamin", 420, 273, 0}, {"GRose", 125, 260, 0},
-                             {"GExit", 5, 365, 7},   {"GOptions", 75, 467, 5}, {"GPopR", 237, 273, 0},
-                             {"GPopB", 590, 269, 0}, {"GPCL", 355, 368, 5},   {"GPCR", 485, 368, 5},
+    const Placed placed[] = {{"GWindow", 4, 5, 0},      {"GKamin", 420, 273, 0},  {"GRose", 125, 260, 0},
+                             {"GExit", 5, 365, 7},      {"GOptions", 75, 467, 5}, {"GPopR", 237, 273, 0},
+                             {"GPopB", 590, 269, 0},    {"GPCL", 355, 368, 5},    {"GPCR", 485, 368, 5},
                              {"GSafeMSm", 420, 365, 0}, {"GLarezR", 700, 465, 0}};
     for (const Placed& a : placed) {
         const Animation anim = own.animations.value(QString::fromLatin1(a.name));
@@ -146,7 +146,8 @@ void Draw(QPainter& p, const Catalog& own, const Catalog& boards, Layout& layout
         const QImage board = korvel::IsOwnBoardStyle(style) ? own.images.value(QStringLiteral("boards/") + name)
                                                             : boards.images.value(QStringLiteral("bundle/") + name);
         const int set = korvel::IsPerspectiveStyle(style) ? 1 + style % 2 : style % 4;
-        layout.place(BoardWithPieces(board, style, set, own), QStringLiteral("%1 %2, set %3").arg(style).arg(name).arg(set));
+        layout.place(BoardWithPieces(board, style, set, own),
+                     QStringLiteral("%1 %2, set %3").arg(style).arg(name).arg(set));
     }
     layout.heading(QStringLiteral("Label strips (reversed orientation)"));
     for (int style = 0; style < korvel::kBoardStyleCount; ++style) {

@@ -17,20 +17,28 @@ namespace assets {
 namespace {
 
 struct Language {
-    const char* code;       // "EngM"
-    const char* voice;      // espeak-ng voice and variant
+    const char* code;        // "EngM"
+    const char* voice;       // espeak-ng voice and variant
     const char* letters[8];  // how the letters A..H are said
     const char* digits[8];   // how the digits 1..8 are said
 };
 
 const Language kLanguages[] = {
-    {"EngM", "en-gb+m3", {"ay", "bee", "see", "dee", "ee", "eff", "jee", "aitch"},
+    {"EngM",
+     "en-gb+m3",
+     {"ay", "bee", "see", "dee", "ee", "eff", "jee", "aitch"},
      {"one", "two", "three", "four", "five", "six", "seven", "eight"}},
-    {"RusM", "ru+m3", {"а", "бэ", "цэ", "дэ", "е", "эф", "жэ", "аш"},
+    {"RusM",
+     "ru+m3",
+     {"а", "бэ", "цэ", "дэ", "е", "эф", "жэ", "аш"},
      {"один", "два", "три", "четыре", "пять", "шесть", "семь", "восемь"}},
-    {"DeuM", "de+m3", {"a", "be", "ce", "de", "e", "eff", "ge", "ha"},
+    {"DeuM",
+     "de+m3",
+     {"a", "be", "ce", "de", "e", "eff", "ge", "ha"},
      {"eins", "zwei", "drei", "vier", "fünf", "sechs", "sieben", "acht"}},
-    {"FraF", "fr+f3", {"a", "bé", "cé", "dé", "euh", "effe", "gé", "ache"},
+    {"FraF",
+     "fr+f3",
+     {"a", "bé", "cé", "dé", "euh", "effe", "gé", "ache"},
      {"un", "deux", "trois", "quatre", "cinq", "six", "sept", "huit"}},
 };
 
@@ -48,7 +56,8 @@ std::vector<double> Trim(const std::vector<double>& in, int rate) {
     const size_t pad = static_cast<size_t>(rate * 0.015);
     first = first > pad ? first - pad : 0;
     last = std::min(in.size(), last + pad);
-    std::vector<double> out(in.begin() + static_cast<std::ptrdiff_t>(first), in.begin() + static_cast<std::ptrdiff_t>(last));
+    std::vector<double> out(in.begin() + static_cast<std::ptrdiff_t>(first),
+                            in.begin() + static_cast<std::ptrdiff_t>(last));
     double peak = 0;
     for (double v : out) {
         peak = std::max(peak, std::fabs(v));
@@ -70,13 +79,14 @@ std::vector<double> Trim(const std::vector<double>& in, int rate) {
 bool Speak(const Language& language, const QString& text, bool rising, QByteArray* wav, QString* error) {
     QProcess process;
     // Clip 1 a little higher and quicker than clip 2.
-    const QStringList args = {QStringLiteral("-v"), QString::fromLatin1(language.voice),
-                              QStringLiteral("-p"), rising ? QStringLiteral("58") : QStringLiteral("46"),
-                              QStringLiteral("-s"), rising ? QStringLiteral("185") : QStringLiteral("165"),
+    const QStringList args = {QStringLiteral("-v"),       QString::fromLatin1(language.voice),
+                              QStringLiteral("-p"),       rising ? QStringLiteral("58") : QStringLiteral("46"),
+                              QStringLiteral("-s"),       rising ? QStringLiteral("185") : QStringLiteral("165"),
                               QStringLiteral("--stdout"), text};
     process.start(QStringLiteral("espeak-ng"), args);
     if (!process.waitForFinished(20000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
-        *error = QStringLiteral("espeak-ng failed for \"%1\": %2").arg(text, QString::fromLocal8Bit(process.readAllStandardError()));
+        *error = QStringLiteral("espeak-ng failed for \"%1\": %2")
+                     .arg(text, QString::fromLocal8Bit(process.readAllStandardError()));
         return false;
     }
     std::vector<double> samples;
@@ -107,7 +117,8 @@ bool AddSpeech(Catalog& catalog, QString* error) {
                     if (!Speak(language, text, clip == 1, &wav, error)) {
                         return false;
                     }
-                    const QString name = QLatin1Char('W') + QLatin1String(language.code) + QString::number(clip) + square;
+                    const QString name =
+                        QLatin1Char('W') + QLatin1String(language.code) + QString::number(clip) + square;
                     catalog.addWav(QStringLiteral("speech"), name, wav);
                 }
             }

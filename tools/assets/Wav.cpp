@@ -46,7 +46,8 @@ QByteArray EncodeWav(const std::vector<double>& samples, int sampleRate) {
 }
 
 bool DecodeWav(const QByteArray& wav, std::vector<double>* samples, int* sampleRate) {
-    if (wav.size() < 12 || std::memcmp(wav.constData(), "RIFF", 4) != 0 || std::memcmp(wav.constData() + 8, "WAVE", 4) != 0) {
+    if (wav.size() < 12 || std::memcmp(wav.constData(), "RIFF", 4) != 0 ||
+        std::memcmp(wav.constData() + 8, "WAVE", 4) != 0) {
         return false;
     }
     qsizetype pos = 12;

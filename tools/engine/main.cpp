@@ -124,7 +124,8 @@ int CmdSearch(int plies, const Board& board) {
     const SearchOutcome out = searcher.ChooseComputerMove(board, m, request);
     std::printf("score %.6f\n", out.score);
     std::printf("tied %zu\n", out.tied.size());
-    for (const auto& e : out.tied) std::printf("%d %d %d %d\n", e.step.fromRow, e.step.fromCol, e.step.toRow, e.step.toCol);
+    for (const auto& e : out.tied)
+        std::printf("%d %d %d %d\n", e.step.fromRow, e.step.fromCol, e.step.toRow, e.step.toCol);
     if (out.randomChoice)
         std::printf("choice random\n");
     else
@@ -178,8 +179,8 @@ int CmdBench() {
                         secs, secs > 0 ? out.nodes / secs : 0.0);
         }
     }
-    std::printf("%-10s %5s %12llu %10.4f %12.0f\n", "total", "", static_cast<unsigned long long>(totalNodes), totalSeconds,
-                totalSeconds > 0 ? totalNodes / totalSeconds : 0.0);
+    std::printf("%-10s %5s %12llu %10.4f %12.0f\n", "total", "", static_cast<unsigned long long>(totalNodes),
+                totalSeconds, totalSeconds > 0 ? totalNodes / totalSeconds : 0.0);
     const Board start = FromRows(kBench[0].rows);
     const auto t0 = std::chrono::steady_clock::now();
     const std::uint64_t n = Perft<2>(bb::FromBoard(start), 10);
@@ -196,7 +197,8 @@ Board Mirrored(const Board& b) {
     for (int r = 3; r <= 10; ++r)
         for (int c = 3; c <= 10; ++c) {
             const auto code = b.at(13 - r, 13 - c);
-            m.at(r, c) = code == Empty ? std::uint8_t{Empty} : static_cast<std::uint8_t>(code % 2 == 1 ? code + 1 : code - 1);
+            m.at(r, c) =
+                code == Empty ? std::uint8_t{Empty} : static_cast<std::uint8_t>(code % 2 == 1 ? code + 1 : code - 1);
         }
     return m;
 }
@@ -252,8 +254,9 @@ int CmdSelfplay(int plies) {
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     auto usage = [] {
-        Fail("usage: korvel-engine perft DEPTH FILE SIDE | moves FILE SIDE | eval FILE | search PLIES FILE | bench | "
-             "selfplay [PLIES]");
+        Fail(
+            "usage: korvel-engine perft DEPTH FILE SIDE | moves FILE SIDE | eval FILE | search PLIES FILE | bench | "
+            "selfplay [PLIES]");
     };
     if (args.empty()) usage();
     const std::string& cmd = args[0];

@@ -12,10 +12,11 @@ ArmedButton::ArmedButton(const QString& text, QWidget* parent, bool needsArming)
 }
 
 void ArmedButton::setColours(const QColor& button, const QColor& text, const QColor& hot, const QColor& hotText) {
-    setStyleSheet(QStringLiteral("QPushButton { background-color: %1; color: %2; border: 2px outset %1; border-radius: 4px; }"
-                                 "QPushButton:hover { background-color: %3; color: %4; }"
-                                 "QPushButton:disabled { color: #a0a0a0; }")
-                      .arg(button.name(), text.name(), hot.name(), hotText.name()));
+    setStyleSheet(
+        QStringLiteral("QPushButton { background-color: %1; color: %2; border: 2px outset %1; border-radius: 4px; }"
+                       "QPushButton:hover { background-color: %3; color: %4; }"
+                       "QPushButton:disabled { color: #a0a0a0; }")
+            .arg(button.name(), text.name(), hot.name(), hotText.name()));
 }
 
 void ArmedButton::mouseMoveEvent(QMouseEvent* event) {

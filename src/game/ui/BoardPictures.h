@@ -66,7 +66,7 @@ private:
     int m_labelsSide = 2;
     QImage m_board;  // as read, labels of the local player moving first
     QImage m_letters, m_digits, m_lettersUnder, m_digitsUnder;
-    QImage m_clean;  // m_board with the labels of `m_labelsSide`, magenta made transparent
+    QImage m_clean;            // m_board with the labels of `m_labelsSide`, magenta made transparent
     QImage m_pieces[2][2][2];  // [first mover][king][small]
 };
 

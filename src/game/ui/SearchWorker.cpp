@@ -45,11 +45,13 @@ void SearchThread::Start(quint64 serial, const Board& board, const Movable& mova
             worker->Search(
                 serial, board, movable, plies, stop,
                 [&](quint64 s, int percent) {
-                    QMetaObject::invokeMethod(target, [onProgress, s, percent] { onProgress(s, percent); }, Qt::QueuedConnection);
+                    QMetaObject::invokeMethod(
+                        target, [onProgress, s, percent] { onProgress(s, percent); }, Qt::QueuedConnection);
                 },
                 [&](quint64 s, const SearchOutcome& outcome) {
                     m_busy.fetch_sub(1);
-                    QMetaObject::invokeMethod(target, [onFound, s, outcome] { onFound(s, outcome); }, Qt::QueuedConnection);
+                    QMetaObject::invokeMethod(
+                        target, [onFound, s, outcome] { onFound(s, outcome); }, Qt::QueuedConnection);
                 });
         },
         Qt::QueuedConnection);

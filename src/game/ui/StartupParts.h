@@ -26,10 +26,10 @@ class TitleScreen;
 inline constexpr int kClubLoggedOut = 1;
 
 struct StartupParts {
-    bool enabled = false;         // the program's start-up runs on the first paint
+    bool enabled = false;  // the program's start-up runs on the first paint
     bool firstPaintDone = false;
-    bool startupDone = false;     // every step ran and the program goes on
-    bool ended = false;           // a data file failed its check: the program ends
+    bool startupDone = false;  // every step ran and the program goes on
+    bool ended = false;        // a data file failed its check: the program ends
     bool IntroShown = false;
 
     InstallationSettings installation = DefaultInstallationSettings();

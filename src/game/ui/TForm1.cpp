@@ -1,7 +1,6 @@
 #include "game/ui/TForm1.h"
 #include "presentation/ThemePaint.h"
 
-#include <QFontMetrics>
 #include <QAction>
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -10,6 +9,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QListWidget>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -30,9 +30,9 @@
 #include "presentation/AssetNames.h"
 #include "presentation/BoardGeometry.h"
 #include "presentation/FramePlayer.h"
+#include "presentation/ThemeColors.h"
 #include "presentation/media/Fonts.h"
 #include "presentation/media/Sound.h"
-#include "presentation/ThemeColors.h"
 #include "storage/SavedGame.h"
 
 #include "KorvelAssets.h"
@@ -40,7 +40,6 @@
 namespace korvel {
 
 namespace {
-
 
 constexpr int kButtonWidth = 130;
 constexpr int kButtonHeight = 40;
@@ -52,7 +51,9 @@ const QString kHistoryFilter = QStringLiteral("Text Files (*.txt)");
 const QString kProposedGame = QStringLiteral("Game1.vlm");
 const QString kProposedHistory = QStringLiteral("Game1.txt");
 
-std::filesystem::path ToPath(const QString& path) { return std::filesystem::path(QFile::encodeName(path).toStdString()); }
+std::filesystem::path ToPath(const QString& path) {
+    return std::filesystem::path(QFile::encodeName(path).toStdString());
+}
 
 class MediaSound : public SoundSink {
 public:
@@ -403,7 +404,8 @@ void TForm1::PlayOpponentStep(const Step& step) {
     const OpponentStepOutcome out = m_game.ApplyOpponentStep(step, Now());
     if (!out.applied) return;
     if (out.announceStart) Speak(1, step.fromRow, step.fromCol, true);
-    if (!m_settings.VoiceOn) m_sound->PlaySoundNamed(out.capture ? QStringLiteral("WRub") : QStringLiteral("WHod"), false);
+    if (!m_settings.VoiceOn)
+        m_sound->PlaySoundNamed(out.capture ? QStringLiteral("WRub") : QStringLiteral("WHod"), false);
     DrawAllFields();
     m_canvas->update();
     if (out.capture) m_sound->PlaySoundNamed(QStringLiteral("WRub"), true);
@@ -489,22 +491,19 @@ void TForm1::FormMouseUp(const QPoint& p) {
     DrawAllFields();
     m_canvas->update();
     switch (out.kind) {
-    case DropKind::Ignored:
-    case DropKind::Illegal:
-        return;
-    case DropKind::Quiet:
-        if (m_settings.VoiceOn)
+        case DropKind::Ignored:
+        case DropKind::Illegal: return;
+        case DropKind::Quiet:
+            if (m_settings.VoiceOn)
+                Speak(2, out.step.toRow, out.step.toCol, true);
+            else
+                m_sound->PlaySoundNamed(QStringLiteral("WHod"), false);
+            break;
+        case DropKind::CaptureGoesOn: m_sound->PlaySoundNamed(QStringLiteral("WRub"), m_settings.VoiceOn); return;
+        case DropKind::CaptureEnds:
+            m_sound->PlaySoundNamed(QStringLiteral("WRub"), m_settings.VoiceOn);
             Speak(2, out.step.toRow, out.step.toCol, true);
-        else
-            m_sound->PlaySoundNamed(QStringLiteral("WHod"), false);
-        break;
-    case DropKind::CaptureGoesOn:
-        m_sound->PlaySoundNamed(QStringLiteral("WRub"), m_settings.VoiceOn);
-        return;
-    case DropKind::CaptureEnds:
-        m_sound->PlaySoundNamed(QStringLiteral("WRub"), m_settings.VoiceOn);
-        Speak(2, out.step.toRow, out.step.toCol, true);
-        break;
+            break;
     }
     const bool ended = m_game.FinishOwnMove(out.step, Now());
     ShowMoveFinished();
@@ -672,7 +671,8 @@ void TForm1::UpdateMood(int balance) {
 
 void TForm1::LoadMoodFigures() {
     // The first figure in the second mover's colour, the second in the first mover's.
-    static const char* const kNames[4][2] = {{"GPopR", "GPopW"}, {"GPopR", "GPopB"}, {"GPopF", "GPopY"}, {"GPopR", "GPopB"}};
+    static const char* const kNames[4][2] = {
+        {"GPopR", "GPopW"}, {"GPopR", "GPopB"}, {"GPopF", "GPopY"}, {"GPopR", "GPopB"}};
     const int set = m_settings.PieceSet >= 0 && m_settings.PieceSet <= 3 ? m_settings.PieceSet : 1;
     for (int i = 0; i < 2; ++i) {
         const QString name = QString::fromLatin1(kNames[set][i]);
@@ -690,7 +690,6 @@ void TForm1::OnMoodStopped() {
     if (!m_game.s.InGame) return;
     UpdateMood(m_game.s.GameResult == ResultRunning ? m_game.MoodBalance() : m_game.s.LastResultValue);
 }
-
 
 void TForm1::setBoardStyle(int style) {
     m_settings.BoardStyle = IsValidBoardStyle(style) ? style : 0;
@@ -780,7 +779,8 @@ void TForm1::LayoutGameScreen() {
         columnWidth = kClientWidth - 4 - columnLeft;
         labelsTop = m_boardPos.y() + 10;
         const int historyLeft = m_boardPos.x() + board.width() + 15;
-        m_historyRect = QRect(historyLeft, buttonsTop, kClientWidth - 15 - historyLeft, kClientHeight - 15 - buttonsTop);
+        m_historyRect =
+            QRect(historyLeft, buttonsTop, kClientWidth - 15 - historyLeft, kClientHeight - 15 - buttonsTop);
     } else {
         m_boardPos = QPoint(10, style == 20 ? 45 : 80);
         const int right = m_boardPos.x() + board.width();
@@ -832,7 +832,8 @@ void TForm1::DrawGameScreen() {
     for (ArmedButton* b : CButton)
         b->setColours(ToQColor(theme.ButtonColor), ToQColor(theme.ButtonFontColor), ToQColor(theme.ButtonHotColor),
                       ToQColor(theme.ButtonHotFontColor));
-    ListHistory->setStyleSheet(QStringLiteral("background: transparent; color: %1;").arg(ToQColor(theme.TextColor).name()));
+    ListHistory->setStyleSheet(
+        QStringLiteral("background: transparent; color: %1;").arg(ToQColor(theme.TextColor).name()));
     DrawAllFields();
     DrawPiecesStrip();
     ShowSideToMove();
@@ -863,7 +864,8 @@ void TForm1::DrawPiecesStrip() {
     row(5, BottomMan, BottomKing);
     row(45, TopMan, TopKing);
     m_canvas->update(m_stripRect);
-    if (m_game.s.InGame) UpdateMood(m_game.s.GameResult == ResultRunning ? m_game.MoodBalance() : m_game.s.LastResultValue);
+    if (m_game.s.InGame)
+        UpdateMood(m_game.s.GameResult == ResultRunning ? m_game.MoodBalance() : m_game.s.LastResultValue);
 }
 
 void TForm1::PaintCanvas(QPainter& p) {

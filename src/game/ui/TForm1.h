@@ -203,9 +203,11 @@ private:
     void UpdateMood(int balance);
     void OnMoodStopped();
     void StopSearch();
+
 public:
     bool searchThreadBusy() const;
     QMenu* gameMenu() const { return MGame; }
+
 private:
     void OnSearchFound(quint64 serial, const SearchOutcome& outcome);
     void PlayOpponentStep(const Step& step);

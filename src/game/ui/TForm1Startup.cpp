@@ -193,7 +193,8 @@ void TForm1::RunStartup() {
 bool TForm1::CheckDataFiles() {
     StartupParts& st = *m_startup;
     const auto refuse = [this](std::string_view name) {
-        ShowAttention(Tx("The file is incorrect or is absent: ") + QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
+        ShowAttention(Tx("The file is incorrect or is absent: ") +
+                      QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
         EndProgram();
         return false;
     };
@@ -278,26 +279,26 @@ void TForm1::OnMenuCommand(MenuCommand command) {
     if (!m_game.s.OnMenuScreen || m_game.s.InGame) return;
     const Language lang = static_cast<Language>(m_settings.Language);
     switch (command) {
-    case MenuCommand::SingleGamePC: MGamePC1Click(); break;
-    case MenuCommand::TournamentPC: MGamePCT->trigger(); break;
-    case MenuCommand::SingleNetGame: MGameNet1->trigger(); break;
-    case MenuCommand::NetTournament: MGameNetT->trigger(); break;
-    case MenuCommand::Champions: MChamp->trigger(); break;
-    case MenuCommand::NetHistory: MNetHist->trigger(); break;
-    case MenuCommand::Options: OpenOptions(false); break;
-    case MenuCommand::About: MAbout->trigger(); break;
-    case MenuCommand::Exit: close(); break;
-    // The club's services arrive with the club client; until then each says it is unavailable.
-    case MenuCommand::WorldTopTen:
-    case MenuCommand::WorldTournament: ShowAttention(LangText(kTxtWorldTopTenUnavailable, lang)); break;
-    case MenuCommand::Chat: ShowAttention(LangText(kTxtChatUnavailable, lang)); break;
-    case MenuCommand::Download:
-        ShowAttention(LangText(kTxtGameTitle, lang) + QLatin1Char(' ') + LangText(kTxtInApkUnavailable, lang));
-        break;
-    case MenuCommand::Store: ShowAttention(LangText(kTxtGooglePlayUnavailable, lang)); break;
-    case MenuCommand::Statistics:
-    case MenuCommand::Help:
-    case MenuCommand::Account: ShowAttention(LangText(kTxtServiceUnavailable, lang)); break;
+        case MenuCommand::SingleGamePC: MGamePC1Click(); break;
+        case MenuCommand::TournamentPC: MGamePCT->trigger(); break;
+        case MenuCommand::SingleNetGame: MGameNet1->trigger(); break;
+        case MenuCommand::NetTournament: MGameNetT->trigger(); break;
+        case MenuCommand::Champions: MChamp->trigger(); break;
+        case MenuCommand::NetHistory: MNetHist->trigger(); break;
+        case MenuCommand::Options: OpenOptions(false); break;
+        case MenuCommand::About: MAbout->trigger(); break;
+        case MenuCommand::Exit: close(); break;
+        // The club's services arrive with the club client; until then each says it is unavailable.
+        case MenuCommand::WorldTopTen:
+        case MenuCommand::WorldTournament: ShowAttention(LangText(kTxtWorldTopTenUnavailable, lang)); break;
+        case MenuCommand::Chat: ShowAttention(LangText(kTxtChatUnavailable, lang)); break;
+        case MenuCommand::Download:
+            ShowAttention(LangText(kTxtGameTitle, lang) + QLatin1Char(' ') + LangText(kTxtInApkUnavailable, lang));
+            break;
+        case MenuCommand::Store: ShowAttention(LangText(kTxtGooglePlayUnavailable, lang)); break;
+        case MenuCommand::Statistics:
+        case MenuCommand::Help:
+        case MenuCommand::Account: ShowAttention(LangText(kTxtServiceUnavailable, lang)); break;
     }
 }
 
@@ -342,43 +343,40 @@ void TForm1::OpenOptions(bool inGame) {
 void TForm1::ApplyOption(OptionKind kind, int value) {
     StartupParts& st = *m_startup;
     switch (kind) {
-    case OptionKind::FirstMove:
-        m_settings.FirstMoveSetting = value == 1 ? 1 : 2;
-        break;
-    case OptionKind::Level:
-        m_settings.LevelSetting = value;
-        m_game.s.LevelSetting = value;
-        if (m_game.s.InGame && !m_game.s.NetGame && m_game.s.GameSlot == kSingleGameSlot) m_game.s.SearchPlies = value;
-        break;
-    case OptionKind::Theme:
-        setTheme(value);
-        st.menu->setTheme(m_settings.Theme);
-        break;
-    case OptionKind::Sound:
-    case OptionKind::Voice:
-    case OptionKind::Rain:
-        if (kind == OptionKind::Sound) m_settings.SoundOn = value != 0;
-        if (kind == OptionKind::Voice) m_settings.VoiceOn = value != 0 && st.speechAvailable;
-        if (kind == OptionKind::Rain) st.config.RainOn = value != 0;
-        m_sound->SetSoundOptions(m_settings.SoundOn, m_settings.VoiceOn, st.config.RainOn);
-        if (kind == OptionKind::Rain) RainSound(value != 0);
-        break;
-    case OptionKind::ShowTime:
-        m_settings.ShowTime = value != 0;
-        SyncControls();
-        break;
-    case OptionKind::Board: {
-        setBoardStyle(IsValidBoardStyle(value) ? value : 0);
-        break;
-    }
-    case OptionKind::PieceSet:
-        setPieceSet(value);
-        break;
-    case OptionKind::Language:
-        m_settings.Language = value >= 0 && value < kLanguageCount ? value : 0;
-        SetUiLanguage(m_settings.Language);
-        RelabelMain();
-        break;
+        case OptionKind::FirstMove: m_settings.FirstMoveSetting = value == 1 ? 1 : 2; break;
+        case OptionKind::Level:
+            m_settings.LevelSetting = value;
+            m_game.s.LevelSetting = value;
+            if (m_game.s.InGame && !m_game.s.NetGame && m_game.s.GameSlot == kSingleGameSlot)
+                m_game.s.SearchPlies = value;
+            break;
+        case OptionKind::Theme:
+            setTheme(value);
+            st.menu->setTheme(m_settings.Theme);
+            break;
+        case OptionKind::Sound:
+        case OptionKind::Voice:
+        case OptionKind::Rain:
+            if (kind == OptionKind::Sound) m_settings.SoundOn = value != 0;
+            if (kind == OptionKind::Voice) m_settings.VoiceOn = value != 0 && st.speechAvailable;
+            if (kind == OptionKind::Rain) st.config.RainOn = value != 0;
+            m_sound->SetSoundOptions(m_settings.SoundOn, m_settings.VoiceOn, st.config.RainOn);
+            if (kind == OptionKind::Rain) RainSound(value != 0);
+            break;
+        case OptionKind::ShowTime:
+            m_settings.ShowTime = value != 0;
+            SyncControls();
+            break;
+        case OptionKind::Board: {
+            setBoardStyle(IsValidBoardStyle(value) ? value : 0);
+            break;
+        }
+        case OptionKind::PieceSet: setPieceSet(value); break;
+        case OptionKind::Language:
+            m_settings.Language = value >= 0 && value < kLanguageCount ? value : 0;
+            SetUiLanguage(m_settings.Language);
+            RelabelMain();
+            break;
     }
 }
 

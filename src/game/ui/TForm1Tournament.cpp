@@ -61,9 +61,9 @@ void TForm1::ConnectTournamentCommands() {
 LocalTournament& TForm1::tournament() {
     if (!m_tournament) {
         // The start-up reads the installation settings; a window made without it reads them here.
-        const InstallationSettings settings = m_startup->enabled
-                                                  ? m_startup->installation
-                                                  : ReadInstallationSettings(InFolder(m_programFolder, kSettingsFileName)).settings;
+        const InstallationSettings settings =
+            m_startup->enabled ? m_startup->installation
+                               : ReadInstallationSettings(InFolder(m_programFolder, kSettingsFileName)).settings;
         m_tournament = std::make_unique<LocalTournament>(InFolder(m_programFolder, kMembersFileName), settings);
     }
     return *m_tournament;

@@ -55,16 +55,19 @@ TFormInfo* TFormInfo::ForChampions(const std::array<LocalTopTenEntry, 10>& topTe
 }
 
 TFormInfo* TFormInfo::ForNetworkHistory(const NetHistory& history, int theme, QWidget* parent) {
-    auto* form = new TFormInfo(NetworkHistory, Tx("History of network games"), NetworkHistoryRows(history), theme, parent);
+    auto* form =
+        new TFormInfo(NetworkHistory, Tx("History of network games"), NetworkHistoryRows(history), theme, parent);
     form->m_caption->setFont(UiFont(20));
     return form;
 }
 
 TFormInfo* TFormInfo::ForPlayer(const TPlayerSlot& player, int theme, QWidget* parent) {
     const QString name = FromUtf8(player.Name).trimmed();
-    auto* form = new TFormInfo(PlayerScore, Tx("Information about the player ") + name, PlayerRows(player), theme, parent);
+    auto* form =
+        new TFormInfo(PlayerScore, Tx("Information about the player ") + name, PlayerRows(player), theme, parent);
     // A name in letters the interface language's face lacks takes a face that has them.
-    QFont f = GameFontForText(FontRole::Casual, CaptionPointSize(name), static_cast<Language>(UiLanguage()), form->caption());
+    QFont f =
+        GameFontForText(FontRole::Casual, CaptionPointSize(name), static_cast<Language>(UiLanguage()), form->caption());
     // The free stand-in face runs wider than the original, so a caption that still does not fit shrinks on.
     while (f.pointSize() > 8 && QFontMetrics(f).horizontalAdvance(form->caption()) > form->m_caption->width())
         f.setPointSize(f.pointSize() - 1);
@@ -75,7 +78,8 @@ TFormInfo* TFormInfo::ForPlayer(const TPlayerSlot& player, int theme, QWidget* p
 QList<TFormInfo::Row> TFormInfo::ChampionRows(const std::array<LocalTopTenEntry, 10>& topTen) {
     QList<Row> rows;
     for (std::size_t i = 0; i < topTen.size(); ++i)
-        rows.append({QString::number(i + 1) + QLatin1Char('.'), FromUtf8(topTen[i].Name), QString::number(topTen[i].Score)});
+        rows.append(
+            {QString::number(i + 1) + QLatin1Char('.'), FromUtf8(topTen[i].Name), QString::number(topTen[i].Score)});
     return rows;
 }
 
@@ -93,12 +97,16 @@ QList<TFormInfo::Row> TFormInfo::NetworkHistoryRows(const NetHistory& history) {
 }
 
 QList<TFormInfo::Row> TFormInfo::PlayerRows(const TPlayerSlot& p) {
-    const std::pair<const char*, const std::string*> fields[] = {
-        {"In total rounds:", &p.GamesText},          {"In total of prizes:", &p.WinsText},
-        {"In total of penalties:", &p.LossesText},   {"In total of drawn games:", &p.DrawsText},
-        {"General score:", &p.ScoreText},            {"Rounds in a cycle:", &p.SeriesGamesText},
-        {"Prizes in a cycle:", &p.SeriesWinsText},   {"Penalties in a cycle:", &p.SeriesLossesText},
-        {"Drawn games in a cycle:", &p.SeriesDrawsText}, {"Score in a cycle:", &p.SeriesScoreText}};
+    const std::pair<const char*, const std::string*> fields[] = {{"In total rounds:", &p.GamesText},
+                                                                 {"In total of prizes:", &p.WinsText},
+                                                                 {"In total of penalties:", &p.LossesText},
+                                                                 {"In total of drawn games:", &p.DrawsText},
+                                                                 {"General score:", &p.ScoreText},
+                                                                 {"Rounds in a cycle:", &p.SeriesGamesText},
+                                                                 {"Prizes in a cycle:", &p.SeriesWinsText},
+                                                                 {"Penalties in a cycle:", &p.SeriesLossesText},
+                                                                 {"Drawn games in a cycle:", &p.SeriesDrawsText},
+                                                                 {"Score in a cycle:", &p.SeriesScoreText}};
     QList<Row> rows;
     for (const auto& [label, value] : fields) rows.append({Tx(label), QString(), FromUtf8(*value).trimmed()});
     return rows;
@@ -132,7 +140,8 @@ void TFormInfo::paintEvent(QPaintEvent*) {
     p.fillRect(panel, QColor(255, 255, 255, 150));
     p.setPen(ToQColor(colours.ButtonColor));
     p.drawRect(panel.adjusted(0, 0, -1, -1));
-    for (int i = 1; i < kRows; ++i) p.drawLine(panel.left(), kPanelTop + i * kRowHeight, panel.right(), kPanelTop + i * kRowHeight);
+    for (int i = 1; i < kRows; ++i)
+        p.drawLine(panel.left(), kPanelTop + i * kRowHeight, panel.right(), kPanelTop + i * kRowHeight);
 
     QFont font = UiFont(12);
     font.setBold(true);

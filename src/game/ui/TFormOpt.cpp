@@ -26,12 +26,12 @@ constexpr int kFontHeight = 16;
 constexpr Rgb kDisabledTextColor = 0x808080;
 
 const TLangText* const kBoardNames[25] = {
-    &kTxtBoard2DGreenMarble,    &kTxtBoard2DDarkBlueMarble, &kTxtBoard2DGreenMarble2,  &kTxtBoard2DTurquoiseMarble,
-    &kTxtBoard2DMaple,          &kTxtBoard2DMahogany,       &kTxtBoard2DMetal,         &kTxtBoard2DSansshit,
-    &kTxtBoard3DDarkBlueMarble, &kTxtBoard3DGreenMarble,    &kTxtBoard3DGreyMarble,    &kTxtBoard3DNewMarble,
-    &kTxtBoard3DMaple,          &kTxtBoard3DMahogany,       &kTxtBoard3DBurmeseMetal,  &kTxtBoard3DWhitneyMetal,
-    &kTxtBoard3DIslandOfWolfPaw, &kTxtBoard3DIreland,       &kTxtBoard3DStone,         &kTxtBoard3DNutsAndBolts,
-    &kTxtBoard3DMedieval,       &kTxtBoard3DHalloween,      &kTxtBoard3DDessert,       &kTxtBoard3DChina,
+    &kTxtBoard2DGreenMarble,     &kTxtBoard2DDarkBlueMarble, &kTxtBoard2DGreenMarble2, &kTxtBoard2DTurquoiseMarble,
+    &kTxtBoard2DMaple,           &kTxtBoard2DMahogany,       &kTxtBoard2DMetal,        &kTxtBoard2DSansshit,
+    &kTxtBoard3DDarkBlueMarble,  &kTxtBoard3DGreenMarble,    &kTxtBoard3DGreyMarble,   &kTxtBoard3DNewMarble,
+    &kTxtBoard3DMaple,           &kTxtBoard3DMahogany,       &kTxtBoard3DBurmeseMetal, &kTxtBoard3DWhitneyMetal,
+    &kTxtBoard3DIslandOfWolfPaw, &kTxtBoard3DIreland,        &kTxtBoard3DStone,        &kTxtBoard3DNutsAndBolts,
+    &kTxtBoard3DMedieval,        &kTxtBoard3DHalloween,      &kTxtBoard3DDessert,      &kTxtBoard3DChina,
     &kTxtBoard3DAfrica,
 };
 
@@ -260,23 +260,21 @@ void TFormOpt::ShowPreviews() {
     ImagePiece[1]->setPixmap(QPixmap(PiecePath(m_values.PieceSet, false, false, false)));
 }
 
-void TFormOpt::PlayChange() {
-    RxGIFAnOptionsSm->playTo(RxGIFAnOptionsSm->currentFrame() == 3 ? 1 : 3);
-}
+void TFormOpt::PlayChange() { RxGIFAnOptionsSm->playTo(RxGIFAnOptionsSm->currentFrame() == 3 ? 1 : 3); }
 
 void TFormOpt::Apply(OptionKind kind, int value) {
     if (m_loading) return;
     switch (kind) {
-    case OptionKind::FirstMove: m_values.FirstMoveSetting = value; break;
-    case OptionKind::Level: m_values.LevelSetting = value; break;
-    case OptionKind::Theme: m_values.Theme = value; break;
-    case OptionKind::Sound: m_values.SoundOn = value != 0; break;
-    case OptionKind::Voice: m_values.VoiceOn = value != 0; break;
-    case OptionKind::ShowTime: m_values.ShowTime = value != 0; break;
-    case OptionKind::Rain: m_values.RainOn = value != 0; break;
-    case OptionKind::Board: m_values.BoardStyle = value; break;
-    case OptionKind::PieceSet: m_values.PieceSet = value; break;
-    case OptionKind::Language: m_values.Language = value; break;
+        case OptionKind::FirstMove: m_values.FirstMoveSetting = value; break;
+        case OptionKind::Level: m_values.LevelSetting = value; break;
+        case OptionKind::Theme: m_values.Theme = value; break;
+        case OptionKind::Sound: m_values.SoundOn = value != 0; break;
+        case OptionKind::Voice: m_values.VoiceOn = value != 0; break;
+        case OptionKind::ShowTime: m_values.ShowTime = value != 0; break;
+        case OptionKind::Rain: m_values.RainOn = value != 0; break;
+        case OptionKind::Board: m_values.BoardStyle = value; break;
+        case OptionKind::PieceSet: m_values.PieceSet = value; break;
+        case OptionKind::Language: m_values.Language = value; break;
     }
     if (m_apply) m_apply(kind, value);
     PlayChange();

@@ -17,7 +17,6 @@ namespace korvel {
 
 namespace {
 
-
 // The window's casual face in the character set of the interface language, so a Russian text is drawn in
 // one face and not letter by letter from two.
 QFont ComicFont(int pixelHeight) {
@@ -86,8 +85,8 @@ TFormPw::TFormPw(GameState& s, LocalTournament& tournament, std::string& playerN
     CButton2->setObjectName(QStringLiteral("CButton2"));
     for (ArmedButton* b : {CButton1, CButton2}) {
         b->setFonts(ComicFont(24), ComicFont(24));
-        b->setColours(ToQColor(colours.ButtonColor), ToQColor(colours.ButtonFontColor), ToQColor(colours.ButtonHotColor),
-                      ToQColor(colours.ButtonHotFontColor));
+        b->setColours(ToQColor(colours.ButtonColor), ToQColor(colours.ButtonFontColor),
+                      ToQColor(colours.ButtonHotColor), ToQColor(colours.ButtonHotFontColor));
     }
     connect(CButton1, &QPushButton::clicked, this, &TFormPw::Confirm);
     connect(CButton2, &QPushButton::clicked, this, &QDialog::reject);
@@ -117,8 +116,9 @@ TFormPw::TFormPw(GameState& s, LocalTournament& tournament, std::string& playerN
     setFixedSize(kClientWidth, kLocalClientHeight);
 
     const int slot = s.GameSlot;
-    const QString slotName =
-        slot >= 1 && slot <= kClubAccountSlot ? TrimmedRight(QString::fromStdString(tournament.slot(slot).Name)) : QString();
+    const QString slotName = slot >= 1 && slot <= kClubAccountSlot
+                                 ? TrimmedRight(QString::fromStdString(tournament.slot(slot).Name))
+                                 : QString();
     Edit1->setText(!slotName.isEmpty() ? slotName : QString::fromStdString(playerName));
     const bool newMember = slot == kNewMemberSlot;
     Edit1->setEnabled(newMember);
@@ -155,17 +155,10 @@ void TFormPw::Confirm() {
     }
     switch (m_tournament.ConfirmMember(m_s, name.toStdString(), Edit2->text().toStdString(),
                                        Edit3->text().toStdString(), Tx("Computer").toStdString())) {
-    case MemberEntry::EmptyName:
-        ShowMessage(Tx("Incorrect name!"), Edit1);
-        return;
-    case MemberEntry::WrongPassword:
-        ShowMessage(Tx("The incorrect password!"), Edit2);
-        return;
-    case MemberEntry::PasswordsDiffer:
-        ShowMessage(Tx("Passwords do not coincide!"), Edit2);
-        return;
-    case MemberEntry::Accepted:
-        break;
+        case MemberEntry::EmptyName: ShowMessage(Tx("Incorrect name!"), Edit1); return;
+        case MemberEntry::WrongPassword: ShowMessage(Tx("The incorrect password!"), Edit2); return;
+        case MemberEntry::PasswordsDiffer: ShowMessage(Tx("Passwords do not coincide!"), Edit2); return;
+        case MemberEntry::Accepted: break;
     }
     m_playerName = name.left(10).toStdString();
     m_s.StartConfirmed = true;

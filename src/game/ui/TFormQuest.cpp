@@ -29,50 +29,50 @@ TFormQuest::TFormQuest(int state, const QString& detail, QWidget* parent) : QDia
     const int textLeft = 120;
     const int textWidth = layout.clientWidth - textLeft - 10;
     switch (layout.kind) {
-    case QuestionKind::Result:
-        m_caption = new TVyxLabel(this);
-        font.setPointSize(24);
-        m_caption->setFont(font);
-        m_caption->setAlign(TVyxLabel::DCenter);
-        m_caption->setGeometry(textLeft, 10, textWidth, 50);
-        m_caption->setCaption(Tx(layout.firstText));
-        m_first = new ArmedButton(Tx("Ok"), this);
-        m_second = new ArmedButton(Tx("To menu"), this);
-        break;
-    case QuestionKind::TopTen:
-        m_caption = new TVyxLabel(this);
-        m_caption2 = new TVyxLabel(this);
-        font.setPointSize(20);
-        m_caption->setFont(font);
-        font.setPointSize(14);
-        m_caption2->setFont(font);
-        m_caption->setAlign(TVyxLabel::DCenter);
-        m_caption2->setAlign(TVyxLabel::DCenter);
-        m_caption->setGeometry(textLeft, 8, textWidth, 44);
-        m_caption2->setGeometry(textLeft, 54, textWidth, 30);
-        m_caption->setCaption(Tx(layout.firstText));
-        m_caption2->setCaption(detail);
-        m_first = new ArmedButton(Tx("Ok"), this);
-        break;
-    case QuestionKind::YesNo:
-    case QuestionKind::Notice: {
-        m_text = new QLabel(this);
-        m_text->setObjectName(QStringLiteral("LabelText"));
-        m_text->setWordWrap(true);
-        font.setPointSize(12);
-        m_text->setFont(font);
-        QString text = Tx(layout.firstText);
-        if (*layout.secondText) text += QStringLiteral("\n") + Tx(layout.secondText);
-        m_text->setText(text);
-        m_text->setGeometry(textLeft, 6, textWidth, layout.clientHeight - 50);
-        if (layout.kind == QuestionKind::YesNo) {
-            m_first = new ArmedButton(Tx("Yes"), this);
-            m_second = new ArmedButton(Tx("No"), this);
-        } else {
+        case QuestionKind::Result:
+            m_caption = new TVyxLabel(this);
+            font.setPointSize(24);
+            m_caption->setFont(font);
+            m_caption->setAlign(TVyxLabel::DCenter);
+            m_caption->setGeometry(textLeft, 10, textWidth, 50);
+            m_caption->setCaption(Tx(layout.firstText));
             m_first = new ArmedButton(Tx("Ok"), this);
+            m_second = new ArmedButton(Tx("To menu"), this);
+            break;
+        case QuestionKind::TopTen:
+            m_caption = new TVyxLabel(this);
+            m_caption2 = new TVyxLabel(this);
+            font.setPointSize(20);
+            m_caption->setFont(font);
+            font.setPointSize(14);
+            m_caption2->setFont(font);
+            m_caption->setAlign(TVyxLabel::DCenter);
+            m_caption2->setAlign(TVyxLabel::DCenter);
+            m_caption->setGeometry(textLeft, 8, textWidth, 44);
+            m_caption2->setGeometry(textLeft, 54, textWidth, 30);
+            m_caption->setCaption(Tx(layout.firstText));
+            m_caption2->setCaption(detail);
+            m_first = new ArmedButton(Tx("Ok"), this);
+            break;
+        case QuestionKind::YesNo:
+        case QuestionKind::Notice: {
+            m_text = new QLabel(this);
+            m_text->setObjectName(QStringLiteral("LabelText"));
+            m_text->setWordWrap(true);
+            font.setPointSize(12);
+            m_text->setFont(font);
+            QString text = Tx(layout.firstText);
+            if (*layout.secondText) text += QStringLiteral("\n") + Tx(layout.secondText);
+            m_text->setText(text);
+            m_text->setGeometry(textLeft, 6, textWidth, layout.clientHeight - 50);
+            if (layout.kind == QuestionKind::YesNo) {
+                m_first = new ArmedButton(Tx("Yes"), this);
+                m_second = new ArmedButton(Tx("No"), this);
+            } else {
+                m_first = new ArmedButton(Tx("Ok"), this);
+            }
+            break;
         }
-        break;
-    }
     }
     m_first->setObjectName(QStringLiteral("ButtonFirst"));
     const int buttonTop = layout.clientHeight - 40;

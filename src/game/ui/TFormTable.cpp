@@ -18,7 +18,6 @@ namespace korvel {
 
 namespace {
 
-
 constexpr int kSlotWidth = 270;
 constexpr int kButtonHeight = 30;
 
@@ -36,14 +35,15 @@ TFormTable::TFormTable(GameState& s, LocalTournament& tournament, std::string& p
         b->setObjectName(name);
         b->setGeometry(geometry);
         b->setFonts(font, font);
-        b->setColours(ToQColor(colours.ButtonColor), ToQColor(colours.ButtonFontColor), ToQColor(colours.ButtonHotColor),
-                      ToQColor(colours.ButtonHotFontColor));
+        b->setColours(ToQColor(colours.ButtonColor), ToQColor(colours.ButtonFontColor),
+                      ToQColor(colours.ButtonHotColor), ToQColor(colours.ButtonHotFontColor));
         return b;
     };
     for (int k = 1; k <= 5; ++k) {
         const int top = 5 + (k - 1) * kButtonHeight;
         m_slot[k - 1] = makeButton(QStringLiteral("ButtonSlot%1").arg(k), QRect(5, top, kSlotWidth, kButtonHeight));
-        m_info[k - 1] = makeButton(QStringLiteral("ButtonInfo%1").arg(k), QRect(5 + kSlotWidth + 2, top, 30, kButtonHeight));
+        m_info[k - 1] =
+            makeButton(QStringLiteral("ButtonInfo%1").arg(k), QRect(5 + kSlotWidth + 2, top, 30, kButtonHeight));
         m_info[k - 1]->setText(QStringLiteral("?"));
         connect(m_slot[k - 1], &QPushButton::clicked, this, [this, k] { SlotClick(k); });
         connect(m_info[k - 1], &QPushButton::clicked, this, [this, k] { InfoClick(k); });

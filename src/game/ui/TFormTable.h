@@ -28,7 +28,8 @@ public:
     static constexpr int kClientWidth = 310;
     static constexpr int kClientHeight = 291;
 
-    TFormTable(GameState& s, LocalTournament& tournament, std::string& playerName, int theme, QWidget* parent = nullptr);
+    TFormTable(GameState& s, LocalTournament& tournament, std::string& playerName, int theme,
+               QWidget* parent = nullptr);
 
     ArmedButton* slotButton(int k) const { return m_slot[k - 1]; }
     ArmedButton* infoButton(int k) const { return m_info[k - 1]; }

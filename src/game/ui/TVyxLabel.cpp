@@ -182,9 +182,9 @@ void TVyxLabel::paintEvent(QPaintEvent*) {
                     fraction = static_cast<double>(band) / (bands - 1);
                 }
                 const QColor own = QColor::fromRgba(qUnpremultiply(px));
-                line[x] = qPremultiply(qRgba(MoveChannel(own.red(), t[0], fraction),
-                                             MoveChannel(own.green(), t[1], fraction),
-                                             MoveChannel(own.blue(), t[2], fraction), own.alpha()));
+                line[x] =
+                    qPremultiply(qRgba(MoveChannel(own.red(), t[0], fraction), MoveChannel(own.green(), t[1], fraction),
+                                       MoveChannel(own.blue(), t[2], fraction), own.alpha()));
             }
         }
     }

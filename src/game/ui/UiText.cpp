@@ -10,7 +10,7 @@ namespace korvel {
 namespace {
 int g_language = 0;
 int g_theme = 0;
-}
+}  // namespace
 
 int UiLanguage() { return g_language; }
 void SetUiLanguage(int language) { g_language = language >= 0 && language < 4 ? language : 0; }

@@ -65,12 +65,9 @@ FontRole FontRoleOf(const QString& family) {
 
 QStringList GameFontFamilies(FontRole role, Language language) {
     switch (role) {
-        case FontRole::Monospace:
-            return {kLiberationMono, kDejaVuSansMono};
-        case FontRole::Sans:
-            return {kLiberationSans, kDejaVuSans};
-        case FontRole::Casual:
-            break;
+        case FontRole::Monospace: return {kLiberationMono, kDejaVuSansMono};
+        case FontRole::Sans: return {kLiberationSans, kDejaVuSans};
+        case FontRole::Casual: break;
     }
     if (language == Language::Russian) {
         return {kAndika, kDejaVuSans};

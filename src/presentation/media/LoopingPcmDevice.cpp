@@ -31,8 +31,6 @@ qint64 LoopingPcmDevice::readData(char* data, qint64 maxSize) {
     return done;
 }
 
-qint64 LoopingPcmDevice::writeData(const char*, qint64) {
-    return -1;
-}
+qint64 LoopingPcmDevice::writeData(const char*, qint64) { return -1; }
 
 }  // namespace korvel

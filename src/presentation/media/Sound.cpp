@@ -19,9 +19,7 @@
 namespace korvel {
 namespace {
 
-bool HaveAudioOutput() {
-    return !QMediaDevices::defaultAudioOutput().isNull();
-}
+bool HaveAudioOutput() { return !QMediaDevices::defaultAudioOutput().isNull(); }
 
 QByteArray ReadResource(const QString& path) {
     QFile file(path);
@@ -41,14 +39,10 @@ QUrl SourceUrl(const QString& path) {
 QAudioFormat::SampleFormat SampleFormatOf(const WavInfo& info) {
     if (info.formatTag == 1) {
         switch (info.bitsPerSample) {
-            case 8:
-                return QAudioFormat::UInt8;
-            case 16:
-                return QAudioFormat::Int16;
-            case 32:
-                return QAudioFormat::Int32;
-            default:
-                break;
+            case 8: return QAudioFormat::UInt8;
+            case 16: return QAudioFormat::Int16;
+            case 32: return QAudioFormat::Int32;
+            default: break;
         }
     }
     if (info.formatTag == 3 && info.bitsPerSample == 32) {
@@ -60,8 +54,7 @@ QAudioFormat::SampleFormat SampleFormatOf(const WavInfo& info) {
 }  // namespace
 
 std::string VoiceClipName(Language language, int clipSet, std::string_view squareName) {
-    static constexpr std::array<std::string_view, kLanguageCount> kSpeakers = {"EngM", "RusM", "DeuM",
-                                                                               "FraF"};
+    static constexpr std::array<std::string_view, kLanguageCount> kSpeakers = {"EngM", "RusM", "DeuM", "FraF"};
     std::string name = "W";
     name += kSpeakers[static_cast<std::size_t>(LanguageIndex(language))];
     name += std::to_string(clipSet);

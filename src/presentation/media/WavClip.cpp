@@ -23,8 +23,7 @@ constexpr int kExtensibleFormat = 0xFFFE;
 }  // namespace
 
 std::optional<WavInfo> ReadWavInfo(QByteArrayView bytes) {
-    if (bytes.size() < 12 || bytes.first(4) != QByteArrayView("RIFF") ||
-        bytes.sliced(8, 4) != QByteArrayView("WAVE")) {
+    if (bytes.size() < 12 || bytes.first(4) != QByteArrayView("RIFF") || bytes.sliced(8, 4) != QByteArrayView("WAVE")) {
         return std::nullopt;
     }
     WavInfo info;

@@ -136,23 +136,30 @@ void MenuScreen::setLanguage(Language language) {
 }
 
 void MenuScreen::Relabel() {
-    const TLangText* const hints[] = {&kTxtHistoryOfNetworkGames, &kTxtExit,         &kTxtSetup,
-                                      &kTxtSingleNetworkGame,     &kTxtNetworkTournament, &kTxtSingleGameWithPC,
-                                      &kTxtTournamentWithPC,      &kTxtChampions,    &kTxtAbout};
+    const TLangText* const hints[] = {&kTxtHistoryOfNetworkGames,
+                                      &kTxtExit,
+                                      &kTxtSetup,
+                                      &kTxtSingleNetworkGame,
+                                      &kTxtNetworkTournament,
+                                      &kTxtSingleGameWithPC,
+                                      &kTxtTournamentWithPC,
+                                      &kTxtChampions,
+                                      &kTxtAbout};
     for (qsizetype i = 0; i < m_buttons.size(); ++i) m_buttons[i].player->setToolTip(LangText(*hints[i], m_language));
     for (const Icon& icon : m_icons) {
         QString hint;
         switch (icon.command) {
-        case MenuCommand::WorldTopTen: hint = LangText(kTxtWorldTopTen, m_language); break;
-        case MenuCommand::Chat: hint = LangText(kTxtVyxChat, m_language); break;
-        case MenuCommand::Download:
-            hint = LangText(kTxtDownload, m_language) + QStringLiteral(" \"") + PackageFileName() + QLatin1Char('"');
-            break;
-        case MenuCommand::Statistics: hint = LangText(kTxtStatistics, m_language); break;
-        case MenuCommand::WorldTournament: hint = LangText(kTxtWorldTournament, m_language); break;
-        case MenuCommand::Help: hint = LangText(kTxtHelp, m_language); break;
-        case MenuCommand::Account: hint = LangText(kTxtMyAccount, m_language); break;
-        default: hint = LangText(kTxtMobileStore, m_language); break;
+            case MenuCommand::WorldTopTen: hint = LangText(kTxtWorldTopTen, m_language); break;
+            case MenuCommand::Chat: hint = LangText(kTxtVyxChat, m_language); break;
+            case MenuCommand::Download:
+                hint =
+                    LangText(kTxtDownload, m_language) + QStringLiteral(" \"") + PackageFileName() + QLatin1Char('"');
+                break;
+            case MenuCommand::Statistics: hint = LangText(kTxtStatistics, m_language); break;
+            case MenuCommand::WorldTournament: hint = LangText(kTxtWorldTournament, m_language); break;
+            case MenuCommand::Help: hint = LangText(kTxtHelp, m_language); break;
+            case MenuCommand::Account: hint = LangText(kTxtMyAccount, m_language); break;
+            default: hint = LangText(kTxtMobileStore, m_language); break;
         }
         icon.widget->setToolTip(hint);
     }
@@ -232,8 +239,9 @@ void MenuScreen::paintEvent(QPaintEvent*) {
     p.drawImage(0, 0, m_background);
     if (!m_caption.isNull()) {
         const QRect area(150, 5, 600, 60);
-        p.drawImage(area.topLeft() + QPoint((area.width() - m_caption.width()) / 2, (area.height() - m_caption.height()) / 2),
-                    m_caption);
+        p.drawImage(
+            area.topLeft() + QPoint((area.width() - m_caption.width()) / 2, (area.height() - m_caption.height()) / 2),
+            m_caption);
     }
 }
 

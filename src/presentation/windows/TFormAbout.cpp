@@ -62,7 +62,8 @@ void TFormAbout::FadeStep() {
     const QString text = m_lines.value(m_line);
     m_fader->setFont(WindowFontForText(QStringLiteral("Comic Sans MS"), 28, m_language, text, true));
     const QColor c = ToQColor(ThemeColors(m_theme).LabelColor);
-    m_fader->setStyleSheet(QStringLiteral("color: rgba(%1, %2, %3, %4);").arg(c.red()).arg(c.green()).arg(c.blue()).arg(m_alpha));
+    m_fader->setStyleSheet(
+        QStringLiteral("color: rgba(%1, %2, %3, %4);").arg(c.red()).arg(c.green()).arg(c.blue()).arg(m_alpha));
     m_fader->setText(text);
 }
 

@@ -29,11 +29,11 @@ TFormPapa::TFormPapa(Language language, int theme, QWidget* parent) : QDialog(pa
         const QSize s = m_animations[i]->size();
         QPoint at;
         switch (i) {
-        case 0: at = QPoint((kWidth - s.width()) / 2, 10); break;
-        case 1: at = places[1]; break;
-        case 2: at = QPoint(kWidth - s.width() - 10, 10); break;
-        case 3: at = QPoint(10, kHeight - s.height() - 60); break;
-        default: at = QPoint(kWidth - s.width() - 10, kHeight - s.height() - 60); break;
+            case 0: at = QPoint((kWidth - s.width()) / 2, 10); break;
+            case 1: at = places[1]; break;
+            case 2: at = QPoint(kWidth - s.width() - 10, 10); break;
+            case 3: at = QPoint(10, kHeight - s.height() - 60); break;
+            default: at = QPoint(kWidth - s.width() - 10, kHeight - s.height() - 60); break;
         }
         m_animations[i]->move(at);
     }

@@ -111,8 +111,8 @@ void TitleScreen::DrawFrame() {
         p.drawText(left + (right - left - fm.horizontalAdvance(text)) / 2, y + fm.ascent() / 2, text);
     };
     const QString title = LangText(kTxtGameTitle, m_language);
-    centred(title, WindowFontForText(QStringLiteral("Comic Sans MS"), 24, m_language, title, true), Qt::red, 0,
-            kWidth, 282);
+    centred(title, WindowFontForText(QStringLiteral("Comic Sans MS"), 24, m_language, title, true), Qt::red, 0, kWidth,
+            282);
     const QString date = LangText(kTxtReleaseDate, m_language);
     centred(date, WindowFontForText(QStringLiteral("Comic Sans MS"), 16, m_language, date), Qt::blue, 0, kWidth, 307);
     centred(kVersion, WindowFont(QStringLiteral("Comic Sans MS"), 20, m_language, true), Qt::black, 380, 745, 365);

@@ -41,9 +41,7 @@ public:
     // the second sprite half the way round from the first.
     static QPoint SpritePosition(int sprite, int frame);
     // The colour index of letter `index` of the credits line at `frame`.
-    static int LetterColour(int index, int frame) {
-        return (index + frame / kFramesPerColourStep) % kColourCount;
-    }
+    static int LetterColour(int index, int frame) { return (index + frame / kFramesPerColourStep) % kColourCount; }
     const QImage& picture() const { return m_picture; }
 
 signals:

@@ -60,11 +60,15 @@ struct ProgramFolder {
         (void)InstallDeliveredFiles(path.toStdString());
         if (bundles)
             for (const char* name : {"VyxBoards02.rcc", "VyxBSpeech2.rcc"})
-                QFile::copy(QStringLiteral(KORVEL_TEST_DIST_DIR "/") + QLatin1String(name), path + QLatin1Char('/') + QLatin1String(name));
+                QFile::copy(QStringLiteral(KORVEL_TEST_DIST_DIR "/") + QLatin1String(name),
+                            path + QLatin1Char('/') + QLatin1String(name));
     }
-    std::filesystem::path file(std::string_view name) const { return std::filesystem::path(path.toStdString()) / std::string(name); }
+    std::filesystem::path file(std::string_view name) const {
+        return std::filesystem::path(path.toStdString()) / std::string(name);
+    }
     Configuration configuration() const {
-        return ReadConfiguration(file(kConfigurationFileName), ReadInstallationSettings(file(kSettingsFileName)).settings);
+        return ReadConfiguration(file(kConfigurationFileName),
+                                 ReadInstallationSettings(file(kSettingsFileName)).settings);
     }
     void writeConfiguration(const std::function<void(Configuration&)>& change) const {
         Configuration c = configuration();
@@ -95,10 +99,14 @@ struct Program {
         form->EnableStartup();
         form->show();
     }
-    bool started() { return QTest::qWaitFor([this] { return form->startupDone() || ended > 0; }, 5000); }
+    bool started() {
+        return QTest::qWaitFor([this] { return form->startupDone() || ended > 0; }, 5000);
+    }
     void clickTitle() { QTest::mouseClick(form->titleScreen(), Qt::LeftButton, {}, QPoint(450, 300)); }
     QAction* action(const char* name) const { return form->findChild<QAction*>(QLatin1String(name)); }
-    QAbstractButton* button(int i) const { return form->findChild<QAbstractButton*>(QStringLiteral("CButton%1").arg(i)); }
+    QAbstractButton* button(int i) const {
+        return form->findChild<QAbstractButton*>(QStringLiteral("CButton%1").arg(i));
+    }
     // Opens the options window and lets `use` work it instead of the player.
     void options(bool inGame, const std::function<void(TFormOpt&)>& use) {
         form->setOptionsRunner([&use](TFormOpt& window) {
@@ -130,7 +138,8 @@ QString EnglishLeak(const QString& text, Language lang) {
 // Whether a text is a text of the table in `lang` (possibly followed by a number or a name), or one of
 // the few that are the same in every language.
 bool KnownText(const QString& text, Language lang) {
-    static const QStringList kSameEverywhere = {QStringLiteral("Ok"), QStringLiteral("Attention"), QStringLiteral("V 4.0")};
+    static const QStringList kSameEverywhere = {QStringLiteral("Ok"), QStringLiteral("Attention"),
+                                                QStringLiteral("V 4.0")};
     if (kSameEverywhere.contains(text) || !text.contains(QRegularExpression(QStringLiteral("\\p{L}")))) return true;
     for (const TLangText* entry : kTextTable) {
         const QString t = L(*entry, lang);
@@ -162,7 +171,9 @@ bool DrawsColour(QWidget* control, const QColor& colour) {
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x) {
             const QColor c = image.pixelColor(x, y);
-            if (std::abs(c.red() - colour.red()) + std::abs(c.green() - colour.green()) + std::abs(c.blue() - colour.blue()) < 24)
+            if (std::abs(c.red() - colour.red()) + std::abs(c.green() - colour.green()) +
+                    std::abs(c.blue() - colour.blue()) <
+                24)
                 return true;
         }
     return false;
@@ -171,8 +182,10 @@ bool DrawsColour(QWidget* control, const QColor& colour) {
 void CheckLanguage(QWidget* window, Language lang) {
     for (const QString& text : TextsOf(window)) {
         const QString leak = EnglishLeak(text, lang);
-        QVERIFY2(leak.isEmpty(), qPrintable(window->objectName() + QStringLiteral(": \"") + text + QStringLiteral("\" is English")));
-        QVERIFY2(KnownText(text, lang), qPrintable(window->objectName() + QStringLiteral(": \"") + text + QStringLiteral("\" is not a text of the language")));
+        QVERIFY2(leak.isEmpty(),
+                 qPrintable(window->objectName() + QStringLiteral(": \"") + text + QStringLiteral("\" is English")));
+        QVERIFY2(KnownText(text, lang), qPrintable(window->objectName() + QStringLiteral(": \"") + text +
+                                                   QStringLiteral("\" is not a text of the language")));
     }
 }
 

@@ -144,7 +144,9 @@ struct Fixture {
     int SlotOf(const std::string& name) const {
         const LocalClub club = OnDisk();
         for (int i = 1; i <= kMemberCount; ++i)
-            if (!club.Slots[static_cast<std::size_t>(i)].IsEmpty() && club.Slots[static_cast<std::size_t>(i)].Name == name) return i;
+            if (!club.Slots[static_cast<std::size_t>(i)].IsEmpty() &&
+                club.Slots[static_cast<std::size_t>(i)].Name == name)
+                return i;
         return 0;
     }
 
@@ -247,7 +249,7 @@ void TournamentTest::aSeriesOfTenForANewMember() {
     const LocalClub delivered = f.OnDisk();
     RecordingServices services(&f.asked);
     f.form->setFinishGameServices(&services);
-    const int results[kSeriesLength] = {ResultWon,  ResultWon,  ResultLost, ResultWon, ResultDraw,
+    const int results[kSeriesLength] = {ResultWon, ResultWon,  ResultLost, ResultWon, ResultDraw,
                                         ResultWon, ResultLost, ResultWon,  ResultWon, ResultWon};
     TPlayerSlot before;  // the member's record before each game
     for (int n = 0; n < kSeriesLength; ++n) {
@@ -294,7 +296,9 @@ void TournamentTest::aSeriesOfTenForANewMember() {
             if (i > 1 && !m.IsEmpty()) QVERIFY(club.Slots[static_cast<std::size_t>(i - 1)].Score >= m.Score);
             if (i < slot) QVERIFY(m.Score > p.Score);
         }
-        QCOMPARE(std::count_if(club.Slots.begin() + 1, club.Slots.begin() + 6, [](const TPlayerSlot& m) { return !m.IsEmpty(); }), 4);
+        QCOMPARE(std::count_if(club.Slots.begin() + 1, club.Slots.begin() + 6,
+                               [](const TPlayerSlot& m) { return !m.IsEmpty(); }),
+                 4);
 
         if (n < kSeriesLength - 1) {
             QCOMPARE(p.SeriesGames, n + 1);
@@ -436,8 +440,10 @@ void TournamentTest::informationWindow() {
     OnModal<TFormInfo>(grab);
     f.form->MNetClick();
     QCOMPARE(caption, QStringLiteral("History of network games"));
-    QCOMPARE(rows[0], (TFormInfo::Row{QStringLiteral("16.12.2026"), QStringLiteral("Olga / Roman"), QStringLiteral("1:0")}));
-    QCOMPARE(rows[1], (TFormInfo::Row{QStringLiteral("15.12.2026"), QStringLiteral("Olga / Pavel"), QStringLiteral("1:1")}));
+    QCOMPARE(rows[0],
+             (TFormInfo::Row{QStringLiteral("16.12.2026"), QStringLiteral("Olga / Roman"), QStringLiteral("1:0")}));
+    QCOMPARE(rows[1],
+             (TFormInfo::Row{QStringLiteral("15.12.2026"), QStringLiteral("Olga / Pavel"), QStringLiteral("1:1")}));
     QCOMPARE(rows[2], TFormInfo::Row{});
     // Score during a member's game: the Score button acts on every click, armed or not.
     f.StartMember(1, QStringLiteral("a1"));
@@ -452,7 +458,8 @@ void TournamentTest::informationWindow() {
     QCOMPARE(TFormInfo::ShadowColour(0, 3), QColor(85, 85, 240));
     QCOMPARE(TFormInfo::ShadowColour(1, 9), QColor(210, 55, 55));
     const std::pair<int, int> sizes[] = {{7, 24}, {8, 20}, {10, 20}, {11, 16}, {14, 14}, {17, 12}};
-    for (const auto& [length, size] : sizes) QCOMPARE(TFormInfo::CaptionPointSize(QString(length, QLatin1Char('x'))), size);
+    for (const auto& [length, size] : sizes)
+        QCOMPARE(TFormInfo::CaptionPointSize(QString(length, QLatin1Char('x'))), size);
     // A missing network history is reported, not shown.
     QFile::remove(QString::fromStdString((f.folder() / "Korvel.net").string()));
     f.form->MNetClick();
@@ -482,8 +489,9 @@ void TournamentTest::fontsOfTheWindows() {
         s.GameSlot = kNewMemberSlot;
         TFormPw pw(s, t, playerName, 0, &table);
         pw.show();
-        for (QWidget* w : std::initializer_list<QWidget*>{pw.findChild<QLabel*>(QStringLiteral("Label3")), pw.messageLabel(),
-                                                          pw.nameEdit(), pw.okButton(), pw.cancelButton()})
+        for (QWidget* w :
+             std::initializer_list<QWidget*>{pw.findChild<QLabel*>(QStringLiteral("Label3")), pw.messageLabel(),
+                                             pw.nameEdit(), pw.okButton(), pw.cancelButton()})
             QCOMPARE(w->font().family(), family);
         std::unique_ptr<TFormInfo> info(TFormInfo::ForPlayer(t.slot(1), 0, f.form.get()));
         QCOMPARE(info->okButton()->font().family(), family);
@@ -509,7 +517,8 @@ void TournamentTest::screenshots() {
     if (dir.isEmpty()) QSKIP("KORVEL_SHOTS_DIR not set");
     auto shoot = [&dir](const QString& name) {
         QTest::qWait(400);
-        QProcess::execute(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), dir + QLatin1Char('/') + name});
+        QProcess::execute(QStringLiteral("import"),
+                          {QStringLiteral("-window"), QStringLiteral("root"), dir + QLatin1Char('/') + name});
     };
     Fixture f({Member("Ann", "a1", 2, 6), Member("Bob", "b2", 0, 4), Member("Cat", "c3", -1, 3),
                Member("Maximilian", "m4", -2, 9)});

@@ -14,14 +14,14 @@
 #include <sstream>
 
 #include "game/ui/ArmedButton.h"
-#include "support/Positions.h"
-#include "game/ui/TFormQuest.h"
 #include "game/ui/TForm1.h"
+#include "game/ui/TFormQuest.h"
 #include "game/ui/TVyxLabel.h"
 #include "presentation/AssetNames.h"
 #include "presentation/BoardGeometry.h"
 #include "presentation/FramePlayer.h"
 #include "presentation/media/Fonts.h"
+#include "support/Positions.h"
 
 #include "KorvelAssets.h"
 
@@ -32,7 +32,9 @@ namespace {
 class RecordingSound : public SoundSink {
 public:
     QStringList played;
-    void PlaySoundNamed(const QString& name, bool wait) override { played << name + (wait ? QStringLiteral("!") : QString()); }
+    void PlaySoundNamed(const QString& name, bool wait) override {
+        played << name + (wait ? QStringLiteral("!") : QString());
+    }
     void SpeakSquare(int, int clipSet, const std::string& square, bool) override {
         played << QString::number(clipSet) + QString::fromStdString(square);
     }
@@ -47,9 +49,9 @@ struct Fixture {
     std::unique_ptr<TForm1> form;
     QList<int> asked;
     QList<int> answers;
-    QStringList messages;   // message boxes and attention windows, in order
-    QString chosenFile;     // what the file dialog answers
-    QStringList dialogs;    // "save|filter|proposed name|folder" of each file dialog
+    QStringList messages;  // message boxes and attention windows, in order
+    QString chosenFile;    // what the file dialog answers
+    QStringList dialogs;   // "save|filter|proposed name|folder" of each file dialog
 
     explicit Fixture(int style, int firstMove = 2, int level = 7, int language = 0,
                      const QString& programFolder = QStringLiteral(KORVEL_TEST_DIST_DIR)) {
@@ -71,7 +73,8 @@ struct Fixture {
         form->setMessageHandler([this](const QString& text) { messages << text; });
         form->setAttentionHandler([this](const QStringList& lines) { messages << lines.join(QLatin1Char('|')); });
         form->setFileChooser([this](bool save, const QString& filter, const QString& proposed, const QString& folder) {
-            dialogs << QStringLiteral("%1|%2|%3|%4").arg(save ? QStringLiteral("save") : QStringLiteral("open"), filter, proposed, folder);
+            dialogs << QStringLiteral("%1|%2|%3|%4")
+                           .arg(save ? QStringLiteral("save") : QStringLiteral("open"), filter, proposed, folder);
             return chosenFile;
         });
         form->show();
@@ -82,7 +85,8 @@ struct Fixture {
     QPoint Point(int row, int col) const {
         const int style = form->settings().BoardStyle;
         const TBoardGeometry& g = BoardGeometry(style);
-        if (!IsPerspectiveStyle(style)) return form->boardTopLeft() + QPoint(CellLeft(g, col) + 20, CellTop(g, row) + 20);
+        if (!IsPerspectiveStyle(style))
+            return form->boardTopLeft() + QPoint(CellLeft(g, col) + 20, CellTop(g, row) + 20);
         const PixelPoint o = CellOrigin(g, true, row, col);
         return form->boardTopLeft() + QPoint(o.x + 20, o.y + 20);
     }
@@ -137,20 +141,20 @@ bool HistoryReplaysTo(const MoveHistory& history, int firstSide, const Board& fi
     }
     std::function<bool(const Board&, std::size_t)> replay;
     // The mover's whole moves from `b` that end with `last`, each followed by the rest of the history.
-    std::function<bool(const Board&, const Movable&, int, std::size_t)> sequences = [&](const Board& b, const Movable& m, int side,
-                                                                                          std::size_t index) {
-        for (const Step& step : EnumerateSteps(b, m)) {
-            Board next = b;
-            ApplyStep(next, step, m.mustCapture);
-            Movable after;
-            if (AfterStep(next, side, step.toRow, step.toCol, m.mustCapture, after)) {
-                if (sequences(next, after, side, index)) return true;
-            } else if (step == halves[index] && replay(next, index + 1)) {
-                return true;
+    std::function<bool(const Board&, const Movable&, int, std::size_t)> sequences =
+        [&](const Board& b, const Movable& m, int side, std::size_t index) {
+            for (const Step& step : EnumerateSteps(b, m)) {
+                Board next = b;
+                ApplyStep(next, step, m.mustCapture);
+                Movable after;
+                if (AfterStep(next, side, step.toRow, step.toCol, m.mustCapture, after)) {
+                    if (sequences(next, after, side, index)) return true;
+                } else if (step == halves[index] && replay(next, index + 1)) {
+                    return true;
+                }
             }
-        }
-        return false;
-    };
+            return false;
+        };
     replay = [&](const Board& b, std::size_t index) {
         if (index == halves.size()) return b == final;
         const int side = index % 2 == 0 ? firstSide : 3 - firstSide;
@@ -187,7 +191,8 @@ bool WriteText(const QString& path, const QByteArray& bytes) {
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
-const std::vector<std::string> kCrowded = {".m.m...k", "m.m.m...", "...m.m..", "..m.....", ".M...M..", "M...K.M.", ".M.M...M", "k.M....."};
+const std::vector<std::string> kCrowded = {".m.m...k", "m.m.m...", "...m.m..", "..m.....",
+                                           ".M...M..", "M...K.M.", ".M.M...M", "k.M....."};
 
 }  // namespace
 
@@ -253,7 +258,7 @@ void WindowTest::wholeGame() {
     QVERIFY(ownMoves > 5);
     QCOMPARE(f.game().s.GamePhase, int(PhaseEnded));
     QVERIFY(!f.asked.isEmpty());
-    const int expected = f.game().s.GameResult == ResultLost ? QuestionLost
+    const int expected = f.game().s.GameResult == ResultLost  ? QuestionLost
                          : f.game().s.GameResult == ResultWon ? QuestionWon
                                                               : QuestionDrawn;
     QCOMPARE(f.asked.last(), expected);
@@ -300,7 +305,8 @@ void WindowTest::playerTwoJumpCapture() {
     Fixture f(12);
     f.form->MGamePC1Click();
     Game& g = f.game();
-    g.s.board = MakeBoard({"........", "........", "........", "..m.m...", "........", "m.m.....", ".M...M..", "........"});
+    g.s.board =
+        MakeBoard({"........", "........", "........", "..m.m...", "........", "m.m.....", ".M...M..", "........"});
     g.s.movable = FindMovablePieces(2, g.s.board);
     f.form->RefreshScreen();
     f.Drag({9, 4, 7, 6});
@@ -320,7 +326,8 @@ void WindowTest::computerThreeJumpCapture() {
     f.form->MGamePC1Click();
     Game& g = f.game();
     // Only one capture sequence for the computer, three jumps long.
-    g.s.board = MakeBoard({".m......", "..M.....", "........", "..M.....", "........", "..M.....", "........", "M......."});
+    g.s.board =
+        MakeBoard({".m......", "..M.....", "........", "..M.....", "........", "..M.....", "........", "M......."});
     g.s.SideToMove = 1;
     g.s.movable = FindMovablePieces(1, g.s.board);
     f.form->RefreshScreen();
@@ -338,7 +345,8 @@ void WindowTest::drawButtonFromMoveFifty() {
     Game& g = f.game();
     auto* draw = f.form->findChild<ArmedButton*>(QStringLiteral("CButton3"));
     QVERIFY(!draw->isEnabled());
-    g.s.board = MakeBoard({"........", "m.......", "........", "........", "........", "........", ".....M..", "........"});
+    g.s.board =
+        MakeBoard({"........", "m.......", "........", "........", "........", "........", ".....M..", "........"});
     g.s.movable = FindMovablePieces(2, g.s.board);
     g.s.history.moveNumber = 49;
     g.s.history.lines.resize(52, "..");
@@ -458,11 +466,17 @@ void WindowTest::leaveToMenuQuestions() {
 }
 
 void WindowTest::questionWindow() {
-    struct Row { int state; QSize size; bool two; const char* animation; };
-    const Row rows[] = {{QuestionWon, {470, 130}, true, "GWin"}, {QuestionLost, {470, 130}, true, "GWon"},
-                        {QuestionTopTenIn, {560, 150}, false, "GSafeMBg"}, {QuestionLeaveMenu, {500, 110}, true, "GBack"},
-                        {QuestionRepetition, {500, 110}, false, "GZnak1"}, {QuestionSurrender, {500, 110}, true, "GZnak2"},
-                        {QuestionLeaveGameNet, {500, 110}, true, "GExit2"}};
+    struct Row {
+        int state;
+        QSize size;
+        bool two;
+        const char* animation;
+    };
+    const Row rows[] = {
+        {QuestionWon, {470, 130}, true, "GWin"},           {QuestionLost, {470, 130}, true, "GWon"},
+        {QuestionTopTenIn, {560, 150}, false, "GSafeMBg"}, {QuestionLeaveMenu, {500, 110}, true, "GBack"},
+        {QuestionRepetition, {500, 110}, false, "GZnak1"}, {QuestionSurrender, {500, 110}, true, "GZnak2"},
+        {QuestionLeaveGameNet, {500, 110}, true, "GExit2"}};
     for (const Row& row : rows) {
         TFormQuest q(row.state);
         QCOMPARE(q.size(), row.size);
@@ -518,12 +532,15 @@ void WindowTest::boardPicturesAndLabels() {
             // The reversed strips differ from the board's own labels, and the one for `FirstSide` is on.
             QVERIFY(pictures.lettersStrip() != pictures.lettersUnder());
             QVERIFY(pictures.digitsStrip() != pictures.digitsUnder());
-            QCOMPARE(LabelsArea(pictures, true), Shown(firstMove == 1 ? pictures.lettersStrip() : pictures.lettersUnder(), style));
-            QCOMPARE(LabelsArea(pictures, false), Shown(firstMove == 1 ? pictures.digitsStrip() : pictures.digitsUnder(), style));
+            QCOMPARE(LabelsArea(pictures, true),
+                     Shown(firstMove == 1 ? pictures.lettersStrip() : pictures.lettersUnder(), style));
+            QCOMPARE(LabelsArea(pictures, false),
+                     Shown(firstMove == 1 ? pictures.digitsStrip() : pictures.digitsUnder(), style));
             // The side that moves first plays the first-mover pieces.
             const QImage firstMan(PiecePath(1, true, false, false));
             QCOMPARE(pictures.Piece(TopMan, firstMove).convertToFormat(QImage::Format_ARGB32),
-                     (firstMove == 1 ? firstMan : QImage(PiecePath(1, false, false, false))).convertToFormat(QImage::Format_ARGB32));
+                     (firstMove == 1 ? firstMan : QImage(PiecePath(1, false, false, false)))
+                         .convertToFormat(QImage::Format_ARGB32));
             if (IsPerspectiveStyle(style)) QCOMPARE(qAlpha(pictures.boardBitmap().pixel(0, 0)), 0);
         }
     }
@@ -555,7 +572,8 @@ void WindowTest::drawFieldMatchesAFullRedraw() {
             changed.at(r, c) = static_cast<std::uint8_t>(code);
             QImage image = full;
             pictures.DrawField(image, board, r, c, code, 1);
-            QVERIFY2(image == pictures.DrawAllFields(changed, 1), qPrintable(QStringLiteral("row %1, column %2").arg(r).arg(c)));
+            QVERIFY2(image == pictures.DrawAllFields(changed, 1),
+                     qPrintable(QStringLiteral("row %1, column %2").arg(r).arg(c)));
         }
 }
 
@@ -574,7 +592,8 @@ void WindowTest::missingBundleFallsBackToStyleZero() {
         QCOMPARE(f.game().s.board.at(7, 6), std::uint8_t(BottomMan));
     }
     // The parent folder of the program is the second place looked in.
-    QVERIFY(QFile::link(QStringLiteral(KORVEL_TEST_DIST_DIR "/VyxBoards02.rcc"), dir.filePath(QStringLiteral("a/VyxBoards02.rcc"))));
+    QVERIFY(QFile::link(QStringLiteral(KORVEL_TEST_DIST_DIR "/VyxBoards02.rcc"),
+                        dir.filePath(QStringLiteral("a/VyxBoards02.rcc"))));
     Fixture f(10, 2, 7, 0, program);
     f.form->MGamePC1Click();
     QVERIFY(f.messages.isEmpty());
@@ -617,7 +636,8 @@ void WindowTest::saveLoadRoundTrip() {
     QCOMPARE(g.s.GamePhase, int(PhaseLoaded));
     QCOMPARE(g.s.history.lines.size(), std::size_t(4));
     QVERIFY(g.s.movable.map.CountMarked() > 0);
-    for (const Step& step : EnumerateSteps(g.s.board, g.s.movable)) QVERIFY(IsPieceOfSide(g.s.board.at(step.fromRow, step.fromCol), 2));
+    for (const Step& step : EnumerateSteps(g.s.board, g.s.movable))
+        QVERIFY(IsPieceOfSide(g.s.board.at(step.fromRow, step.fromCol), 2));
     const BoardPictures& pictures = f.form->pictures();
     QCOMPARE(LabelsArea(pictures, true), Shown(pictures.lettersStrip(), 12));
     QCOMPARE(f.form->boardImage(), pictures.DrawAllFields(saved, 1));
@@ -653,7 +673,8 @@ void WindowTest::malformedFileIsRefused() {
         {"01010101\r\n10101010\r\n", "fewer than nine lines"},
         {rows + "2020202\r\n1\r\n", "Line 8 of the saved game is not 8 characters long"},
         {rows + "20205020\r\n1\r\n", "Line 8 of the saved game, character 5, is not a digit from 0 to 4"},
-        {"11010101\r\n" + rows.mid(10) + "20202020\r\n1\r\n", "Line 1 of the saved game, character 1, puts a piece on a light square"},
+        {"11010101\r\n" + rows.mid(10) + "20202020\r\n1\r\n",
+         "Line 1 of the saved game, character 1, puts a piece on a light square"},
     };
     f.chosenFile = dir.filePath(QStringLiteral("bad.vlm"));
     for (const auto& c : cases) {
@@ -693,7 +714,8 @@ void WindowTest::moodFiguresFollowThePieceSet() {
     // The local player moves first (the second figure's colour) and gets ahead: that figure rises to
     // frame 4 and stays; a reload of the pictures keeps the frame.
     Game& g = f.game();
-    g.s.board = MakeBoard({"........", "m.......", "........", "........", "........", "..M.M...", ".....M..", "........"});
+    g.s.board =
+        MakeBoard({"........", "m.......", "........", "........", "........", "..M.M...", ".....M..", "........"});
     g.s.movable = FindMovablePieces(2, g.s.board);
     f.form->RefreshScreen();
     FramePlayer* second = f.form->moodFigure(1);
@@ -734,9 +756,15 @@ void WindowTest::fontsFollowTheLanguage() {
 void WindowTest::screenshots() {
     const QString dir = qEnvironmentVariable("KORVEL_SHOTS_DIR");
     if (dir.isEmpty()) QSKIP("KORVEL_SHOTS_DIR not set");
-    struct Shot { int style; int theme; int set; int firstMove; int language; };
-    const Shot shots[] = {{0, 0, 0, 2, 0}, {5, 1, 3, 1, 0}, {6, 0, 2, 2, 2}, {3, 1, 1, 1, 1}, {10, 1, 1, 2, 0},
-                          {16, 0, 2, 1, 3},  {20, 1, 1, 2, 0}, {20, 0, 2, 1, 1}, {12, 0, 1, 1, 0}, {24, 1, 2, 2, 0}};
+    struct Shot {
+        int style;
+        int theme;
+        int set;
+        int firstMove;
+        int language;
+    };
+    const Shot shots[] = {{0, 0, 0, 2, 0},  {5, 1, 3, 1, 0},  {6, 0, 2, 2, 2},  {3, 1, 1, 1, 1},  {10, 1, 1, 2, 0},
+                          {16, 0, 2, 1, 3}, {20, 1, 1, 2, 0}, {20, 0, 2, 1, 1}, {12, 0, 1, 1, 0}, {24, 1, 2, 2, 0}};
     for (const Shot& shot : shots) {
         Fixture f(shot.style, shot.firstMove, 7, shot.language);
         f.form->setTheme(shot.theme);
@@ -750,7 +778,12 @@ void WindowTest::screenshots() {
         f.form->RefreshScreen();
         QTest::qWait(1500);
         f.form->grab().save(QStringLiteral("%1/game-style%2-theme%3-set%4-first%5-lang%6.png")
-                                .arg(dir).arg(shot.style).arg(shot.theme).arg(shot.set).arg(shot.firstMove).arg(shot.language));
+                                .arg(dir)
+                                .arg(shot.style)
+                                .arg(shot.theme)
+                                .arg(shot.set)
+                                .arg(shot.firstMove)
+                                .arg(shot.language));
     }
     for (int state : {int(QuestionWon), int(QuestionTopTenIn), int(QuestionSurrender), int(QuestionLeaveGameNet)}) {
         TFormQuest q(state, QStringLiteral("Score: 7; Place: 2"));

@@ -67,8 +67,7 @@ private slots:
 
     void cyrillicNickInEnglishWindowTakesTheCyrillicFace() {
         const QFont latin = GameFontForText(FontRole::Casual, 12, Language::English, QStringLiteral("Ivan"));
-        const QFont cyrillic =
-            GameFontForText(FontRole::Casual, 12, Language::English, QStringLiteral("Иван"));
+        const QFont cyrillic = GameFontForText(FontRole::Casual, 12, Language::English, QStringLiteral("Иван"));
         QCOMPARE(QFontInfo(latin).family(), QStringLiteral("Comic Neue"));
         QCOMPARE(QFontInfo(cyrillic).family(), GameFontFamily(FontRole::Casual, Language::Russian));
     }

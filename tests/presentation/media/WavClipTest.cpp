@@ -35,8 +35,7 @@ private slots:
 
         QTest::newRow("made tone, 300 ms") << testing::ToneWav(300) << 1 << 16 << qsizetype(4800) << 300;
         QTest::newRow("stereo 44.1 kHz, one second")
-            << Riff(FormatChunk(1, 2, 44100, 16) + DataChunk(176400, 176400)) << 2 << 16 << qsizetype(176400)
-            << 1000;
+            << Riff(FormatChunk(1, 2, 44100, 16) + DataChunk(176400, 176400)) << 2 << 16 << qsizetype(176400) << 1000;
         QTest::newRow("length rounded up")
             << Riff(FormatChunk(1, 1, 8000, 8) + DataChunk(12, 12)) << 1 << 8 << qsizetype(12) << 2;
         QByteArray list("LIST");
@@ -44,12 +43,11 @@ private slots:
         list += "abc";
         list += '\0';  // padding to an even length
         QTest::newRow("odd chunk before the samples")
-            << Riff(FormatChunk(1, 1, 8000, 16) + list + DataChunk(1600, 1600)) << 1 << 16 << qsizetype(1600)
-            << 100;
+            << Riff(FormatChunk(1, 1, 8000, 16) + list + DataChunk(1600, 1600)) << 1 << 16 << qsizetype(1600) << 100;
         QTest::newRow("samples cut short")
             << Riff(FormatChunk(1, 1, 8000, 16) + DataChunk(16000, 801)) << 1 << 16 << qsizetype(800) << 50;
-        QTest::newRow("streamed header") << Riff(FormatChunk(1, 1, 8000, 16) + DataChunk(0xFFFFFFFF, 160))
-                                         << 1 << 16 << qsizetype(160) << 10;
+        QTest::newRow("streamed header") << Riff(FormatChunk(1, 1, 8000, 16) + DataChunk(0xFFFFFFFF, 160)) << 1 << 16
+                                         << qsizetype(160) << 10;
     }
     void readsLengthAndFormat() {
         QFETCH(QByteArray, file);
