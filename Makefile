@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: run test build deps configure format bench clean
+.PHONY: run test build deps configure format format-check bench clean
 
 deps:
 	bash scripts/install-deps.sh
@@ -23,8 +23,13 @@ test: build
 bench: build
 	$(BUILD)/bin/korvel-engine bench
 
+SOURCES = find src tests tools server -name '*.cpp' -o -name '*.h' 2>/dev/null
+
 format:
-	find src tests tools -name '*.cpp' -o -name '*.h' | xargs clang-format -i
+	$(SOURCES) | xargs clang-format -i
+
+format-check:
+	$(SOURCES) | xargs clang-format --dry-run --Werror
 
 clean:
 	rm -rf $(BUILD)
