@@ -108,8 +108,10 @@ public:
     // The question asked when the main window closes (0 none).
     int CloseQuestion() const;
 
-    // Loading a saved position into the running single game: the local player moves next.
-    void LoadPosition(const Board& board, int firstSide, const Header& header, double now);
+    // Loading a saved position into the running single game: the local player moves next. A position in
+    // which the game is already over (a side without pieces, the local player without a step) is judged at
+    // once: true when the game ended, and the window runs `FinishGame` as after any last move.
+    bool LoadPosition(const Board& board, int firstSide, const Header& header, double now);
 
     // The mood balance of the position: positive when the local player is ahead.
     int MoodBalance() const;
