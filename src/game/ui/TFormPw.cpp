@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QProxyStyle>
+#include <algorithm>
 
 #include "game/LocalTournament.h"
 #include "game/ui/ArmedButton.h"
@@ -125,6 +126,25 @@ TFormPw::TFormPw(GameState& s, LocalTournament& tournament, std::string& playerN
     Edit2->setEnabled(true);
     Edit3->setEnabled(newMember);
     Label3->setEnabled(newMember);
+    FitLabels();
+}
+
+void TFormPw::FitLabels() {
+    // The three labels keep one size, their own or the largest at which the longest of them (the French
+    // "Encore une fois pour vérifier...") ends clear of its box.
+    constexpr int kLabelPixels = 20;
+    constexpr int kSmallestPixels = 12;
+    constexpr int kGapToBox = 4;
+    QFont font = ComicFont(kLabelPixels);
+    auto widest = [this](const QFont& f) {
+        int w = 0;
+        for (const QLabel* label : {Label1, Label2, Label3})
+            w = std::max(w, QFontMetrics(f).horizontalAdvance(label->text()));
+        return w;
+    };
+    while (font.pixelSize() > kSmallestPixels && widest(font) > Label1->width() - kGapToBox)
+        font.setPixelSize(font.pixelSize() - 1);
+    for (QLabel* label : {Label1, Label2, Label3}) label->setFont(font);
 }
 
 void TFormPw::showEvent(QShowEvent* event) {

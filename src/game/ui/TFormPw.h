@@ -48,6 +48,7 @@ protected:
 
 private:
     void ShowMessage(const QString& text, QLineEdit* focus);
+    void FitLabels();
 
     GameState& m_s;
     LocalTournament& m_tournament;
