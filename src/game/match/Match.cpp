@@ -74,12 +74,17 @@ void Match::StartGame(int slot, const std::string& computerName, const std::stri
     SyncClockTimers();
 }
 
-void Match::LoadPosition(const Board& board, int firstSide, const Game::Header& header) {
+bool Match::LoadPosition(const Board& board, int firstSide, const Game::Header& header) {
     // A step the opponent is still looking for belongs to the game that is being replaced.
     StopOpponent();
     m_finished = false;
-    m_game.LoadPosition(board, firstSide, header, Now());
+    const bool over = m_game.LoadPosition(board, firstSide, header, Now());
     SyncClockTimers();
+    return over;
+}
+
+void Match::FinishEndedGame() {
+    if (m_game.s.InGame && m_game.s.GameResult != ResultRunning && m_game.s.GameResult != ResultAbandoned) FinishGame();
 }
 
 void Match::SetMenuState(int state) {

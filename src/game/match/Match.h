@@ -54,7 +54,10 @@ public:
     void SetLevel(int level);
     void SetFirstMove(int firstMove);
     void StartGame(int slot, const std::string& computerName, const std::string& youName, const Game::Header& header);
-    void LoadPosition(const Board& board, int firstSide, const Game::Header& header);
+    // True when the loaded position is already over; the caller draws it, then calls `FinishEndedGame`.
+    bool LoadPosition(const Board& board, int firstSide, const Game::Header& header);
+    // Runs `FinishGame` for a game whose result is already set (a loaded position that is over).
+    void FinishEndedGame();
     // Menu state 0 (the title screen) or 1 (the menu screen).
     void SetMenuState(int state);
     // Leaving to the menu once answered (the penalties are the caller's).
