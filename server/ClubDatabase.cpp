@@ -36,6 +36,9 @@ const char* const kSchema[] = {
     " at BIGINT NOT NULL, member TEXT NOT NULL DEFAULT '', place BIGINT NOT NULL DEFAULT 0,"
     " bonus_paid BIGINT NOT NULL DEFAULT 0)",
     "CREATE INDEX IF NOT EXISTS world_list ON world_entries (gid, score)",
+    "CREATE INDEX IF NOT EXISTS world_recent ON world_entries (gid, id)",
+    "CREATE INDEX IF NOT EXISTS world_author ON world_entries (gid, nick, at)",
+    "CREATE INDEX IF NOT EXISTS world_member ON world_entries (member, id)",
     "CREATE TABLE IF NOT EXISTS counters (name TEXT PRIMARY KEY, value BIGINT NOT NULL)",
     "CREATE TABLE IF NOT EXISTS stats ("
     " gid BIGINT PRIMARY KEY, stat1 BIGINT NOT NULL DEFAULT 0, stat2 BIGINT NOT NULL DEFAULT 0,"
@@ -56,6 +59,8 @@ const char* const kSchema[] = {
     "CREATE TABLE IF NOT EXISTS sessions ("
     " digest TEXT PRIMARY KEY, nick TEXT NOT NULL, expires BIGINT NOT NULL)",
     "CREATE TABLE IF NOT EXISTS club_settings (name TEXT PRIMARY KEY, value TEXT NOT NULL)",
+    "CREATE INDEX IF NOT EXISTS game_rating ON game_records (prefix, rating)",
+    "CREATE INDEX IF NOT EXISTS tour_rating ON participants (gid, rating)",
 };
 
 QAtomicInt g_connections;
@@ -108,6 +113,7 @@ Result<std::unique_ptr<ClubDatabase>> ClubDatabase::Open(const QString& location
 }
 
 ClubDatabase::~ClubDatabase() {
+    m_statements.clear();
     {
         QSqlDatabase sql = QSqlDatabase::database(m_connection, false);
         if (sql.isOpen()) sql.close();
@@ -139,30 +145,51 @@ std::optional<QSqlQuery> ClubDatabase::run(const QString& sql, std::initializer_
         }
         return query;
     }
-    if (!query.prepare(sql)) {
-        Complain(query.lastError().text() + QStringLiteral(" in ") + sql);
+    auto cached = m_statements.find(sql);
+    if (cached == m_statements.end()) {
+        if (!query.prepare(sql)) {
+            Complain(query.lastError().text() + QStringLiteral(" in ") + sql);
+            return std::nullopt;
+        }
+        cached = m_statements.insert(sql, query);
+    }
+    QSqlQuery& statement = *cached;
+    int index = 0;
+    for (const QVariant& value : values) statement.bindValue(index++, value);
+    if (!statement.exec()) {
+        Complain(statement.lastError().text() + QStringLiteral(" in ") + sql);
+        statement.finish();
         return std::nullopt;
     }
-    for (const QVariant& value : values) query.addBindValue(value);
-    if (!query.exec()) {
-        Complain(query.lastError().text() + QStringLiteral(" in ") + sql);
-        return std::nullopt;
-    }
-    return query;
+    return statement;
+}
+
+void ClubDatabase::finishStatements() {
+    for (QSqlQuery& statement : m_statements) statement.finish();
 }
 
 std::optional<QVariant> ClubDatabase::scalar(const QString& sql, std::initializer_list<QVariant> values) {
     auto query = run(sql, values);
-    if (!query || !query->next()) return std::nullopt;
-    return query->value(0);
+    if (!query) return std::nullopt;
+    std::optional<QVariant> value;
+    if (query->next()) value = query->value(0);
+    query->finish();
+    return value;
 }
 
 bool ClubDatabase::begin() {
     return run(m_postgres ? QStringLiteral("BEGIN") : QStringLiteral("BEGIN IMMEDIATE")).has_value();
 }
 
-bool ClubDatabase::commit() { return run(QStringLiteral("COMMIT")).has_value(); }
+// SQLite commits only when no statement is still stepping.
+bool ClubDatabase::commit() {
+    finishStatements();
+    return run(QStringLiteral("COMMIT")).has_value();
+}
 
-void ClubDatabase::rollback() { run(QStringLiteral("ROLLBACK")); }
+void ClubDatabase::rollback() {
+    finishStatements();
+    run(QStringLiteral("ROLLBACK"));
+}
 
 }  // namespace korvel::club

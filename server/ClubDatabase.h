@@ -6,6 +6,7 @@
 //
 // Every statement is prepared with bound values: nothing from a request is ever pasted into SQL text.
 
+#include <QHash>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
@@ -35,6 +36,9 @@ public:
     // The first column of the first row, or nothing when there is no row or the statement failed.
     std::optional<QVariant> scalar(const QString& sql, std::initializer_list<QVariant> values = {});
 
+    // Ends the statements still reading, so no snapshot outlives a request (called after each one).
+    void finishStatements();
+
     // A write transaction. SQLite takes the write lock at once, so two processes never both read a
     // balance and then both spend it.
     bool begin();
@@ -47,6 +51,8 @@ private:
 
     QString m_connection;
     bool m_postgres = false;
+    // Prepared statements by their text: preparing costs more than running most of them.
+    QHash<QString, QSqlQuery> m_statements;
 };
 
 // Rolls back unless committed.

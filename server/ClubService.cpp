@@ -167,6 +167,7 @@ ServiceAnswer ClubService::handle(ClubScript script, std::string_view body, cons
         default: break;
     }
     answer.text = dispatch(*request, caller, answer);
+    m_db.finishStatements();
     return answer;
 }
 
@@ -787,10 +788,9 @@ std::string ClubService::updateTourRating(const DecodedRequest& r) {
 std::string ClubService::readTourTables(const DecodedRequest& r) {
     const auto gid = Integer(r.value("vid"), 1, kMostGameNumber);
     if (!gid) return kNo;
-    m_db.run(QStringLiteral("DELETE FROM tour_tables WHERE at < ?"), {Now() - kTableSeconds});
-    auto rows = m_db.run(
-        QStringLiteral("SELECT nick, rating, ip, port FROM tour_tables WHERE gid = ? ORDER BY at, nick LIMIT 10"),
-        {*gid});
+    auto rows = m_db.run(QStringLiteral("SELECT nick, rating, ip, port FROM tour_tables WHERE gid = ? AND at >= ? "
+                                        "ORDER BY at, nick LIMIT 10"),
+                         {*gid, Now() - kTableSeconds});
     if (!rows) return kNo;
     std::vector<std::vector<std::string>> list;
     while (rows->next())
@@ -813,6 +813,7 @@ std::string ClubService::createTourTable(const DecodedRequest& r) {
     const auto rating =
         m_db.scalar(QStringLiteral("SELECT rating FROM participants WHERE gid = ? AND nick = ?"), {*gid, nick});
     if (!rating) return kNo;
+    m_db.run(QStringLiteral("DELETE FROM tour_tables WHERE at < ?"), {Now() - kTableSeconds});
     const auto saved =
         m_db.run(QStringLiteral("INSERT INTO tour_tables (gid, nick, rating, ip, port, at) VALUES (?, ?, ?, ?, ?, ?) "
                                 "ON CONFLICT (gid, nick) DO UPDATE SET rating = excluded.rating, ip = excluded.ip, "
