@@ -5,11 +5,14 @@
 #include <QRegularExpression>
 #include <QSqlQuery>
 #include <QStringList>
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
 #include "Secrets.h"
 #include "club/AnswerVocabulary.h"
+#include "club/TextChecks.h"
+#include "club/WireNumbers.h"
 
 namespace korvel::club {
 namespace {
@@ -39,39 +42,24 @@ qint64 Now() { return QDateTime::currentSecsSinceEpoch(); }
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 std::string S(const QString& s) { return s.toStdString(); }
 
-// Latin letters, digits and ! ( ) , - . ? @ _ : what a nick, a password and an e-mail may hold.
-bool IsLatinChar(QChar c) {
-    const char16_t u = c.unicode();
-    return (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || (u >= '0' && u <= '9') ||
-           QStringView(u"!(),-.?@_").contains(c);
-}
-bool IsCyrillic(QChar c) {
-    const char16_t u = c.unicode();
-    return (u >= 0x0410 && u <= 0x044F) || u == 0x0401 || u == 0x0451;
-}
-bool AllOf(const QString& s, bool (*accept)(QChar)) {
-    for (QChar c : s)
-        if (!accept(c)) return false;
-    return true;
-}
-bool IsLatinOrCyrillic(QChar c) { return IsLatinChar(c) || IsCyrillic(c); }
-
-bool IsNick(const QString& s) { return s.size() >= 2 && s.size() <= 12 && AllOf(s, IsLatinChar); }
-bool IsPassportNick(const QString& s) { return s.size() >= 2 && s.size() <= 12 && AllOf(s, IsLatinOrCyrillic); }
-bool IsCity(const QString& s) { return s.size() >= 2 && s.size() <= 15 && AllOf(s, IsLatinOrCyrillic); }
-bool IsPassword(const QString& s) { return s.size() >= 4 && s.size() <= 12 && AllOf(s, IsLatinChar); }
-bool IsEmail(const QString& s) {
-    const auto at = s.indexOf(QLatin1Char('@'));
-    return s.size() <= 30 && AllOf(s, IsLatinChar) && at >= 1 && at < s.size() - 1;
-}
+// The checks the game makes of what a player types (club/TextChecks.h), made again here.
+std::string U(const QString& s) { return s.toStdString(); }
+bool IsNick(const QString& s) { return ValidateAccountText(U(s), AccountTextKind::Nick) == 3; }
+bool IsPassword(const QString& s) { return ValidateAccountText(U(s), AccountTextKind::Password) == 3; }
+bool IsEmail(const QString& s) { return ValidateAccountText(U(s), AccountTextKind::EMail) == 3; }
+// The passport's and the tournament's nick may hold Cyrillic letters; so may every city.
+bool IsPassportNick(const QString& s) { return ValidateText(U(s), TextKind::Nick) >= 2; }
+bool IsCity(const QString& s) { return ValidateText(U(s), TextKind::City) >= 2; }
 bool IsFlagCode(const QString& s) {
     static const QRegularExpression pattern(QStringLiteral("^[1-6]-[0-9]{3}$"));
     return pattern.match(s).hasMatch();
 }
 bool IsSex(const QString& s) { return s == QLatin1String("M") || s == QLatin1String("W"); }
 bool IsKey(const QString& s) {
-    return s.size() >= 16 && s.size() <= 64 &&
-           AllOf(s, [](QChar c) { return c.unicode() < 128 && c.isLetterOrNumber(); });
+    if (s.size() < 16 || s.size() > 64) return false;
+    for (QChar c : s)
+        if (c.unicode() >= 128 || !c.isLetterOrNumber()) return false;
+    return true;
 }
 // A reserved or identity token: "#" or a clean token of bounded length.
 bool IsToken(const std::string& s, int most = 30) {
@@ -79,7 +67,9 @@ bool IsToken(const std::string& s, int most = 30) {
 }
 // A date as the client's short date format writes it.
 bool IsDate(const std::string& s) {
-    return s.size() <= 20 && (s == "#" || (korvel::IsCleanToken(s) && AllOf(Q(s), IsLatinChar)));
+    return s == "#" || (!s.empty() && s.size() <= 20 && std::all_of(s.begin(), s.end(), [](char c) {
+               return (c >= '0' && c <= '9') || c == '.' || c == '/' || c == '-';
+           }));
 }
 
 std::optional<qint64> Integer(const std::string& s, qint64 least, qint64 most) {
@@ -101,11 +91,7 @@ std::optional<double> Real(const std::string& s) {
     return value;
 }
 
-// A real number as the club writes it: "0" near zero, otherwise up to 15 significant digits with ".".
-std::string RealText(double x) {
-    if (std::fabs(x) < 0.00001) return "0";
-    return S(QString::number(x, 'g', 15));
-}
+std::string RealText(double x) { return WireFloat(x); }
 
 std::string Num(qint64 n) { return std::to_string(n); }
 std::string Text(const QVariant& v) {

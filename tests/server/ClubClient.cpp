@@ -39,6 +39,14 @@ std::string ClubClient::call(ClubRequest request, const std::vector<std::string>
     return post(spec.script, QByteArray::fromStdString(*body));
 }
 
+std::string ClubClient::callRaw(ClubRequest request, const std::vector<std::string>& values) {
+    const RequestSpec& spec = m_catalogue.spec(request);
+    const auto body = BuildRequestBody(spec, values);
+    if (!body) return "(cannot build: " + body.error() + ")";
+    const HttpReply reply = postRaw(scriptPath(spec.script), QByteArray::fromStdString(*body));
+    return reply.status == 200 ? reply.body.toStdString() : "(HTTP " + std::to_string(reply.status) + ")";
+}
+
 std::string ClubClient::post(ClubScript script, const QByteArray& body) {
     const HttpReply reply = postRaw(scriptPath(script), body);
     if (reply.status != 200) return "(HTTP " + std::to_string(reply.status) + ")";

@@ -24,6 +24,8 @@ public:
 
     // The request built from its values in catalogue order; the answer as UTF-8 (from Windows-1251).
     std::string call(ClubRequest request, const std::vector<std::string>& values);
+    // The same, the answer as the game's readers take it: the Windows-1251 bytes of the body.
+    std::string callRaw(ClubRequest request, const std::vector<std::string>& values);
     // A raw body posted to one of the scripts.
     std::string post(ClubScript script, const QByteArray& body);
     HttpReply postRaw(const QString& path, const QByteArray& body,
