@@ -12,6 +12,8 @@
 #include "storage/InstallationSettings.h"
 #include "storage/MembersFile.h"
 #include "storage/NetHistory.h"
+#include "storage/Pdn.h"
+#include "storage/PdnReplay.h"
 #include "storage/SavedGame.h"
 #include "storage/TextCoder.h"
 
@@ -177,6 +179,36 @@ TEST(Fuzz, CoderCodecAndEndpointLookup) {
         ASSERT_EQ(Utf8ToCp1251(Cp1251ToUtf8(input)), input);
         (void)Cp1251ToUtf8(Utf8ToCp1251(input));
     }
+}
+
+TEST(Fuzz, Pdn) {
+    const std::vector<std::string> samples = {
+        "[Event \"Club\"]\n[White \"Иван\"]\n[Result \"1-0\"]\n\n1. c3-d4 {a comment} f6-g5 (2... h6-g5 $1) 2. e3-f4 "
+        "g5:e3:c5 3. b2-c3 1-0\n",
+        "[SetUp \"1\"]\n[FEN \"B:Wc3,Ka1:Bd4,h8\"]\n1... d4:b2 2. a1:g7 *\n%escaped\n1. c3-b4 ; note\n b6-a5 0-1"};
+    Mutator mutate(7);
+    int replayed = 0;
+    for (int i = 0; i < kCases; ++i) {
+        const auto games = ParsePdn(DecodePdnBytes(mutate.Next(samples)));
+        if (!games) {
+            ASSERT_FALSE(games.error().empty());
+            continue;
+        }
+        for (const auto& pdn : *games) {
+            const auto game = ReplayPdnGame(pdn, 2);
+            if (!game) {
+                ASSERT_FALSE(game.error().empty());
+                continue;
+            }
+            ++replayed;
+            const auto again = ParsePdn(FormatPdnGame(MakePdnGame(*game, PdnHeader{})));
+            ASSERT_TRUE(again.ok()) << "case " << i << ": " << again.error();
+            const auto game2 = ReplayPdnGame(again->front(), 2);
+            ASSERT_TRUE(game2.ok()) << "case " << i << ": " << game2.error();
+            ASSERT_EQ(game2->moves, game->moves) << "case " << i;
+        }
+    }
+    EXPECT_GT(replayed, 0);
 }
 
 }  // namespace

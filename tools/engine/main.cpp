@@ -6,6 +6,7 @@
 //   korvel-engine search PLIES FILE       the computer's choice for side 1 at the given depth
 //   korvel-engine bench                   nodes, time and speed of the search on fixed positions
 //   korvel-engine selfplay [PLIES]        the computer plays both sides and prints the moves
+//   korvel-engine pdn FILE [GAME]         checks a PDN file; prints a game's final position as a saved game
 //
 // FILE is a saved game: eight lines of eight digits (rows 3..10, codes 0..4), then the side that moved
 // first. Errors give one line on stderr and exit status 2.
@@ -20,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "PdnCommand.h"
 #include "engine/Bitboard.h"
 #include "engine/Evaluate.h"
 #include "engine/Search.h"
@@ -256,7 +258,7 @@ int main(int argc, char** argv) {
     auto usage = [] {
         Fail(
             "usage: korvel-engine perft DEPTH FILE SIDE | moves FILE SIDE | eval FILE | search PLIES FILE | bench | "
-            "selfplay [PLIES]");
+            "selfplay [PLIES] | pdn FILE [GAME]");
     };
     if (args.empty()) usage();
     const std::string& cmd = args[0];
@@ -275,6 +277,7 @@ int main(int argc, char** argv) {
         return CmdSearch(plies, ReadPosition(args[2]));
     }
     if (cmd == "bench" && args.size() == 1) return CmdBench();
+    if (cmd == "pdn") return RunPdnCommand(std::vector<std::string>(args.begin() + 1, args.end()));
     if (cmd == "selfplay" && args.size() <= 2)
         return CmdSelfplay(args.size() == 2 ? ParseNumber(args[1], 2, 11, "PLIES") : 7);
     usage();
