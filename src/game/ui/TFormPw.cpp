@@ -1,15 +1,22 @@
 #include "game/ui/TFormPw.h"
 #include "presentation/ThemePaint.h"
 
+#include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QProxyStyle>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QTimer>
 
 #include "game/LocalTournament.h"
 #include "game/ui/ArmedButton.h"
 #include "game/ui/BoardPictures.h"
 #include "game/ui/UiText.h"
+#include "net/OwnAddresses.h"
+#include "net/PeerLink.h"
 #include "presentation/FramePlayer.h"
 #include "presentation/ThemeColors.h"
 
@@ -43,12 +50,157 @@ QString TrimmedRight(const QString& text) {
 
 }  // namespace
 
+bool IsAddressText(const QString& text) {
+    static const QRegularExpression address(QStringLiteral("^[0-9]{1,3}(\\.[0-9]{1,3}){3}$"));
+    return address.match(text).hasMatch();
+}
+
 TFormPw::TFormPw(GameState& s, LocalTournament& tournament, std::string& playerName, int theme, QWidget* parent)
-    : QDialog(parent), m_s(s), m_tournament(tournament), m_playerName(playerName), m_theme(theme) {
+    : QDialog(parent), m_s(s), m_tournament(&tournament), m_playerName(playerName), m_theme(theme) {
+    BuildControls();
+
+    // The local-member role.
+    Label1->setText(Tx("Enter your name:"));
+    Label2->setText(Tx("Enter your password:"));
+    Label3->setText(Tx("And still time for check..."));
+    Edit1->setMaxLength(20);
+    auto* passwordStyle = new HashPasswordStyle;
+    passwordStyle->setParent(this);
+    for (QLineEdit* edit : {Edit2, Edit3}) {
+        edit->setMaxLength(5);
+        edit->setStyle(passwordStyle);
+        edit->setEchoMode(QLineEdit::Password);
+
+        edit->clear();
+    }
+    Label4->setGeometry(10, 155, kClientWidth - 20, 20);
+    CButton1->setGeometry(kClientWidth / 2 - 130, 115, 120, 34);
+    CButton2->setGeometry(kClientWidth / 2 + 10, 115, 120, 34);
+    setFixedSize(kClientWidth, kLocalClientHeight);
+
+    const int slot = s.GameSlot;
+    const QString slotName = slot >= 1 && slot <= kClubAccountSlot
+                                 ? TrimmedRight(QString::fromStdString(tournament.slot(slot).Name))
+                                 : QString();
+    Edit1->setText(!slotName.isEmpty() ? slotName : QString::fromStdString(playerName));
+    const bool newMember = slot == kNewMemberSlot;
+    Edit1->setEnabled(newMember);
+    Edit2->setEnabled(true);
+    Edit3->setEnabled(newMember);
+    Label3->setEnabled(newMember);
+}
+
+TFormPw::TFormPw(GameState& s, LocalTournament* tournament, NetConnectionSetup net, int theme, QWidget* parent)
+    : QDialog(parent),
+      m_s(s),
+      m_tournament(tournament),
+      m_playerName(*net.playerName),
+      m_theme(theme),
+      m_net(true),
+      m_netSetup(std::move(net)) {
+    BuildControls();
+    const TThemeColors& colours = ThemeColors(theme);
+    const QString textColour = QStringLiteral("color: %1;").arg(ToQColor(colours.TextColor).name());
+    const QString editColour = ToQColor(colours.EditColor).name();
+
+    Label1->setText(Tx("Enter your name:"));
+    Label2->setText(Tx("Enter IP of server:"));
+    Label3->setText(Tx("Enter port of a server:"));
+    Edit1->setMaxLength(20);
+    Edit2->setMaxLength(15);
+    Edit3->setMaxLength(9);
+
+    Label5 = new QLabel(Tx("Server / Client"), this);
+    Label5->setObjectName(QStringLiteral("Label5"));
+    Label5->setFont(ComicFont(20));
+    Label5->setStyleSheet(textColour);
+    Label5->setGeometry(10, 118, 235, 30);
+    RadioGroup1 = new QGroupBox(this);
+    RadioGroup1->setObjectName(QStringLiteral("RadioGroup1"));
+    RadioGroup1->setGeometry(250, 112, kClientWidth - 260, 52);
+    RadioGroup1->setStyleSheet(
+        QStringLiteral("QGroupBox { background: %1; border: 1px solid %2; margin: 0; padding: 0; }")
+            .arg(editColour, ToQColor(colours.TextColor).name()));
+    m_serverItem = new QRadioButton(Tx("The server creates game"), RadioGroup1);
+    m_clientItem = new QRadioButton(Tx("The client enters game"), RadioGroup1);
+    m_serverItem->setObjectName(QStringLiteral("RadioServer"));
+    m_clientItem->setObjectName(QStringLiteral("RadioClient"));
+    auto* items = new QVBoxLayout(RadioGroup1);
+    items->setContentsMargins(6, 2, 6, 2);
+    items->setSpacing(0);
+    for (QRadioButton* item : {m_serverItem, m_clientItem}) {
+        item->setFont(ComicFont(16));
+        items->addWidget(item);
+    }
+    connect(m_serverItem, &QRadioButton::clicked, this, [this] { ChooseRole(1); });
+    connect(m_clientItem, &QRadioButton::clicked, this, [this] { ChooseRole(2); });
+
+    CButton3 = new ArmedButton(Tx("My IP-addresses"), this, false);
+    CButton3->setObjectName(QStringLiteral("CButton3"));
+    CButton3->setFonts(ComicFont(20), ComicFont(20));
+    CButton3->setColours(ToQColor(colours.ButtonColor), ToQColor(colours.ButtonFontColor),
+                         ToQColor(colours.ButtonHotColor), ToQColor(colours.ButtonHotFontColor));
+    connect(CButton3, &QPushButton::clicked, this, &TFormPw::ShowOwnAddresses);
+
+    Label4->setGeometry(10, 168, kClientWidth - 20, 24);
+    // "Abbrechen" needs the wider button.
+    CButton1->setGeometry(10, 200, 96, 34);
+    CButton2->setGeometry(112, 200, 132, 34);
+    CButton3->setGeometry(250, 200, kClientWidth - 260, 34);
+    for (int i = 0; i < kOwnAddressBoxes; ++i) {
+        auto* box = new QLineEdit(this);
+        box->setObjectName(QStringLiteral("EditIP%1").arg(i + 1));
+        box->setReadOnly(true);
+        box->setFont(ComicFont(16));
+        box->setStyleSheet(QStringLiteral("QLineEdit { background: %1; }").arg(editColour));
+        const int width = (kClientWidth - 40) / 3;
+        box->setGeometry(10 + (i % 3) * (width + 10), 244 + (i / 3) * 36, width, 30);
+        box->hide();
+        m_addressBoxes[i] = box;
+    }
+    setFixedSize(kClientWidth, kNetClientHeight);
+
+    // Typing rules: the address takes digits and points, the port digits; a refused keystroke puts the
+    // last accepted text back.
+    static const QRegularExpression addressChars(QStringLiteral("^[0-9.]*$"));
+    static const QRegularExpression portChars(QStringLiteral("^[0-9]*$"));
+    connect(Edit2, &QLineEdit::textEdited, this, [this](const QString& text) {
+        if (!addressChars.match(text).hasMatch()) {
+            Edit2->setText(QString::fromStdString(*m_netSetup.serverAddress));
+        } else if (m_s.NetRole == 2 && !text.isEmpty()) {
+            *m_netSetup.serverAddress = text.toStdString();
+        }
+        Label4->hide();
+    });
+    connect(Edit3, &QLineEdit::textEdited, this, [this](const QString& text) {
+        if (!portChars.match(text).hasMatch())
+            Edit3->setText(QString::fromStdString(*m_netSetup.serverPort));
+        else
+            *m_netSetup.serverPort = text.toStdString();
+    });
+
+    Timer1 = new QTimer(this);
+    Timer1->setInterval(1000);
+    connect(Timer1, &QTimer::timeout, this, &TFormPw::Timer1Timer);
+
+    const int slot = s.GameSlot;
+    const QString slotName = tournament && slot >= 1 && slot <= kClubAccountSlot
+                                 ? TrimmedRight(QString::fromStdString(tournament->slot(slot).Name))
+                                 : QString();
+    Edit1->setText(!slotName.isEmpty() ? slotName : QString::fromStdString(m_playerName));
+    Edit1->setEnabled(true);
+    Edit3->setText(QString::fromStdString(*m_netSetup.serverPort));
+    ChooseRole(1);
+    m_s.StartConfirmed = false;
+}
+
+TFormPw::~TFormPw() = default;
+
+void TFormPw::BuildControls() {
     setObjectName(QStringLiteral("FormPw"));
     setModal(true);
     setWindowTitle(Tx("Welcome!"));
-    const TThemeColors& colours = ThemeColors(theme);
+    const TThemeColors& colours = ThemeColors(m_theme);
 
     auto makeLabel = [this, &colours](const char* name, int top) {
         auto* label = new QLabel(this);
@@ -89,42 +241,12 @@ TFormPw::TFormPw(GameState& s, LocalTournament& tournament, std::string& playerN
                       ToQColor(colours.ButtonHotColor), ToQColor(colours.ButtonHotFontColor));
     }
     connect(CButton1, &QPushButton::clicked, this, &TFormPw::Confirm);
-    connect(CButton2, &QPushButton::clicked, this, &QDialog::reject);
+    connect(CButton2, &QPushButton::clicked, this, &TFormPw::Cancel);
 
     RxGIFAn1 = new FramePlayer(this);
     RxGIFAn1->setObjectName(QStringLiteral("RxGIFAn1"));
     RxGIFAn1->load(QStringLiteral("GWelcome"));
     RxGIFAn1->move(kClientWidth - 10 - RxGIFAn1->width(), 10);
-
-    // The local-member role.
-    Label1->setText(Tx("Enter your name:"));
-    Label2->setText(Tx("Enter your password:"));
-    Label3->setText(Tx("And still time for check..."));
-    Edit1->setMaxLength(20);
-    auto* passwordStyle = new HashPasswordStyle;
-    passwordStyle->setParent(this);
-    for (QLineEdit* edit : {Edit2, Edit3}) {
-        edit->setMaxLength(5);
-        edit->setStyle(passwordStyle);
-        edit->setEchoMode(QLineEdit::Password);
-
-        edit->clear();
-    }
-    Label4->setGeometry(10, 155, kClientWidth - 20, 20);
-    CButton1->setGeometry(kClientWidth / 2 - 130, 115, 120, 34);
-    CButton2->setGeometry(kClientWidth / 2 + 10, 115, 120, 34);
-    setFixedSize(kClientWidth, kLocalClientHeight);
-
-    const int slot = s.GameSlot;
-    const QString slotName = slot >= 1 && slot <= kClubAccountSlot
-                                 ? TrimmedRight(QString::fromStdString(tournament.slot(slot).Name))
-                                 : QString();
-    Edit1->setText(!slotName.isEmpty() ? slotName : QString::fromStdString(playerName));
-    const bool newMember = slot == kNewMemberSlot;
-    Edit1->setEnabled(newMember);
-    Edit2->setEnabled(true);
-    Edit3->setEnabled(newMember);
-    Label3->setEnabled(newMember);
 }
 
 void TFormPw::showEvent(QShowEvent* event) {
@@ -132,7 +254,10 @@ void TFormPw::showEvent(QShowEvent* event) {
     m_s.StartConfirmed = false;
     RxGIFAn1->start();
     QDialog::showEvent(event);
-    (m_s.GameSlot == kNewMemberSlot ? Edit1 : Edit2)->setFocus();
+    if (m_net)
+        (m_s.GameSlot == kNewMemberSlot ? Edit1 : CButton1->isEnabled() ? Edit3 : Edit1)->setFocus();
+    else
+        (m_s.GameSlot == kNewMemberSlot ? Edit1 : Edit2)->setFocus();
 }
 
 void TFormPw::paintEvent(QPaintEvent*) {
@@ -153,8 +278,12 @@ void TFormPw::Confirm() {
         ShowMessage(Tx("Incorrect name!"), Edit1);
         return;
     }
-    switch (m_tournament.ConfirmMember(m_s, name.toStdString(), Edit2->text().toStdString(),
-                                       Edit3->text().toStdString(), Tx("Computer").toStdString())) {
+    if (m_net) {
+        ConfirmNetwork(name);
+        return;
+    }
+    switch (m_tournament->ConfirmMember(m_s, name.toStdString(), Edit2->text().toStdString(),
+                                        Edit3->text().toStdString(), Tx("Computer").toStdString())) {
         case MemberEntry::EmptyName: ShowMessage(Tx("Incorrect name!"), Edit1); return;
         case MemberEntry::WrongPassword: ShowMessage(Tx("The incorrect password!"), Edit2); return;
         case MemberEntry::PasswordsDiffer: ShowMessage(Tx("Passwords do not coincide!"), Edit2); return;
@@ -165,9 +294,126 @@ void TFormPw::Confirm() {
     accept();
 }
 
+void TFormPw::ConfirmNetwork(const QString& name) {
+    if (ConnectPending() || !CButton1->isEnabled()) return;
+    const std::string ownName = name.left(10).toStdString();
+    m_s.OpponentName = Tx("Unknown").toStdString();
+    m_s.OwnName = ownName;
+    const bool client = m_s.NetRole == 2;
+    const QString address = Edit2->text();
+    if (client && !IsAddressText(address)) {
+        ShowMessage(Tx("The incorrect IP-address!"), Edit2);
+        return;
+    }
+    // A port is a number from 1 to 65535; anything else, or a port that cannot be listened on, is refused.
+    bool numeric = false;
+    const int port = Edit3->text().toInt(&numeric);
+    if (!numeric || port < 1 || port > 65535) {
+        ShowMessage(Tx("Incorrect port!"), Edit3);
+        return;
+    }
+    SessionSetup setup;
+    setup.role = client ? NetRoleCode::Client : NetRoleCode::Server;
+    setup.ownName = ownName;
+    m_link = std::make_unique<PeerLink>(setup);
+    connect(m_link.get(), &PeerLink::started, this, &TFormPw::HandshakeDone);
+    if (client) {
+        m_link->Join(address, static_cast<quint16>(port));
+        Timer1->start();
+    } else if (!m_link->Host(static_cast<quint16>(port))) {
+        m_link.reset();
+        ShowMessage(Tx("Incorrect port!"), Edit3);
+        return;
+    }
+    Label4->setText(Tx("Expectation of connection of the contender..."));
+    Label4->show();
+    CButton1->setEnabled(false);
+    if (client) *m_netSetup.serverAddress = address.toStdString();
+    *m_netSetup.serverPort = Edit3->text().toStdString();
+    m_playerName = ownName;
+    if (m_netSetup.loadNetHistory) m_netSetup.loadNetHistory();
+}
+
+void TFormPw::ChooseRole(int role) {
+    m_s.NetRole = role;
+    (role == 1 ? m_serverItem : m_clientItem)->setChecked(true);
+    Label2->setEnabled(role == 2);
+    Edit2->setEnabled(role == 2);
+    Edit2->setText(role == 2 ? QString::fromStdString(*m_netSetup.serverAddress) : QString());
+}
+
+bool TFormPw::ConnectPending() const { return m_link && m_link->HandshakeState() == 1; }
+
+quint16 TFormPw::listeningPort() const { return m_link ? m_link->listeningPort() : 0; }
+
+std::unique_ptr<PeerLink> TFormPw::TakeLink() {
+    if (!m_link || m_link->HandshakeState() != 2) return nullptr;
+    m_link->disconnect(this);
+    return std::move(m_link);
+}
+
+void TFormPw::StopAttempt() {
+    Timer1->stop();
+    m_link.reset();
+}
+
+void TFormPw::Cancel() {
+    if (!m_net || !ConnectPending()) {
+        reject();
+        return;
+    }
+    StopAttempt();
+    CButton1->setEnabled(true);
+    Label4->hide();
+}
+
+void TFormPw::Timer1Timer() {
+    if (!m_link || !m_link->SocketErrorSeen()) return;
+    Timer1->stop();
+    Label4->setText(Tx("There are no accessible games"));
+    Label4->show();
+    m_link->Close();
+}
+
+void TFormPw::HandshakeDone(const QString& opponent, bool /*hasRating*/, double /*rating*/) {
+    Timer1->stop();
+    m_s.OpponentName = opponent.toStdString();
+    m_s.StartConfirmed = true;
+    accept();
+}
+
+void TFormPw::ShowOwnAddresses() {
+    // Up to four of the machine's addresses, then the public one, then loopback.
+    const QStringList own = ListOwnAddresses().mid(0, kOwnAddressBoxes - 2);
+    for (QLineEdit* box : m_addressBoxes) {
+        box->clear();
+        box->setToolTip(QString());
+        box->hide();
+    }
+    int n = 0;
+    for (const QString& address : own) {
+        m_addressBoxes[n]->setText(address);
+        m_addressBoxes[n++]->show();
+    }
+    QLineEdit* publicBox = m_addressBoxes[n];
+    publicBox->setToolTip(m_netSetup.clubSite);
+    publicBox->show();
+    m_addressBoxes[n + 1]->setText(QStringLiteral("127.0.0.1"));
+    m_addressBoxes[n + 1]->setToolTip(Tx("Loop"));
+    m_addressBoxes[n + 1]->show();
+    setFixedSize(kClientWidth, kNetAddressesHeight);
+    delete m_fetch;
+    m_fetch = new PublicAddressFetch(this);
+    connect(m_fetch, &PublicAddressFetch::finished, publicBox,
+            [publicBox](const QString& address) { publicBox->setText(address); });
+    if (m_netSetup.publicAddressEndpoint.isValid()) m_fetch->Start(m_netSetup.publicAddressEndpoint);
+}
+
 void TFormPw::done(int result) {
     RxGIFAn1->stop();
     RxGIFAn1->clear();
+    if (m_net && ConnectPending()) StopAttempt();
+    if (Timer1) Timer1->stop();
     QDialog::done(result);
 }
 

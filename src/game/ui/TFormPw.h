@@ -5,21 +5,47 @@
 // in `Label4`. Confirmed by the Enter key in any box or an armed click on "Ok": `StartConfirmed` is set and
 // the window closes. "Cancel" (armed) and Escape close it without a start.
 //
-// The window's network role (server or client, address, port, the handshake) arrives with network play;
-// its controls are laid out here so that the class is the one the network game extends.
+// In its network role (a single network game or a network tournament game) the player types a name,
+// chooses whether this copy creates the game (server) or joins one (client), gives the server's address
+// (client) and the port, and waits until the other copy has connected and the handshake has succeeded;
+// the window then closes with `StartConfirmed` set and hands its connection to the caller (`TakeLink`).
+// Cancel stops a waiting attempt and keeps the window; a second Cancel, or Escape, closes it. "My
+// IP-addresses" shows this machine's addresses, the public one as the club server sees it, and 127.0.0.1.
 
 #include <QDialog>
+#include <QUrl>
+#include <functional>
+#include <memory>
 
 #include "game/GameState.h"
 
 class QLabel;
 class QLineEdit;
+class QRadioButton;
+class QGroupBox;
+class QTimer;
 
 namespace korvel {
 
 class ArmedButton;
 class FramePlayer;
 class LocalTournament;
+class PeerLink;
+class PublicAddressFetch;
+
+// What the network role reads and keeps: the configuration's "<IP-address>", "<Port>" and "<Player>",
+// where the public address is asked for, and the loading of the network history on a start.
+struct NetConnectionSetup {
+    std::string* serverAddress = nullptr;
+    std::string* serverPort = nullptr;
+    std::string* playerName = nullptr;
+    QUrl publicAddressEndpoint;
+    QString clubSite;  // the hint of the public address box
+    std::function<void()> loadNetHistory;
+};
+
+// The client's address check: four groups of one to three digits separated by three points.
+bool IsAddressText(const QString& text);
 
 class TFormPw : public QDialog {
     Q_OBJECT
@@ -28,8 +54,17 @@ public:
     static constexpr int kClientWidth = 512;
     static constexpr int kLocalClientHeight = 175;
 
-    // `playerName` is the name last confirmed in this window (the configuration's "<Player>").
+    static constexpr int kNetClientHeight = 240;
+    // The height with the address boxes shown.
+    static constexpr int kNetAddressesHeight = 320;
+
+    // Local-member role. `playerName` is the name last confirmed in this window (the configuration's
+    // "<Player>").
     TFormPw(GameState& s, LocalTournament& tournament, std::string& playerName, int theme, QWidget* parent = nullptr);
+    // Network role, for `s.GameSlot` 7 or 6 with `NetGame` on; `tournament` gives the slot's name when
+    // there is one.
+    TFormPw(GameState& s, LocalTournament* tournament, NetConnectionSetup net, int theme, QWidget* parent = nullptr);
+    ~TFormPw() override;
 
     QLineEdit* nameEdit() const { return Edit1; }
     QLineEdit* passwordEdit() const { return Edit2; }
@@ -38,8 +73,23 @@ public:
     ArmedButton* okButton() const { return CButton1; }
     ArmedButton* cancelButton() const { return CButton2; }
 
+    QRadioButton* serverItem() const { return m_serverItem; }
+    QRadioButton* clientItem() const { return m_clientItem; }
+    ArmedButton* addressesButton() const { return CButton3; }
+    QLineEdit* addressBox(int i) const { return m_addressBoxes[i]; }  // 0..5: EditIP1..EditIP6
+
     // Confirming: the Enter key in a box or an armed click on "Ok".
     void Confirm();
+    // An armed click on "Cancel": stops a waiting attempt, or closes the window.
+    void Cancel();
+    void ShowOwnAddresses();
+
+    // Network role: a connection attempt is open and the handshake has not come yet.
+    bool ConnectPending() const;
+    // The connection of the game once the handshake has succeeded (the window has then closed).
+    std::unique_ptr<PeerLink> TakeLink();
+    // The port listened on while waiting as the server (0 when not listening).
+    quint16 listeningPort() const;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -47,12 +97,22 @@ protected:
     void done(int result) override;
 
 private:
+    void BuildControls();
     void ShowMessage(const QString& text, QLineEdit* focus);
+    void ConfirmNetwork(const QString& name);
+    void ChooseRole(int role);
+    void StopAttempt();
+    void HandshakeDone(const QString& opponent, bool hasRating, double rating);
+    void Timer1Timer();
 
     GameState& m_s;
-    LocalTournament& m_tournament;
+    LocalTournament* m_tournament;
     std::string& m_playerName;
     int m_theme;
+    bool m_net = false;
+    NetConnectionSetup m_netSetup;
+    std::unique_ptr<PeerLink> m_link;
+    PublicAddressFetch* m_fetch = nullptr;
 
     QLabel* Label1 = nullptr;
     QLabel* Label2 = nullptr;
@@ -63,6 +123,13 @@ private:
     QLineEdit* Edit3 = nullptr;
     ArmedButton* CButton1 = nullptr;
     ArmedButton* CButton2 = nullptr;
+    ArmedButton* CButton3 = nullptr;
+    QLabel* Label5 = nullptr;
+    QGroupBox* RadioGroup1 = nullptr;
+    QRadioButton* m_serverItem = nullptr;
+    QRadioButton* m_clientItem = nullptr;
+    QLineEdit* m_addressBoxes[6] = {};
+    QTimer* Timer1 = nullptr;
     FramePlayer* RxGIFAn1 = nullptr;
 };
 

@@ -1,0 +1,93 @@
+#pragma once
+// The transport of a network game: one TCP connection between two copies, over Qt's event-driven
+// sockets on the user-interface thread. The server listens and takes the first connection as a
+// candidate: it becomes the game's connection with a valid handshake request, and is dropped after
+// anything else or after kCandidateTimeoutMs of silence, when the next waiting connection is taken.
+// Once the game starts the server stops listening, so nobody else gets in. The client connects and sends
+// its request as soon as the connection is ready.
+//
+// Bytes go through the stream parser and the session rules (`PeerSession`); what they let through
+// arrives as signals, in the order the peer sent it. When the connection ends, what is still on the
+// socket is read and delivered first, then `disconnected`. Nothing here waits: every call returns at once.
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QTimer>
+#include <memory>
+#include <string>
+
+#include "net/PeerSession.h"
+
+class QTcpServer;
+class QTcpSocket;
+
+namespace korvel {
+
+class PeerLink : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int kCandidateTimeoutMs = 10000;
+    // A text (handshake, chat) is complete when the sender pauses this long.
+    static constexpr int kSettleMs = 150;
+
+    explicit PeerLink(SessionSetup setup, QObject* parent = nullptr);
+    ~PeerLink() override;
+
+    // Server: listens on every IPv4 address of the machine; port 0 picks a free one. False when the port
+    // cannot be listened on.
+    bool Host(quint16 port);
+    quint16 listeningPort() const;
+    // Client: connects; the outcome arrives as `started` or `socketError`.
+    void Join(const QString& address, quint16 port);
+    // Closes every socket; no signal follows.
+    void Close();
+
+    int HandshakeState() const { return m_session.HandshakeState(); }
+    bool SocketErrorSeen() const { return m_socketErrorSeen; }
+    bool IsOpen() const;  // listening, connecting or connected
+    const SessionSetup& setup() const { return m_session.setup(); }
+
+    void SendStep(const Step& step);
+    void SendTimeReport(double seconds);
+    void SendControl(Control control);
+    void SendChat(const QString& text);
+
+    void setCandidateTimeoutMs(int ms) { m_candidateTimer.setInterval(ms); }
+
+signals:
+    // The handshake succeeded: the opponent's name, and its rating when a table request carried one.
+    void started(const QString& opponentName, bool hasRating, double rating);
+    void stepReceived(const korvel::Step& step);
+    void timeReportReceived(bool readable, double seconds);
+    void controlReceived(korvel::Control control);
+    void chatReceived(const QString& text);
+    // The game's connection has ended (the peer left, the network broke, or the stream was beyond repair).
+    void disconnected();
+    // Client: the connection could not be made, or ended before the handshake.
+    void socketError();
+    // Each message as sent (`sent` true) or received, readable for a log.
+    void traffic(bool sent, const QString& text);
+
+private:
+    void TakeNextCandidate();
+    void DropCandidate();
+    void Attach(QTcpSocket* socket);
+    void OnReadyRead();
+    void OnSocketEnded();
+    void Deliver(const std::vector<PeerEvent>& events);
+    void Act(const SessionAction& action);
+    void Write(const std::string& bytes);
+    void EndConnection();
+
+    PeerSession m_session;
+    StreamParser m_parser;
+    QTcpServer* m_server = nullptr;
+    QPointer<QTcpSocket> m_socket;
+    QTimer m_candidateTimer;
+    QTimer m_settleTimer;
+    bool m_socketErrorSeen = false;
+    unsigned m_connectionNumber = 0;  // changes whenever the connection is dropped or closed
+};
+
+}  // namespace korvel

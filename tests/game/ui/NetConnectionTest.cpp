@@ -1,0 +1,263 @@
+// The connection window in its network role, under the offscreen platform, against real loopback
+// connections: the typing rules and checks, waiting as the server and as the client, the handshake that
+// closes the window, the two-stage Cancel, the client's error poll and the address boxes.
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTest>
+
+#include "KorvelAssets.h"
+#include "game/ui/ArmedButton.h"
+#include "game/ui/TFormPw.h"
+#include "game/ui/UiText.h"
+#include "net/OwnAddresses.h"
+#include "net/PeerLink.h"
+
+using namespace korvel;
+
+namespace {
+
+struct Kept {
+    std::string address = "192.168.0.7";
+    std::string port = "5000";
+    std::string player = "Ivan";
+    int historyLoads = 0;
+    NetConnectionSetup Setup(const QUrl& endpoint = QUrl()) {
+        NetConnectionSetup net;
+        net.serverAddress = &address;
+        net.serverPort = &port;
+        net.playerName = &player;
+        net.publicAddressEndpoint = endpoint;
+        net.clubSite = QStringLiteral("club.example");
+        net.loadNetHistory = [this] { ++historyLoads; };
+        return net;
+    }
+};
+
+GameState NetState(int slot) {
+    GameState s;
+    s.NetGame = true;
+    s.GameSlot = slot;
+    return s;
+}
+
+void Type(QLineEdit* edit, const QString& text) {
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, text);
+}
+
+SessionSetup Client(const char* name) {
+    SessionSetup setup;
+    setup.role = NetRoleCode::Client;
+    setup.ownName = name;
+    return setup;
+}
+
+}  // namespace
+
+class NetConnectionTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { InitKorvelAssets(); }
+
+    void addressCheck_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("valid");
+        QTest::newRow("ordinary") << QStringLiteral("192.168.0.7") << true;
+        QTest::newRow("no range check") << QStringLiteral("999.1.1.1") << true;
+        QTest::newRow("empty group") << QStringLiteral("192.168..7") << false;
+        QTest::newRow("leading point") << QStringLiteral(".1.2.3") << false;
+        QTest::newRow("trailing point") << QStringLiteral("1.2.3.") << false;
+        QTest::newRow("three groups") << QStringLiteral("1.2.3") << false;
+        QTest::newRow("long group") << QStringLiteral("1234.1.1.1") << false;
+    }
+    void addressCheck() {
+        QFETCH(QString, text);
+        QFETCH(bool, valid);
+        QCOMPARE(IsAddressText(text), valid);
+    }
+
+    void typingRulesRoleSwitchAndChecks() {
+        Kept kept;
+        GameState s = NetState(kSingleGameSlot);
+        TFormPw pw(s, nullptr, kept.Setup(), 0);
+        pw.show();
+        QCOMPARE(pw.nameEdit()->text(), QStringLiteral("Ivan"));
+        QCOMPARE(pw.againEdit()->text(), QStringLiteral("5000"));
+        QVERIFY(pw.serverItem()->isChecked());
+        QCOMPARE(s.NetRole, 1);
+        QVERIFY(!pw.passwordEdit()->isEnabled());
+        QVERIFY(pw.passwordEdit()->text().isEmpty());
+
+        QTest::mouseClick(pw.clientItem(), Qt::LeftButton);
+        QCOMPARE(s.NetRole, 2);
+        QVERIFY(pw.passwordEdit()->isEnabled());
+        QCOMPARE(pw.passwordEdit()->text(), QStringLiteral("192.168.0.7"));
+        // Letters are refused in the address, anything but digits in the port.
+        QTest::keyClicks(pw.passwordEdit(), QStringLiteral("x"));
+        QCOMPARE(pw.passwordEdit()->text(), QStringLiteral("192.168.0.7"));
+        Type(pw.passwordEdit(), QStringLiteral("10.0.0.2"));
+        QCOMPARE(kept.address, std::string("10.0.0.2"));
+        QTest::keyClicks(pw.againEdit(), QStringLiteral("a"));
+        QCOMPARE(pw.againEdit()->text(), QStringLiteral("5000"));
+        QTest::mouseClick(pw.serverItem(), Qt::LeftButton);
+        QVERIFY(pw.passwordEdit()->text().isEmpty());
+        QTest::mouseClick(pw.clientItem(), Qt::LeftButton);
+        QCOMPARE(pw.passwordEdit()->text(), QStringLiteral("10.0.0.2"));
+
+        struct Case {
+            QString name, address, port, message;
+        } cases[] = {
+            {QString(), QStringLiteral("10.0.0.2"), QStringLiteral("5000"), Tx("Incorrect name!")},
+            {QStringLiteral("Ann"), QStringLiteral("10.0.0"), QStringLiteral("5000"), Tx("The incorrect IP-address!")},
+            {QStringLiteral("Ann"), QStringLiteral("10.0.0.2"), QString(), Tx("Incorrect port!")},
+            {QStringLiteral("Ann"), QStringLiteral("10.0.0.2"), QStringLiteral("0"), Tx("Incorrect port!")},
+            {QStringLiteral("Ann"), QStringLiteral("10.0.0.2"), QStringLiteral("70000"), Tx("Incorrect port!")},
+        };
+        for (const Case& c : cases) {
+            pw.nameEdit()->setText(c.name);
+            pw.passwordEdit()->setText(c.address);
+            pw.againEdit()->setText(c.port);
+            pw.Confirm();
+            QCOMPARE(pw.messageLabel()->text(), c.message);
+            QVERIFY(pw.messageLabel()->isVisible());
+            QVERIFY(!pw.ConnectPending());
+            QVERIFY(pw.okButton()->isEnabled());
+        }
+        QCOMPARE(kept.historyLoads, 0);
+    }
+
+    void serverWaitsAndTheHandshakeClosesTheWindow() {
+        // A port nobody uses: taken from a listener that is then closed.
+        QTcpServer probe;
+        QVERIFY(probe.listen(QHostAddress::AnyIPv4, 0));
+        const quint16 port = probe.serverPort();
+        probe.close();
+
+        Kept kept;
+        kept.port = std::to_string(port);
+        GameState s = NetState(kSingleGameSlot);
+        TFormPw pw(s, nullptr, kept.Setup(), 0);
+        QSignalSpy closed(&pw, &QDialog::accepted);
+        pw.show();
+        pw.nameEdit()->setText(QStringLiteral("Host Player 12"));
+        pw.Confirm();
+        QVERIFY(pw.ConnectPending());
+        QCOMPARE(pw.messageLabel()->text(), Tx("Expectation of connection of the contender..."));
+        QVERIFY(!pw.okButton()->isEnabled());
+        QCOMPARE(s.OwnName, std::string("Host Playe"));
+        QCOMPARE(kept.player, std::string("Host Playe"));
+        QCOMPARE(kept.historyLoads, 1);
+        QCOMPARE(pw.listeningPort(), port);
+
+        PeerLink guest(Client("Guest2"));
+        QSignalSpy guestStarted(&guest, &PeerLink::started);
+        guest.Join(QStringLiteral("127.0.0.1"), port);
+        QTRY_COMPARE(closed.count(), 1);
+        QVERIFY(s.StartConfirmed);
+        QCOMPARE(s.OpponentName, std::string("Guest2"));
+        QTRY_COMPARE(guestStarted.count(), 1);
+        QCOMPARE(guestStarted.at(0).at(0).toString(), QStringLiteral("Host Playe"));
+        std::unique_ptr<PeerLink> link = pw.TakeLink();
+        QVERIFY(link);
+        QCOMPARE(link->HandshakeState(), 2);
+        QVERIFY(!pw.TakeLink());
+    }
+
+    void cancelStopsTheWaitThenCloses() {
+        Kept kept;
+        kept.port = "0";
+        GameState s = NetState(kSingleGameSlot);
+        TFormPw pw(s, nullptr, kept.Setup(), 0);
+        QSignalSpy rejected(&pw, &QDialog::rejected);
+        pw.show();
+        QTcpServer probe;
+        QVERIFY(probe.listen(QHostAddress::AnyIPv4, 0));
+        const quint16 port = probe.serverPort();
+        probe.close();
+        pw.againEdit()->setText(QString::number(port));
+        pw.Confirm();
+        QVERIFY(pw.ConnectPending());
+        pw.Cancel();
+        QVERIFY(!pw.ConnectPending());
+        QVERIFY(pw.isVisible());
+        QVERIFY(pw.okButton()->isEnabled());
+        QVERIFY(!pw.messageLabel()->isVisible());
+        // The port is free again.
+        QTcpServer again;
+        QVERIFY(again.listen(QHostAddress::AnyIPv4, port));
+        again.close();
+        pw.Cancel();
+        QCOMPARE(rejected.count(), 1);
+    }
+
+    void clientFindsNoGameThenJoinsOne() {
+        QTcpServer probe;
+        QVERIFY(probe.listen(QHostAddress::LocalHost, 0));
+        const quint16 port = probe.serverPort();
+        probe.close();
+
+        Kept kept;
+        kept.port = std::to_string(port);
+        kept.address = "127.0.0.1";
+        GameState s = NetState(kSingleGameSlot);
+        TFormPw pw(s, nullptr, kept.Setup(), 0);
+        QSignalSpy accepted(&pw, &QDialog::accepted);
+        pw.show();
+        QTest::mouseClick(pw.clientItem(), Qt::LeftButton);
+        pw.Confirm();
+        QVERIFY(pw.ConnectPending());
+        QTRY_COMPARE_WITH_TIMEOUT(pw.messageLabel()->text(), Tx("There are no accessible games"), 3000);
+        QVERIFY(!pw.okButton()->isEnabled());
+        pw.Cancel();
+        QVERIFY(pw.okButton()->isEnabled());
+        QVERIFY(pw.isVisible());
+
+        SessionSetup hostSetup;
+        hostSetup.role = NetRoleCode::Server;
+        hostSetup.ownName = "Host1";
+        PeerLink host(hostSetup);
+        QVERIFY(host.Host(port));
+        pw.Confirm();
+        QTRY_COMPARE(accepted.count(), 1);
+        QCOMPARE(s.OpponentName, std::string("Host1"));
+        QCOMPARE(s.NetRole, 2);
+        QVERIFY(pw.TakeLink());
+        QCOMPARE(kept.address, std::string("127.0.0.1"));
+    }
+
+    void ownAddressesWithTheClubsAnswerAndLoopback() {
+        QTcpServer club;
+        QVERIFY(club.listen(QHostAddress::LocalHost, 0));
+        connect(&club, &QTcpServer::newConnection, &club, [&club] {
+            QTcpSocket* c = club.nextPendingConnection();
+            connect(c, &QTcpSocket::readyRead, c, [c] {
+                c->readAll();
+                c->write("HTTP/1.1 200 OK\r\nContent-Length: 13\r\nConnection: close\r\n\r\n203.0.113.9\r\n");
+                c->disconnectFromHost();
+            });
+        });
+        Kept kept;
+        GameState s = NetState(kSingleGameSlot);
+        TFormPw pw(s, nullptr, kept.Setup(QUrl(QStringLiteral("http://127.0.0.1:%1/a").arg(club.serverPort()))), 0);
+        pw.show();
+        for (int i = 0; i < 6; ++i) QVERIFY(!pw.addressBox(i)->isVisible());
+        pw.ShowOwnAddresses();
+        const int n = static_cast<int>(ListOwnAddresses().mid(0, 4).size());
+        for (int i = 0; i < n; ++i) QVERIFY(!pw.addressBox(i)->text().startsWith(QStringLiteral("127.")));
+        QCOMPARE(pw.addressBox(n + 1)->text(), QStringLiteral("127.0.0.1"));
+        QCOMPARE(pw.addressBox(n + 1)->toolTip(), QStringLiteral("Loop"));
+        QCOMPARE(pw.addressBox(n)->toolTip(), QStringLiteral("club.example"));
+        QTRY_COMPARE(pw.addressBox(n)->text(), QStringLiteral("203.0.113.9"));
+        for (int i = 0; i < 6; ++i) QCOMPARE(pw.addressBox(i)->isVisible(), i <= n + 1);
+    }
+};
+
+QTEST_MAIN(NetConnectionTest)
+#include "NetConnectionTest.moc"

@@ -1,0 +1,236 @@
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTest>
+
+#include "net/OwnAddresses.h"
+#include "net/PeerLink.h"
+
+using namespace korvel;
+
+namespace {
+
+SessionSetup SetupFor(NetRoleCode role, const char* name) {
+    SessionSetup setup;
+    setup.role = role;
+    setup.ownName = name;
+    return setup;
+}
+
+// Everything a link reports, in order, as short lines.
+struct Journal {
+    QStringList lines;
+    void Watch(PeerLink& link) {
+        QObject::connect(&link, &PeerLink::started,
+                         [this](const QString& name, bool, double) { lines << QStringLiteral("started ") + name; });
+        QObject::connect(&link, &PeerLink::stepReceived, [this](const Step& s) {
+            lines << QStringLiteral("step %1,%2-%3,%4").arg(s.fromRow).arg(s.fromCol).arg(s.toRow).arg(s.toCol);
+        });
+        QObject::connect(&link, &PeerLink::timeReportReceived, [this](bool readable, double seconds) {
+            lines << (readable ? QStringLiteral("report %1").arg(seconds) : QStringLiteral("report ?"));
+        });
+        QObject::connect(&link, &PeerLink::controlReceived, [this](Control c) {
+            lines << QStringLiteral("control ") + QString::fromLatin1(ControlName(c));
+        });
+        QObject::connect(&link, &PeerLink::chatReceived,
+                         [this](const QString& t) { lines << QStringLiteral("chat ") + t; });
+        QObject::connect(&link, &PeerLink::disconnected, [this] { lines << QStringLiteral("disconnected"); });
+        QObject::connect(&link, &PeerLink::socketError, [this] { lines << QStringLiteral("error"); });
+    }
+};
+
+// A raw connection that says exactly what the test tells it to.
+QTcpSocket* RawPeer(QObject* parent, quint16 port) {
+    auto* socket = new QTcpSocket(parent);
+    socket->connectToHost(QStringLiteral("127.0.0.1"), port);
+    socket->waitForConnected(3000);
+    return socket;
+}
+
+// A one-request HTTP server answering with `body` and `status`.
+class HttpFixture : public QTcpServer {
+public:
+    HttpFixture(QByteArray status, QByteArray body) : m_status(std::move(status)), m_body(std::move(body)) {
+        connect(this, &QTcpServer::newConnection, this, [this] {
+            QTcpSocket* s = nextPendingConnection();
+            connect(s, &QTcpSocket::readyRead, s, [this, s] {
+                requests << s->readAll();
+                s->write("HTTP/1.1 " + m_status + "\r\nContent-Type: text/plain\r\nContent-Length: " +
+                         QByteArray::number(m_body.size()) + "\r\nConnection: close\r\n\r\n" + m_body);
+                s->disconnectFromHost();
+            });
+        });
+        listen(QHostAddress::LocalHost, 0);
+    }
+    QUrl url() const { return QUrl(QStringLiteral("http://127.0.0.1:%1/club/my-address").arg(serverPort())); }
+    QList<QByteArray> requests;
+
+private:
+    QByteArray m_status, m_body;
+};
+
+}  // namespace
+
+class PeerLinkTest : public QObject {
+    Q_OBJECT
+private slots:
+    void handshakeThenMessagesInOrder() {
+        PeerLink server(SetupFor(NetRoleCode::Server, "Host1"));
+        PeerLink client(SetupFor(NetRoleCode::Client, "Guest2"));
+        Journal atServer, atClient;
+        atServer.Watch(server);
+        atClient.Watch(client);
+        QVERIFY(server.Host(0));
+        client.Join(QStringLiteral("127.0.0.1"), server.listeningPort());
+        QTRY_COMPARE(atClient.lines, QStringList{QStringLiteral("started Host1")});
+        QCOMPARE(atServer.lines, QStringList{QStringLiteral("started Guest2")});
+        QCOMPARE(server.HandshakeState(), 2);
+        QCOMPARE(client.HandshakeState(), 2);
+
+        // The last step, the report and a chat line leave at once and arrive as three messages.
+        client.SendStep(Step{8, 3, 7, 4});
+        client.SendTimeReport(12.4);
+        client.SendChat(QStringLiteral("Привет"));
+        server.SendControl(Control::DrawOffer);
+        QTRY_COMPARE(atServer.lines.size(), 4);
+        QCOMPARE(atServer.lines.mid(1), (QStringList{QStringLiteral("step 5,10-6,9"), QStringLiteral("report 12.4"),
+                                                     QStringLiteral("chat Привет")}));
+        QTRY_COMPARE(atClient.lines.last(), QStringLiteral("control ni1"));
+    }
+
+    void theDrainComesBeforeTheDisconnect() {
+        PeerLink server(SetupFor(NetRoleCode::Server, "Host1"));
+        auto client = std::make_unique<PeerLink>(SetupFor(NetRoleCode::Client, "Guest2"));
+        Journal atServer;
+        atServer.Watch(server);
+        QVERIFY(server.Host(0));
+        client->Join(QStringLiteral("127.0.0.1"), server.listeningPort());
+        QTRY_COMPARE(client->HandshakeState(), 2);
+        // A three-jump capture sent and the connection closed straight after.
+        client->SendStep(Step{8, 3, 6, 5});
+        client->SendStep(Step{6, 5, 4, 7});
+        client->SendStep(Step{4, 7, 6, 9});
+        client.reset();
+        QTRY_COMPARE(atServer.lines.size(), 5);
+        QCOMPARE(atServer.lines.mid(1), (QStringList{QStringLiteral("step 5,10-7,8"), QStringLiteral("step 7,8-9,6"),
+                                                     QStringLiteral("step 9,6-7,4"), QStringLiteral("disconnected")}));
+    }
+
+    void candidatesWithoutAValidRequestAreDropped() {
+        PeerLink server(SetupFor(NetRoleCode::Server, "Host1"));
+        server.setCandidateTimeoutMs(300);
+        Journal atServer;
+        atServer.Watch(server);
+        QVERIFY(server.Host(0));
+        const quint16 port = server.listeningPort();
+
+        // Another version: dropped at once.
+        QTcpSocket* old = RawPeer(this, port);
+        QSignalSpy oldGone(old, &QTcpSocket::disconnected);
+        old->write("vyx2414connect1Old");
+        QTRY_COMPARE(oldGone.count(), 1);
+
+        // Silence: dropped after the timeout, and the client waiting behind it is taken then.
+        QTcpSocket* silent = RawPeer(this, port);
+        QSignalSpy silentGone(silent, &QTcpSocket::disconnected);
+        QTest::qWait(50);
+        PeerLink client(SetupFor(NetRoleCode::Client, "Guest2"));
+        client.Join(QStringLiteral("127.0.0.1"), port);
+        QTest::qWait(150);
+        QCOMPARE(client.HandshakeState(), 1);
+        QTRY_COMPARE(silentGone.count(), 1);
+        QTRY_COMPARE(client.HandshakeState(), 2);
+        QCOMPARE(atServer.lines, QStringList{QStringLiteral("started Guest2")});
+
+        // Nobody else gets in during the game.
+        auto* late = new QTcpSocket(this);
+        QSignalSpy lateError(late, &QTcpSocket::errorOccurred);
+        late->connectToHost(QStringLiteral("127.0.0.1"), port);
+        QTRY_COMPARE(lateError.count(), 1);
+        QCOMPARE(server.HandshakeState(), 2);
+    }
+
+    void aRequestSentByteByByteIsOneRequest() {
+        PeerLink server(SetupFor(NetRoleCode::Server, "Host1"));
+        Journal atServer;
+        atServer.Watch(server);
+        QVERIFY(server.Host(0));
+        QTcpSocket* raw = RawPeer(this, server.listeningPort());
+        for (char c : QByteArray("vyx2415connect1Guest2")) {
+            raw->write(&c, 1);
+            raw->flush();
+            QTest::qWait(5);
+        }
+        QTRY_COMPARE(atServer.lines, QStringList{QStringLiteral("started Guest2")});
+        QTRY_VERIFY(raw->bytesAvailable() > 0);
+        QCOMPARE(raw->readAll(), QByteArray("connect2Host1"));
+
+        // A stream of garbage beyond the cap ends the connection.
+        raw->write(QByteArray(10000, 'g'));
+        QTRY_COMPARE(atServer.lines.last(), QStringLiteral("disconnected"));
+    }
+
+    void aRefusedConnectionIsASocketError() {
+        QTcpServer closed;
+        QVERIFY(closed.listen(QHostAddress::LocalHost, 0));
+        const quint16 port = closed.serverPort();
+        closed.close();
+        PeerLink client(SetupFor(NetRoleCode::Client, "Guest2"));
+        Journal atClient;
+        atClient.Watch(client);
+        client.Join(QStringLiteral("127.0.0.1"), port);
+        QTRY_COMPARE(atClient.lines, QStringList{QStringLiteral("error")});
+        QVERIFY(client.SocketErrorSeen());
+        QVERIFY(!client.IsOpen());
+    }
+
+    void aPortInUseCannotBeHosted() {
+        PeerLink first(SetupFor(NetRoleCode::Server, "A")), second(SetupFor(NetRoleCode::Server, "B"));
+        QVERIFY(first.Host(0));
+        QVERIFY(!second.Host(first.listeningPort()));
+    }
+
+    void publicAddressFromTheClubServer() {
+        struct Case {
+            QByteArray status, body;
+            QString expected;
+        } cases[] = {
+            {"200 OK", "203.0.113.7\r\n", QStringLiteral("203.0.113.7")},
+            {"200 OK", "\n198.51.100.20", QStringLiteral("198.51.100.20")},
+            {"200 OK", "<html>not an address</html>", QString()},
+            {"404 Not Found", "203.0.113.7", QString()},
+        };
+        for (const Case& c : cases) {
+            HttpFixture fixture(c.status, c.body);
+            PublicAddressFetch fetch;
+            QSignalSpy done(&fetch, &PublicAddressFetch::finished);
+            fetch.Start(fixture.url());
+            QTRY_COMPARE(done.count(), 1);
+            QCOMPARE(done.at(0).at(0).toString(), c.expected);
+            QCOMPARE(fixture.requests.size(), 1);
+            QVERIFY(fixture.requests[0].startsWith("GET /club/my-address "));
+        }
+        // Nobody listening: empty.
+        QTcpServer gone;
+        QVERIFY(gone.listen(QHostAddress::LocalHost, 0));
+        const QUrl url(QStringLiteral("http://127.0.0.1:%1/club/my-address").arg(gone.serverPort()));
+        gone.close();
+        PublicAddressFetch fetch;
+        QSignalSpy done(&fetch, &PublicAddressFetch::finished);
+        fetch.Start(url);
+        QTRY_COMPARE(done.count(), 1);
+        QVERIFY(done.at(0).at(0).toString().isEmpty());
+    }
+
+    void ownAddressesLeaveLoopbackOut() {
+        const QStringList addresses = ListOwnAddresses();
+        QVERIFY(addresses.size() <= kOwnAddressBoxes);
+        for (const QString& a : addresses) {
+            QVERIFY2(!a.startsWith(QStringLiteral("127.")), qPrintable(a));
+            QVERIFY(QHostAddress(a).protocol() == QAbstractSocket::IPv4Protocol);
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(PeerLinkTest)
+#include "PeerLinkTest.moc"

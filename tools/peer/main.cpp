@@ -1,0 +1,276 @@
+// korvel-peer: a network opponent without a window, for players who want to try their network set-up
+// and for tests. It hosts a game or joins one, speaks exactly the game's protocol, and lets the computer
+// play its side through the same turn flow as the game.
+//
+//   korvel-peer (--host PORT | --join ADDRESS:PORT) [--name NAME] [--level 7|9|10|11]
+//               [--slot 6|7|9 [--rating R]] [--draw accept|refuse]
+//
+// It prints "listening PORT" when hosting (port 0 picks a free one), every message sent ("> ...") and
+// received ("< ..."), and at the end "result won", "lost", "drawn" or "interrupted". Exit status: 0 when
+// the game ended normally, 1 when it was interrupted or no game came about, 2 on bad arguments.
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QHostAddress>
+#include <QTimer>
+#include <cstdio>
+#include <cstdlib>
+#include <deque>
+#include <optional>
+#include <string>
+
+#include "engine/Search.h"
+#include "game/Game.h"
+#include "net/PeerLink.h"
+#include "storage/Cp1251.h"
+
+namespace {
+
+using namespace korvel;
+
+[[noreturn]] void BadArguments(const std::string& message) {
+    std::fprintf(stderr, "korvel-peer: %s\n", message.c_str());
+    std::exit(2);
+}
+
+void Say(const std::string& line) {
+    std::fputs((line + "\n").c_str(), stdout);
+    std::fflush(stdout);
+}
+
+struct Options {
+    bool host = false;
+    QString address;
+    quint16 port = 0;
+    std::string name = "Peer";
+    int level = 7;
+    int slot = kSingleGameSlot;
+    std::optional<double> rating;
+    bool acceptDraw = false;
+};
+
+int Number(const std::string& text, int low, int high, const char* what) {
+    char* end = nullptr;
+    const long v = std::strtol(text.c_str(), &end, 10);
+    if (text.empty() || *end != '\0' || v < low || v > high)
+        BadArguments(std::string(what) + " must be a number from " + std::to_string(low) + " to " +
+                     std::to_string(high));
+    return static_cast<int>(v);
+}
+
+Options ParseArguments(const QStringList& arguments) {
+    Options o;
+    bool roleGiven = false;
+    for (int i = 1; i < arguments.size(); ++i) {
+        const std::string arg = arguments[i].toStdString();
+        if (i + 1 >= arguments.size()) BadArguments("missing value after " + arg);
+        const std::string value = arguments[++i].toStdString();
+        if (arg == "--host") {
+            o.host = true;
+            o.port = static_cast<quint16>(Number(value, 0, 65535, "the port"));
+            roleGiven = true;
+        } else if (arg == "--join") {
+            const auto colon = value.rfind(':');
+            if (colon == std::string::npos || QHostAddress(QString::fromStdString(value.substr(0, colon))).isNull())
+                BadArguments("--join takes ADDRESS:PORT with an IPv4 address");
+            o.address = QString::fromStdString(value.substr(0, colon));
+            o.port = static_cast<quint16>(Number(value.substr(colon + 1), 1, 65535, "the port"));
+            roleGiven = true;
+        } else if (arg == "--name") {
+            if (value.empty()) BadArguments("the name is empty");
+            o.name = value;
+        } else if (arg == "--level") {
+            o.level = Number(value, 7, 11, "the level");
+            if (o.level == 8) BadArguments("the level must be 7, 9, 10 or 11");
+        } else if (arg == "--slot") {
+            o.slot = Number(value, 6, 9, "the slot");
+            if (o.slot == 8) BadArguments("the slot must be 6, 7 or 9");
+        } else if (arg == "--rating") {
+            const auto rating = ReadRating(value);
+            if (!rating) BadArguments("the rating must be a number");
+            o.rating = rating;
+        } else if (arg == "--draw") {
+            if (value != "accept" && value != "refuse") BadArguments("--draw takes accept or refuse");
+            o.acceptDraw = value == "accept";
+        } else {
+            BadArguments("unknown option " + arg);
+        }
+    }
+    if (!roleGiven) BadArguments("give --host PORT or --join ADDRESS:PORT");
+    if (o.rating && o.slot != kOnlineTournamentSlot) BadArguments("--rating belongs to --slot 9");
+    if (o.slot == kOnlineTournamentSlot && !o.rating) o.rating = 1000.0;
+    return o;
+}
+
+// The board as the other side sees it: turned round, colours exchanged, so the search plays side 2.
+Board Mirrored(const Board& b) {
+    Board m = Board::Cleared();
+    for (int r = 3; r <= 10; ++r)
+        for (int c = 3; c <= 10; ++c) {
+            const auto code = b.at(13 - r, 13 - c);
+            m.at(r, c) =
+                code == Empty ? std::uint8_t{Empty} : static_cast<std::uint8_t>(code % 2 == 1 ? code + 1 : code - 1);
+        }
+    return m;
+}
+
+class Peer : public QObject {
+public:
+    explicit Peer(const Options& options) : m_options(options), m_link(Setup(options)) {
+        m_clock.start();
+        connect(&m_link, &PeerLink::traffic, this,
+                [](bool sent, const QString& text) { Say((sent ? "> " : "< ") + text.toStdString()); });
+        connect(&m_link, &PeerLink::started, this, &Peer::Start);
+        connect(&m_link, &PeerLink::stepReceived, this, &Peer::OpponentStep);
+        connect(&m_link, &PeerLink::timeReportReceived, this, [this](bool readable, double seconds) {
+            if (readable) m_game.s.OpponentTime = seconds;
+        });
+        connect(&m_link, &PeerLink::controlReceived, this, &Peer::ControlMessage);
+        connect(&m_link, &PeerLink::disconnected, this, [this] {
+            if (m_game.s.GameResult == ResultRunning) End("interrupted", 1);
+        });
+        connect(&m_link, &PeerLink::socketError, this, [this] {
+            Say("there are no accessible games");
+            End("interrupted", 1);
+        });
+    }
+
+    bool Open() {
+        if (m_options.host) {
+            if (!m_link.Host(m_options.port)) {
+                std::fprintf(stderr, "korvel-peer: cannot listen on port %u\n", m_options.port);
+                return false;
+            }
+            Say("listening " + std::to_string(m_link.listeningPort()));
+        } else {
+            m_link.Join(m_options.address, m_options.port);
+        }
+        return true;
+    }
+
+private:
+    static SessionSetup Setup(const Options& o) {
+        SessionSetup setup;
+        setup.role = o.host ? NetRoleCode::Server : NetRoleCode::Client;
+        setup.onlineTournament = o.slot == kOnlineTournamentSlot;
+        setup.ownName = o.name;
+        setup.ownRating = o.rating;
+        return setup;
+    }
+
+    double Now() const { return static_cast<double>(m_clock.elapsed()) / 1000.0; }
+
+    void Start(const QString& opponent) {
+        GameState& s = m_game.s;
+        s.NetGame = true;
+        s.NetRole = m_options.host ? 1 : 2;
+        s.OwnName = PeerName(Utf8ToCp1251(m_options.name));
+        s.OpponentName = opponent.toStdString();
+        s.SearchPlies = s.LevelSetting = m_options.level;
+        const QDateTime now = QDateTime::currentDateTime();
+        m_game.StartGame(m_options.slot, "", "",
+                         {now.toString(QStringLiteral("dd.MM.yyyy")).toStdString(),
+                          now.toString(QStringLiteral("hh:mm")).toStdString()},
+                         Now());
+        if (s.SideToMove == 2) QTimer::singleShot(0, this, &Peer::OwnMove);
+    }
+
+    // The computer plays the local side: each jump of a capture is found, applied and sent on its own.
+    void OwnMove() {
+        GameState& s = m_game.s;
+        while (m_game.InputAllowed()) {
+            const Board view = Mirrored(s.board);
+            Movable viewMovable;
+            viewMovable.mustCapture = s.movable.mustCapture;
+            for (int r = 3; r <= 10; ++r)
+                for (int c = 3; c <= 10; ++c) viewMovable.map.at(r, c) = s.movable.map.at(13 - r, 13 - c);
+            SearchRequest request;
+            request.searchPlies = m_options.level;
+            const Step found = m_searcher.ChooseComputerMove(view, viewMovable, request).step;
+            const Step step{13 - found.fromRow, 13 - found.fromCol, 13 - found.toRow, 13 - found.toCol};
+            if (!m_game.PickUp(step.fromRow, step.fromCol)) return Broken("the search chose a piece that cannot move");
+            const DropOutcome dropped = m_game.Drop(step.toRow, step.toCol);
+            if (dropped.kind == DropKind::Illegal || dropped.kind == DropKind::Ignored)
+                return Broken("the search chose an illegal step");
+            m_link.SendStep(step);
+            if (!dropped.moveFinished()) continue;
+            const bool over = m_game.FinishOwnMove(step, Now());
+            if (s.GameSlot == kOnlineTournamentSlot || !(s.FirstSide == 2 && s.history.moveNumber == 1))
+                m_link.SendTimeReport(s.OwnTime);
+            if (over) return Finished();
+            return;
+        }
+    }
+
+    void OpponentStep(const Step& step) {
+        GameState& s = m_game.s;
+        if (s.GameResult != ResultRunning) return;
+        s.RemoteStep = step;
+        s.RemoteStepReady = true;
+        if (!m_game.BeginOpponentStep()) return Broken("a step out of turn");
+        const OpponentStepOutcome out = m_game.ApplyOpponentStep(step, Now());
+        if (!out.applied) return Broken("an illegal step");
+        if (out.finishGame) return Finished();
+        if (out.moveFinished) QTimer::singleShot(0, this, &Peer::OwnMove);
+    }
+
+    void ControlMessage(Control control) {
+        GameState& s = m_game.s;
+        if (s.GameResult != ResultRunning || !s.InGame) return;
+        switch (control) {
+            case Control::Surrender: s.GameResult = ResultWon; return Finished();
+            case Control::TimeUp:
+                if (s.GameSlot != kOnlineTournamentSlot) return;
+                s.GameResult = ResultWon;
+                return Finished();
+            case Control::DrawOffer:
+                if (m_options.acceptDraw) {
+                    m_link.SendControl(Control::DrawAccepted);
+                    s.GameResult = ResultDraw;
+                    return Finished();
+                }
+                m_link.SendControl(Control::DrawRefused);
+                return;
+            case Control::DrawAccepted:
+            case Control::DrawRefused: return;  // this peer never offers a draw
+        }
+    }
+
+    void Broken(const std::string& why) {
+        Say("broken protocol: " + why);
+        End("interrupted", 1);
+    }
+
+    void Finished() {
+        const int result = m_game.s.GameResult;
+        End(result == ResultWon ? "won" : result == ResultLost ? "lost" : "drawn", 0);
+    }
+
+    void End(const char* result, int status) {
+        if (m_ended) return;
+        m_ended = true;
+        if (m_game.s.GameResult == ResultRunning) m_game.s.GameResult = ResultAbandoned;
+        Say(std::string("result ") + result);
+        m_link.Close();
+        // A moment for the last bytes to leave before the process ends.
+        QTimer::singleShot(300, qApp, [status] { QCoreApplication::exit(status); });
+    }
+
+    Options m_options;
+    PeerLink m_link;
+    Game m_game;
+    Searcher m_searcher;
+    QElapsedTimer m_clock;
+    bool m_ended = false;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    const Options options = ParseArguments(QCoreApplication::arguments());
+    Peer peer(options);
+    if (!peer.Open()) return 1;
+    return QCoreApplication::exec();
+}
