@@ -274,6 +274,9 @@ FinishPlan Game::FinishGame(double now) {
     s.SideIndicatorShown = false;
     StopClocks(now);
     s.commands.Surrender = s.commands.Draw = false;
+    // A finished game against the computer keeps nothing to save but its history, however it ended; a
+    // network game gets Save back after the result window.
+    if (!s.NetGame) s.commands.Save = false;
     plan.mood = s.GameResult == ResultLost ? -1 : s.GameResult == ResultWon ? 1 : 0;
     const bool repetition = s.GameResult == ResultRepetition;
     if (repetition) s.GameResult = ResultDraw;
@@ -322,7 +325,7 @@ int Game::CloseQuestion() const {
     return QuestionLeaveGame;
 }
 
-void Game::LoadPosition(const Board& board, int firstSide, const Header& header, double now) {
+bool Game::LoadPosition(const Board& board, int firstSide, const Header& header, double now) {
     s.board = board;
     s.FirstSide = firstSide == 1 ? 1 : 2;
     s.SideToMove = 2;
@@ -343,8 +346,11 @@ void Game::LoadPosition(const Board& board, int firstSide, const Header& header,
     s.OwnClockRunning = true;
     s.SideIndicator = 2;
     s.SideIndicatorShown = true;
+    s.GameResult = CheckGameOver(s.board, s.movable, s.SideToMove);
+    PhaseAfterMove();
     EnableCommandsAfterOpponentMove();
     record.Begin(s);
+    return s.GameResult != ResultRunning;
 }
 
 bool Game::OpenPlayedGame(const PlayedGame& game, const Header& header, double now) {

@@ -111,8 +111,10 @@ public:
     // The question asked when the main window closes (0 none).
     int CloseQuestion() const;
 
-    // Loading a saved position into the running single game: the local player moves next.
-    void LoadPosition(const Board& board, int firstSide, const Header& header, double now);
+    // Loading a saved position into the running single game: the local player moves next. A position in
+    // which the game is already over (a side without pieces, the local player without a step) is judged at
+    // once: true when the game ended, and the window runs `FinishGame` as after any last move.
+    bool LoadPosition(const Board& board, int firstSide, const Header& header, double now);
 
     // Opening a game replayed from a PDN file into the running single game: the position after its last
     // move, the local player to move, its moves in the history and in the record (so they can be taken
