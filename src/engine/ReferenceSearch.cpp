@@ -15,7 +15,7 @@ struct Entry {
 };
 
 struct Table {
-    std::vector<Entry> lists[25];
+    std::vector<Entry> lists[kDarkSquares + 1];  // by number of pieces
     void Clear() {
         for (auto& l : lists) l.clear();
     }

@@ -1,5 +1,6 @@
 #include "engine/Search.h"
 
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <random>
@@ -95,8 +96,8 @@ inline double FastEvaluate(const Position& p) {
 // Transposition lists. A list holds, in the order stored, entries (position, ply stored at, score); a
 // lookup answers with the first entry of the position whose ply is not above the node's. Entries of one
 // position are chained in the order stored, and positions are found through an open-addressing index, so
-// a lookup costs O(1) while the answers are those of a linear scan. Each of the 25 lists (by number of
-// pieces) stops growing at 1 000 001 entries.
+// a lookup costs O(1) while the answers are those of a linear scan. Each list (one per number of pieces,
+// 0..32: a saved game may fill every dark square) stops growing at 1 000 001 entries.
 
 class TransTable {
 public:
@@ -104,7 +105,7 @@ public:
         ++m_generation;
         m_records.clear();
         m_used = 0;
-        for (auto& c : m_counts) c = 0;
+        m_counts.fill(0);
         if (m_generation == 0) {  // wrapped: really wipe the slots
             for (auto& s : m_slots) s.generation = 0;
             m_generation = 1;
@@ -121,8 +122,9 @@ public:
     }
 
     void Store(const Position& p, int pieces, int ply, double res) {
-        if (m_counts[pieces] > 1000000) return;
-        ++m_counts[pieces];
+        auto& count = m_counts[static_cast<std::size_t>(pieces)];  // a popcount of 32 bits: 0..32
+        if (count > 1000000) return;
+        ++count;
         if ((m_used + 1) * 2 > m_slots.size()) Grow();
         Slot* s = Insert(p);
         const auto index = static_cast<std::int32_t>(m_records.size());
@@ -193,7 +195,7 @@ private:
     std::vector<Record> m_records;
     std::size_t m_used = 0;
     std::uint32_t m_generation = 1;
-    std::uint32_t m_counts[25] = {};
+    std::array<std::uint32_t, kDarkSquares + 1> m_counts{};
 };
 
 }  // namespace
@@ -350,9 +352,10 @@ SearchOutcome Searcher::ChooseComputerMove(const Board& board, const Movable& mo
     out.nodes = s.nodes;
     out.searchPliesAfter = s.plies;
     out.abandoned = s.stopped;
-    if (s.stopped || chosen.tied.empty()) return out;
+    if (s.stopped) return out;
     out.score = chosen.score;
     out.tied = chosen.tied;
+    if (out.tied.empty()) return out;  // no step at all: lost, and nothing to play
 
     if (const auto king = KingSpreadChoice(board, out.tied)) {
         out.step = *king;

@@ -70,6 +70,7 @@ void Game::NewGame(const Header& header, double /*now*/) {
     s.GameResult = ResultRunning;
     s.GameLoaded = false;
     s.drag = DragState{};
+    record.Begin(s);
 }
 
 void Game::SetMenuState(int state) {
@@ -114,6 +115,7 @@ OpponentStepOutcome Game::ApplyOpponentStep(const Step& step, double now) {
     out.announceStart = s.LastMover == 2;
     s.LastMover = 1;
     out.capture = s.movable.mustCapture;
+    record.BeforeStep(s, step);
     ApplyStep(s.board, step, out.capture);
     if (AfterStep(s.board, 1, step.toRow, step.toCol, out.capture, s.movable)) {
         s.SideToMove = 1;
@@ -123,6 +125,7 @@ OpponentStepOutcome Game::ApplyOpponentStep(const Step& step, double now) {
     // The move is finished; `AfterStep` has found the local player's movable pieces.
     out.moveFinished = true;
     s.history.RecordMove(1, s.FirstSide, step.fromRow, step.fromCol, step.toRow, step.toCol);
+    record.MoveFinished();
     if (!(s.FirstSide == 1 && s.history.moveNumber == 1) && !s.NetGame) {
         s.OpponentClockRunning = false;
         s.OpponentTime += now - s.OpponentTick;
@@ -173,6 +176,7 @@ bool Game::PickUp(int row, int col, bool* announce) {
     s.drag.Dragging = true;
     s.drag.SelectedRow = row;
     s.drag.SelectedCol = col;
+    record.HideOpponentMove();
     if (announce) *announce = s.LastMover < 2;
     return true;
 }
@@ -190,6 +194,7 @@ DropOutcome Game::Drop(int row, int col) {
         return out;
     }
     const bool capture = s.movable.mustCapture;
+    record.BeforeStep(s, out.step);
     ApplyStep(s.board, out.step, capture);
     if (!capture) {
         out.kind = DropKind::Quiet;
@@ -212,6 +217,7 @@ bool Game::FinishOwnMove(const Step& lastStep, double now) {
     PromoteMen(s.board);
     s.movable = FindMovablePieces(1, s.board);
     s.history.RecordMove(2, s.FirstSide, lastStep.fromRow, lastStep.fromCol, lastStep.toRow, lastStep.toCol);
+    record.MoveFinished();
     s.SideToMove = 1;
     s.LastMover = 2;
     s.GameResult = CheckGameOver(s.board, s.movable, s.SideToMove);
@@ -268,6 +274,9 @@ FinishPlan Game::FinishGame(double now) {
     s.SideIndicatorShown = false;
     StopClocks(now);
     s.commands.Surrender = s.commands.Draw = false;
+    // A finished game against the computer keeps nothing to save but its history, however it ended; a
+    // network game gets Save back after the result window.
+    if (!s.NetGame) s.commands.Save = false;
     plan.mood = s.GameResult == ResultLost ? -1 : s.GameResult == ResultWon ? 1 : 0;
     const bool repetition = s.GameResult == ResultRepetition;
     if (repetition) s.GameResult = ResultDraw;
@@ -316,7 +325,7 @@ int Game::CloseQuestion() const {
     return QuestionLeaveGame;
 }
 
-void Game::LoadPosition(const Board& board, int firstSide, const Header& header, double now) {
+bool Game::LoadPosition(const Board& board, int firstSide, const Header& header, double now) {
     s.board = board;
     s.FirstSide = firstSide == 1 ? 1 : 2;
     s.SideToMove = 2;
@@ -337,7 +346,69 @@ void Game::LoadPosition(const Board& board, int firstSide, const Header& header,
     s.OwnClockRunning = true;
     s.SideIndicator = 2;
     s.SideIndicatorShown = true;
+    s.GameResult = CheckGameOver(s.board, s.movable, s.SideToMove);
+    PhaseAfterMove();
     EnableCommandsAfterOpponentMove();
+    record.Begin(s);
+    return s.GameResult != ResultRunning;
+}
+
+bool Game::OpenPlayedGame(const PlayedGame& game, const Header& header, double now) {
+    LoadPosition(game.start, game.firstSide, header, now);
+    s.SideToMove = game.startSide;
+    record.Begin(s);
+    for (std::size_t i = 0; i < game.moves.size(); ++i) {
+        const auto& steps = game.moves[i];
+        const int mover = game.MoverOf(i);
+        const bool capture = FindMovablePieces(mover, s.board).mustCapture;
+        for (const Step& step : steps) {
+            record.BeforeStep(s, step);
+            ApplyStep(s.board, step, capture);
+        }
+        // The history writes a capture by its last jump, as it does in play.
+        const Step& last = steps.back();
+        s.history.RecordMove(mover, s.FirstSide, last.fromRow, last.fromCol, last.toRow, last.toCol);
+        s.LastMover = mover;
+        record.MoveFinished();
+    }
+    s.SideToMove = game.SideToMoveAfter(game.moves.size());
+    s.movable = FindMovablePieces(s.SideToMove, s.board);
+    s.GameResult = CheckGameOver(s.board, s.movable, s.SideToMove);
+    if (s.GameResult != ResultRunning) s.GamePhase = PhaseLoadedEnded;
+    return s.GameResult != ResultRunning;
+}
+
+PdnGame Game::AsPdn() const {
+    PdnHeader header;
+    header.event = "Korvel";
+    header.date = PdnDate(s.history.lines.empty() ? std::string() : s.history.lines.front());
+    const bool ownWhite = s.FirstSide == 2;
+    header.white = TrimRight(ownWhite ? s.OwnName : s.OpponentName);
+    header.black = TrimRight(ownWhite ? s.OpponentName : s.OwnName);
+    if (s.GameResult == ResultWon || s.GameResult == ResultLost)
+        header.result = (s.GameResult == ResultWon) == ownWhite ? "1-0" : "0-1";
+    else if (s.GameResult == ResultDraw || s.GameResult == ResultRepetition)
+        header.result = "1/2-1/2";
+    return MakePdnGame(record.Played(), header);
+}
+
+bool Game::IsSingleGameAgainstComputer() const { return !s.NetGame && s.GameSlot == kSingleGameSlot; }
+
+bool Game::CanHint() const {
+    return IsSingleGameAgainstComputer() && s.InGame && s.GameResult == ResultRunning && !s.drag.Dragging &&
+           record.NextMover() == 2;
+}
+
+bool Game::CanTakeBack() const { return CanHint() && !record.MoveUnderWay() && record.HasOwnMove(); }
+
+bool Game::TakeBack(double now) {
+    if (!CanTakeBack() || !record.TakeBack(s)) return false;
+    s.OpponentClockRunning = false;
+    s.OwnTick = now;
+    s.OwnClockRunning = true;
+    s.SideIndicator = 2;
+    EnableCommandsAfterOpponentMove();
+    return true;
 }
 
 int Game::MoodBalance() const {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "game/GameRecord.h"
 #include "game/GameState.h"
 #include "game/QuestionState.h"
 
@@ -48,6 +49,8 @@ struct FinishPlan {
 class Game {
 public:
     GameState s;
+    // Every step and move of the game since its start or the last load (PDN, the last move shown, take back).
+    GameRecord record;
 
     // Header lines of a new history: the date "dd.mm.yyyy" and the time "hh:mm" of the start.
     struct Header {
@@ -108,8 +111,25 @@ public:
     // The question asked when the main window closes (0 none).
     int CloseQuestion() const;
 
-    // Loading a saved position into the running single game: the local player moves next.
-    void LoadPosition(const Board& board, int firstSide, const Header& header, double now);
+    // Loading a saved position into the running single game: the local player moves next. A position in
+    // which the game is already over (a side without pieces, the local player without a step) is judged at
+    // once: true when the game ended, and the window runs `FinishGame` as after any last move.
+    bool LoadPosition(const Board& board, int firstSide, const Header& header, double now);
+
+    // Opening a game replayed from a PDN file into the running single game: the position after its last
+    // move, the local player to move, its moves in the history and in the record (so they can be taken
+    // back). True when that position already ends the game (`FinishGame` follows).
+    bool OpenPlayedGame(const PlayedGame& game, const Header& header, double now);
+    // The game so far as a PDN record: the names as white and black, the date of the history, the result.
+    PdnGame AsPdn() const;
+
+    // Take back and the hint exist only in a single game against the computer, whose result is kept
+    // nowhere; both need the local player to be the one to move.
+    bool IsSingleGameAgainstComputer() const;
+    bool CanTakeBack() const;
+    // The local player's last move and the computer's answer leave the board and the history.
+    bool TakeBack(double now);
+    bool CanHint() const;
 
     // The mood balance of the position: positive when the local player is ahead.
     int MoodBalance() const;

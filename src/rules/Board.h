@@ -64,6 +64,8 @@ struct Step {
 };
 
 void SetInitialPosition(Board& board);
+// Pieces on the playing field: 0..32, since a position read from a file may fill every dark square.
+inline constexpr int kDarkSquares = 32;
 int CountPieces(const Board& board);
 int CountCode(const Board& board, std::uint8_t code);
 bool HasTopKing(const Board& board);

@@ -201,6 +201,37 @@ TEST(Search, MenLeftUncrownedOnTheirCrowningRowsAreCrownedByTheFirstStep) {
     ExpectSameAsReference(b, 7);
 }
 
+TEST(Search, PositionsThatFillTheBoardAreSearched) {
+    // A saved game may put a piece on every dark square. The transposition lists are kept per number of
+    // pieces, and positions of more than 24 pieces reach them at levels 9 to 11.
+    struct Row {
+        int pieces;
+        std::vector<std::string> rows;
+    };
+    const Row rows[] = {
+        {25, {".....m.m", "m.m.m.m.", ".m.m.m.m", "m.m.m.m.", ".M.M.M.M", "M...M.M.", ".M.M.M.M", "........"}},
+        {31, {".m.m.m.m", "m.m.m.m.", ".m.m.m.m", "m.m.m.m.", ".M.M.M.M", "M...M.M.", ".M.M.M.M", "M.M.M.M."}},
+    };
+    for (const Row& row : rows) {
+        const Board b = testing::MakeBoard(row.rows);
+        ASSERT_EQ(CountPieces(b), row.pieces);
+        for (int plies : {9, 11}) ExpectSameAsReference(b, plies);
+    }
+    // Every dark square taken: neither side has a step.
+    Board full;
+    SetInitialPosition(full);
+    for (int r = 6; r <= 7; ++r)
+        for (int c = 3; c <= 10; ++c)
+            if (IsDarkSquare(r, c)) full.at(r, c) = r == 6 ? TopMan : BottomMan;
+    ASSERT_EQ(CountPieces(full), kDarkSquares);
+    for (int plies : {9, 11}) {
+        const SearchOutcome out = Search(full, plies);
+        EXPECT_EQ(out.score, -100.0);
+        EXPECT_TRUE(out.tied.empty());
+        ExpectSameAsReference(full, plies);
+    }
+}
+
 TEST(Search, ProgressRunsToTheEndAndStartsOverForACaptureThatGoesOnAtTheRoot) {
     std::vector<int> seen;
     Search(testing::StartBoard(), 7, 1, [&](int p) { seen.push_back(p); });

@@ -329,6 +329,79 @@ TEST(Loading, LoadedPositionGivesThePlayerTheMoveAndAFreshHistory) {
     EXPECT_EQ(g.s.SearchPlies, 9) << "a loaded game uses the configured level from its first computer move";
 }
 
+// A position in which the game is already over ends the game at once, as its last move would have.
+TEST(Loading, APositionWithTheGameOverFinishesTheGame) {
+    struct Row {
+        const char* name;
+        std::vector<std::string> rows;
+        int result;
+        int mood;
+    };
+    const Row rows[] = {
+        {"empty board",
+         {"........", "........", "........", "........", "........", "........", "........", "........"},
+         ResultLost,
+         -1},
+        {"no piece of the player",
+         {"........", "..m.....", "........", "........", "........", "........", "........", "........"},
+         ResultLost,
+         -1},
+        {"no piece of the computer",
+         {"........", "........", "........", "........", "........", "........", ".M......", "........"},
+         ResultWon,
+         1},
+        // The player's man on a1 is blocked by two men of the computer on b2 and c3.
+        {"the player without a step",
+         {"........", "........", "........", "........", "........", "..m.....", ".m......", "M......."},
+         ResultLost,
+         -1},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Game g = StartedGame(2, Board{}, 2);
+        SetInitialPosition(g.s.board);
+        g.s.movable = FindMovablePieces(2, g.s.board);
+        ASSERT_TRUE(g.LoadPosition(MakeBoard(row.rows), 2, kHeader, 5.0));
+        EXPECT_EQ(g.s.GameResult, row.result);
+        EXPECT_EQ(g.s.GamePhase, PhaseLoadedEnded);
+        EXPECT_FALSE(g.InputAllowed());
+        const FinishPlan plan = g.FinishGame(6.0);
+        EXPECT_EQ(plan.mood, row.mood);
+        EXPECT_EQ(plan.questions, std::vector<int>{row.result == ResultWon ? QuestionWon : QuestionLost});
+        EXPECT_EQ(g.s.GamePhase, PhaseEnded);
+        EXPECT_FALSE(g.s.OwnClockRunning || g.s.OpponentClockRunning);
+        EXPECT_FALSE(g.s.SideIndicatorShown);
+        EXPECT_FALSE(g.s.commands.Surrender || g.s.commands.Draw || g.s.commands.Save);
+        EXPECT_TRUE(g.s.commands.ToMenu && g.s.commands.SaveHistory);
+    }
+    Game g = StartedGame(2, Board{}, 2);
+    Board start;
+    SetInitialPosition(start);
+    EXPECT_FALSE(g.LoadPosition(start, 2, kHeader, 5.0)) << "a playable position is not judged";
+    EXPECT_EQ(g.s.GameResult, ResultRunning);
+}
+
+// However a single game ends, by its last move or by surrender, it keeps nothing to save but the history.
+TEST(Commands, AFinishedSingleGameCannotBeSavedHoweverItEnded) {
+    Game g = StartedGame(2, Board{}, 2);
+    SetInitialPosition(g.s.board);
+    g.s.movable = FindMovablePieces(2, g.s.board);
+    ASSERT_TRUE(g.s.commands.Save);
+    g.Surrender();
+    g.FinishGame(3.0);
+    g.AfterResultWindows(false);
+    EXPECT_FALSE(g.s.commands.Save);
+    EXPECT_TRUE(g.s.commands.SaveHistory && g.s.commands.ToMenu);
+    EXPECT_TRUE(g.s.commands.Load) << "another position may still be loaded";
+
+    Game net = StartedGame(2, Board{}, 2);
+    net.s.NetGame = true;
+    net.Surrender();
+    net.FinishGame(3.0);
+    net.AfterResultWindows(false);
+    EXPECT_TRUE(net.s.commands.Save) << "a finished network game keeps Save";
+}
+
 TEST(Mood, FiguresFollowTheLead) {
     MoodFigures m;
     // The player moves first, so his figure is the second one (first-mover colour).

@@ -149,7 +149,7 @@ TEST(LocalTournament, RatingsAfterAGame) {
         GameState s;
         RecordingServices services;
         c.Play(s, 1, row.result, services);
-        const TPlayerSlot& after = c.OnDisk().Slots[1];
+        const TPlayerSlot after = c.OnDisk().Slots[1];
         EXPECT_EQ(after.Rating, row.newOwn);
         EXPECT_EQ(after.ComputerRating, row.newComputer);
         EXPECT_EQ(after.Rating, EloRating(row.own, row.computer,

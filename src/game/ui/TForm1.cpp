@@ -15,6 +15,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QProgressBar>
+#include <QStyle>
 #include <QTime>
 
 #include <cmath>
@@ -44,6 +45,9 @@ namespace {
 constexpr int kButtonWidth = 130;
 constexpr int kButtonHeight = 40;
 constexpr int kHandSize = 32;
+
+// The smallest size a line of the move history takes to fit its panel.
+constexpr int kSmallestHistoryPoints = 6;
 
 // The file dialogs of saved games and history exports.
 const QString kGameFilter = QStringLiteral("Velmar Files (*.vlm)");
@@ -104,6 +108,10 @@ private:
 
 TForm1::TForm1(const WindowSettings& settings, QWidget* parent) : QMainWindow(parent), m_settings(settings) {
     setObjectName(QStringLiteral("Form1"));
+    // The menu screen's buttons are pictures whose hints are their only labels. Qt shows hints only in the
+    // active window, and after a modal window closes the window manager may leave none active: the hints
+    // must not depend on it.
+    setAttribute(Qt::WA_AlwaysShowToolTips);
     InitKorvelAssets();
     m_clock.start();
     SetUiLanguage(settings.Language);
@@ -578,7 +586,7 @@ void TForm1::LoadClick() {
     }
     // A step the computer is still looking for belongs to the game that is being replaced.
     StopSearch();
-    m_game.LoadPosition(loaded->board, loaded->FirstSide, HeaderNow(), Now());
+    const bool over = m_game.LoadPosition(loaded->board, loaded->FirstSide, HeaderNow(), Now());
     m_moodState.Reset();
     for (int i = 0; i < 2; ++i) {
         Mood[i]->stop();
@@ -586,6 +594,7 @@ void TForm1::LoadClick() {
         m_moodTarget[i] = 0;
     }
     RefreshScreen();
+    if (over) FinishGame();
 }
 
 void TForm1::SaveHistoryClick() {
@@ -655,7 +664,17 @@ void TForm1::ShowSideToMove() {
 void TForm1::UpdateHistory() {
     ListHistory->clear();
     // The four header lines (date, time, names, a blank line) and the moves, as Save history writes them.
-    for (const std::string& line : m_game.s.history.lines) ListHistory->addItem(QString::fromStdString(line));
+    // A line wider than the panel (the names line of two long names beside a perspective board) takes a
+    // smaller size of the list's face rather than being cut.
+    const int room =
+        ListHistory->viewport()->width() - 2 * ListHistory->style()->pixelMetric(QStyle::PM_FocusFrameHMargin);
+    for (const std::string& line : m_game.s.history.lines) {
+        auto* item = new QListWidgetItem(QString::fromStdString(line), ListHistory);
+        QFont font = ListHistory->font();
+        while (font.pointSize() > kSmallestHistoryPoints && QFontMetrics(font).horizontalAdvance(item->text()) > room)
+            font.setPointSize(font.pointSize() - 1);
+        item->setFont(font);
+    }
     ListHistory->scrollToBottom();
 }
 

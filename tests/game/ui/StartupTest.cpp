@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
@@ -16,6 +17,8 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+#include <QToolTip>
 
 #include <cstdlib>
 #include <memory>
@@ -203,6 +206,7 @@ private slots:
     void titleClickOpensTheMenuScreen();
     void closingDuringTheTitleClosesAtOnce();
     void sideIconsSayTheyAreUnavailable();
+    void menuHintsAfterAModalWindow();
     void languageDuringAGame();
     void perspectiveBoardAndPieceSets();
     void rainOnlyOnTheMenuScreen();
@@ -359,6 +363,28 @@ void StartupTest::sideIconsSayTheyAreUnavailable() {
     QCOMPARE(p.messages, (QStringList{L(kTxtChatUnavailable, Language::French),
                                       QStringLiteral("Korvel ") + L(kTxtInApkUnavailable, Language::French),
                                       L(kTxtServiceUnavailable, Language::French)}));
+}
+
+// The hints name the icons-only buttons; they keep appearing after a modal window has been opened and
+// closed, also when the window manager then leaves the main window inactive.
+void StartupTest::menuHintsAfterAModalWindow() {
+    ProgramFolder folder;
+    folder.writeConfiguration([](Configuration& c) { c.Language = 2; });
+    Program p(folder.path);
+    QVERIFY(p.started());
+    p.clickTitle();
+    QDialog modal(p.form.get());
+    QTimer::singleShot(50, &modal, &QDialog::accept);
+    modal.exec();
+    QApplication::setActiveWindow(nullptr);
+    QVERIFY(!p.form->isActiveWindow());
+    FramePlayer* button = p.form->menuScreen()->button(MenuCommand::SingleGamePC);
+    QTest::mouseMove(button, QPoint(20, 20));
+    QTest::mouseMove(button, QPoint(22, 21));
+    QTRY_VERIFY_WITH_TIMEOUT(QToolTip::isVisible(), 3000);
+    QCOMPARE(QToolTip::text(), button->toolTip());
+    QCOMPARE(QToolTip::text(), L(kTxtSingleGameWithPC, Language::German));
+    QToolTip::hideText();
 }
 
 void StartupTest::languageDuringAGame() {
