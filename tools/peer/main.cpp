@@ -210,8 +210,9 @@ private:
         s.RemoteStep = step;
         s.RemoteStepReady = true;
         if (!m_game.BeginOpponentStep()) return Broken("a step out of turn");
-        const OpponentStepOutcome out = m_game.ApplyOpponentStep(step, Now());
+        OpponentStepOutcome out = m_game.ApplyOpponentStep(step);
         if (!out.applied) return Broken("an illegal step");
+        m_game.HandOverOpponentStep(out, Now());
         if (out.finishGame) return Finished();
         if (out.moveFinished) QTimer::singleShot(0, this, &Peer::OwnMove);
     }

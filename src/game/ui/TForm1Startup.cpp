@@ -91,13 +91,13 @@ void TForm1::CreateStartupParts() {
     connect(m_startup->menu, &MenuScreen::command, this, &TForm1::OnMenuCommand);
     connect(m_startup->menu, &MenuScreen::decorationFrame, this, [this] {
         // No network game stays connected while the menu screen is shown.
-        if (m_game.s.OnMenuScreen && isActiveWindow()) CloseGameSockets();
+        if (state().OnMenuScreen && isActiveWindow()) CloseGameSockets();
     });
     m_startup->title = new TitleScreen(canvas());
     m_startup->title->hide();
     connect(m_startup->title, &TitleScreen::clicked, this, &TForm1::OnTitleClicked);
 
-    connect(MOptions, &QAction::triggered, this, [this] { OpenOptions(m_game.s.InGame); });
+    connect(MOptions, &QAction::triggered, this, [this] { OpenOptions(state().InGame); });
     connect(CButton[4], &QPushButton::clicked, this, [this] { OpenOptions(true); });
     connect(MAbout, &QAction::triggered, this, [this] {
         m_sound->PlaySoundNamed(QStringLiteral("WAbout"), false);
@@ -118,8 +118,7 @@ void TForm1::EnableStartup() {
     m_startup->enabled = true;
     m_startup->IntroShown = true;
     ShowMenuScreenParts(false);
-    m_game.s.OnMenuScreen = false;
-    m_game.SetMenuState(0);
+    m_match->SetMenuState(0);
     SyncControls();
     m_startup->title->show();
     m_startup->title->raise();
@@ -149,11 +148,11 @@ void TForm1::RunStartup() {
     m_settings.BoardStyle = IsValidBoardStyle(c.BoardStyle) ? c.BoardStyle : 0;
     m_settings.PieceSet = c.PieceSet >= 0 && c.PieceSet <= 3 ? c.PieceSet : 1;
     m_settings.Language = c.Language >= 0 && c.Language < kLanguageCount ? c.Language : 0;
-    m_game.s.FirstMoveSetting = m_settings.FirstMoveSetting;
-    m_game.s.LevelSetting = m_settings.LevelSetting;
+    m_match->SetFirstMove(m_settings.FirstMoveSetting);
+    m_match->SetLevel(m_settings.LevelSetting);
     SetUiLanguage(m_settings.Language);
     RelabelMain();
-    m_game.SetMenuState(0);
+    m_match->SetMenuState(0);
     SyncControls();
     st.menu->setTheme(m_settings.Theme);
 
@@ -271,12 +270,12 @@ void TForm1::ShowMenuScreenParts(bool on) {
 
 void TForm1::RainSound(bool on) {
     // The rain plays only on the menu screen and only with its option on.
-    if (on && !(m_startup->config.RainOn && m_game.s.OnMenuScreen && !m_game.s.InGame)) return;
+    if (on && !(m_startup->config.RainOn && state().OnMenuScreen && !state().InGame)) return;
     m_sound->RainSound(on);
 }
 
 void TForm1::OnMenuCommand(MenuCommand command) {
-    if (!m_game.s.OnMenuScreen || m_game.s.InGame) return;
+    if (!state().OnMenuScreen || state().InGame) return;
     const Language lang = static_cast<Language>(m_settings.Language);
     switch (command) {
         case MenuCommand::SingleGamePC: MGamePC1Click(); break;
@@ -337,7 +336,7 @@ void TForm1::OpenOptions(bool inGame) {
     else
         options.exec();
     // Back in a game: a new board or piece set redraws the whole game screen.
-    if (m_game.s.InGame && (style != m_settings.BoardStyle || set != m_settings.PieceSet)) RefreshScreen();
+    if (state().InGame && (style != m_settings.BoardStyle || set != m_settings.PieceSet)) RefreshScreen();
 }
 
 void TForm1::ApplyOption(OptionKind kind, int value) {
@@ -346,9 +345,7 @@ void TForm1::ApplyOption(OptionKind kind, int value) {
         case OptionKind::FirstMove: m_settings.FirstMoveSetting = value == 1 ? 1 : 2; break;
         case OptionKind::Level:
             m_settings.LevelSetting = value;
-            m_game.s.LevelSetting = value;
-            if (m_game.s.InGame && !m_game.s.NetGame && m_game.s.GameSlot == kSingleGameSlot)
-                m_game.s.SearchPlies = value;
+            m_match->SetLevel(value);
             break;
         case OptionKind::Theme:
             setTheme(value);
