@@ -223,6 +223,7 @@ struct Searcher::Impl {
         ++nodes;
         if (ply >= plies) return FastEvaluate(p);
         if (stopped || ((nodes & 1023) == 0 && StopRequested())) return 0.0;
+        if (!mov.must && !root && ply + 1 >= plies) return QuietFrontier<side>(p, mov.map, bound);
 
         int progressTotal = 0, processed = 0;
         if (maximising && ply == 1) {
@@ -254,6 +255,10 @@ struct Searcher::Impl {
                 double score;
                 if (mov.must && CanContinue<side>(child, s.to)) {
                     score = Node<side>(child, Mov{Bit(s.to), true}, -best, ply, false);
+                } else if (ply + 1 >= plies) {
+                    // A leaf: counted and scored, without the movable pieces it would never look at.
+                    ++nodes;
+                    score = FastEvaluate(child);
                 } else {
                     score = Node<3 - side>(child, FindMovable<3 - side>(child), best, ply + 1, false);
                 }
@@ -278,6 +283,68 @@ struct Searcher::Impl {
         if (!any) result = maximising ? -100.0 : 100.0;
         if (useTable && finished) table.Store(p, pieces, ply, result);
         return result;
+    }
+
+    // A node below the root whose steps all end in leaves and capture nothing: the same answer as playing
+    // and scoring every step in order, with the same count of nodes. A man's step that does not crown it
+    // leaves the piece counts and the kings where they were, so its leaf scores as this position does, and
+    // so does a king's step while the evaluation looks at no king's square (no side with exactly one king);
+    // such steps are counted, not played. The position has no man left uncrowned on its crowning row: it
+    // was made by a step.
+    template <int side>
+    double QuietFrontier(const Position& p, Bits map, double bound) {
+        constexpr bool maximising = side == 1;
+        constexpr Bits crowning = side == 1 ? kRow10 : kRow3;
+        constexpr int forward1 = side == 1 ? 4 : 3, forward2 = side == 1 ? 2 : 1;
+        const double same = FastEvaluate(p);
+        const bool sameCuts = maximising ? same > bound : same < bound;
+        const bool kingSquaresCount = std::popcount(p.kings[1]) == 1 || std::popcount(p.kings[2]) == 1;
+        const Bits occupied = p.Occupied(), empty = ~occupied;
+        double result = 0.0;
+        bool any = false;
+        // One scored leaf; true when it cuts the node off.
+        auto leaf = [&](double score) {
+            ++nodes;
+            if (!any || (maximising ? score > result : score < result)) result = score;
+            any = true;
+            return maximising ? score > bound : score < bound;
+        };
+        // `count` leaves that score as this position; the first cuts off if that score does.
+        auto alike = [&](int count) {
+            if (sameCuts) return leaf(same);
+            nodes += static_cast<std::uint64_t>(count);
+            if (!any || (maximising ? same > result : same < result)) result = same;
+            any = true;
+            return false;
+        };
+        auto manStep = [&](int from, Bits to) {
+            if (!(to & empty)) return false;
+            if (!(to & crowning)) return alike(1);
+            return leaf(
+                FastEvaluate(Apply<side>(p, FastStep{std::int8_t(from), std::int8_t(std::countr_zero(to)), -1})));
+        };
+        constexpr int d1 = side == 1 ? 4 : 3, d2 = side == 1 ? 2 : 1, d3 = side == 1 ? 3 : 4, d4 = side == 1 ? 1 : 2;
+        for (Bits pending = map & p.Side(side); pending; pending &= pending - 1) {
+            const int sq = std::countr_zero(pending);
+            const Bits from = Bit(sq);
+            if (p.men[side] & from) {
+                if (manStep(sq, kRayMasks.next[sq][forward1]) || manStep(sq, kRayMasks.next[sq][forward2]))
+                    return result;
+            } else if (!kingSquaresCount) {
+                const int count = std::popcount(SlideSquares<d1>(sq, occupied) | SlideSquares<d2>(sq, occupied) |
+                                                SlideSquares<d3>(sq, occupied) | SlideSquares<d4>(sq, occupied));
+                if (count && alike(count)) return result;
+            } else {
+                const auto& rays = kRays.ray[sq];
+                for (int d : {d1, d2, d3, d4})
+                    for (int i = 0; i < 7 && rays[d][i] >= 0 && (empty & Bit(rays[d][i])); ++i) {
+                        Position child = p;
+                        child.kings[side] ^= from | Bit(rays[d][i]);
+                        if (leaf(FastEvaluate(child))) return result;
+                    }
+            }
+        }
+        return any ? result : (maximising ? -100.0 : 100.0);
     }
 
     struct RootRun {
