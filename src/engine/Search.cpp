@@ -98,9 +98,20 @@ inline double FastEvaluate(const Position& p) {
 // position are chained in the order stored, and positions are found through an open-addressing index, so
 // a lookup costs O(1) while the answers are those of a linear scan. Each list (one per number of pieces,
 // 0..32: a saved game may fill every dark square) stops growing at 1 000 001 entries.
+//
+// The index and the entries are allocated and written once, when the table is made, at a size that holds a
+// level-11 search of the middle game; they grow by doubling beyond it. So a search does not stop for the
+// system to supply fresh pages, and emptying the table for the next search is O(1): slots of an older
+// generation count as free.
 
 class TransTable {
 public:
+    TransTable() {
+        m_slots.assign(kInitialSlots, Slot{});
+        m_records.resize(kInitialRecords);
+        m_records.clear();  // keeps the written pages
+    }
+
     void Clear() {
         ++m_generation;
         m_records.clear();
@@ -113,8 +124,7 @@ public:
     }
 
     const double* Find(const Position& p, int ply) const {
-        if (m_slots.empty()) return nullptr;
-        const Slot* s = FindSlot(p);
+        const Slot* s = FindSlot(KeyOf(p));
         if (!s) return nullptr;
         for (std::int32_t r = s->head; r >= 0; r = m_records[static_cast<std::size_t>(r)].next)
             if (m_records[static_cast<std::size_t>(r)].ply <= ply) return &m_records[static_cast<std::size_t>(r)].res;
@@ -126,7 +136,7 @@ public:
         if (count > 1000000) return;
         ++count;
         if ((m_used + 1) * 2 > m_slots.size()) Grow();
-        Slot* s = Insert(p);
+        Slot* s = Insert(KeyOf(p));
         const auto index = static_cast<std::int32_t>(m_records.size());
         m_records.push_back({res, ply, -1});
         if (s->head < 0)
@@ -137,8 +147,15 @@ public:
     }
 
 private:
+    static constexpr std::size_t kInitialSlots = std::size_t(1) << 17;
+    static constexpr std::size_t kInitialRecords = std::size_t(1) << 16;
+
+    struct Key {
+        std::uint64_t men, kings;  // side 1 in the high half
+        bool operator==(const Key&) const = default;
+    };
     struct Slot {
-        Position pos;
+        Key key{};
         std::uint32_t generation = 0;
         std::int32_t head = -1, tail = -1;
     };
@@ -148,44 +165,47 @@ private:
         std::int32_t next;
     };
 
-    static std::uint64_t Hash(const Position& p) {
-        std::uint64_t h = (std::uint64_t(p.men[1]) << 32 | p.men[2]) * 0x9E3779B97F4A7C15ull;
-        h ^= (std::uint64_t(p.kings[1]) << 32 | p.kings[2]) * 0xC2B2AE3D27D4EB4Full;
+    static Key KeyOf(const Position& p) {
+        return {std::uint64_t(p.men[1]) << 32 | p.men[2], std::uint64_t(p.kings[1]) << 32 | p.kings[2]};
+    }
+
+    static std::uint64_t Hash(const Key& k) {
+        const std::uint64_t h = k.men * 0x9E3779B97F4A7C15ull ^ k.kings * 0xC2B2AE3D27D4EB4Full;
         return h ^ (h >> 29);
     }
 
-    const Slot* FindSlot(const Position& p) const {
+    const Slot* FindSlot(const Key& k) const {
         const std::size_t mask = m_slots.size() - 1;
-        for (std::size_t i = Hash(p) & mask;; i = (i + 1) & mask) {
+        for (std::size_t i = Hash(k) & mask;; i = (i + 1) & mask) {
             const Slot& s = m_slots[i];
             if (s.generation != m_generation) return nullptr;
-            if (s.pos == p) return &s;
+            if (s.key == k) return &s;
         }
     }
 
-    Slot* Insert(const Position& p) {
+    Slot* Insert(const Key& k) {
         const std::size_t mask = m_slots.size() - 1;
-        for (std::size_t i = Hash(p) & mask;; i = (i + 1) & mask) {
+        for (std::size_t i = Hash(k) & mask;; i = (i + 1) & mask) {
             Slot& s = m_slots[i];
             if (s.generation != m_generation) {
                 s.generation = m_generation;
-                s.pos = p;
+                s.key = k;
                 s.head = s.tail = -1;
                 ++m_used;
                 return &s;
             }
-            if (s.pos == p) return &s;
+            if (s.key == k) return &s;
         }
     }
 
     void Grow() {
         std::vector<Slot> old;
         old.swap(m_slots);
-        m_slots.assign(old.empty() ? (1u << 16) : old.size() * 2, Slot{});
+        m_slots.assign(old.size() * 2, Slot{});
         m_used = 0;
         for (const Slot& s : old) {
             if (s.generation != m_generation) continue;
-            Slot* n = Insert(s.pos);
+            Slot* n = Insert(s.key);
             n->head = s.head;
             n->tail = s.tail;
         }
