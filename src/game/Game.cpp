@@ -103,7 +103,7 @@ bool Game::BeginOpponentStep() {
     return true;
 }
 
-OpponentStepOutcome Game::ApplyOpponentStep(const Step& step, double now) {
+OpponentStepOutcome Game::ApplyOpponentStep(const Step& step) {
     OpponentStepOutcome out;
     out.step = step;
     if (s.GameResult != ResultRunning || !IsLegalOpponentStep(s.board, s.movable, step)) {
@@ -117,13 +117,20 @@ OpponentStepOutcome Game::ApplyOpponentStep(const Step& step, double now) {
     out.capture = s.movable.mustCapture;
     record.BeforeStep(s, step);
     ApplyStep(s.board, step, out.capture);
-    if (AfterStep(s.board, 1, step.toRow, step.toCol, out.capture, s.movable)) {
+    // `SideToMove` stays 2 until the hand-over, so that no tick takes a step while this one is shown.
+    out.goesOn = AfterStep(s.board, 1, step.toRow, step.toCol, out.capture, s.movable);
+    out.moveFinished = !out.goesOn;
+    return out;
+}
+
+bool Game::HandOverOpponentStep(OpponentStepOutcome& out, double now) {
+    if (!out.applied || s.GameResult != ResultRunning) return false;
+    if (out.goesOn) {
         s.SideToMove = 1;
-        out.goesOn = true;
-        return out;
+        return true;
     }
     // The move is finished; `AfterStep` has found the local player's movable pieces.
-    out.moveFinished = true;
+    const Step& step = out.step;
     s.history.RecordMove(1, s.FirstSide, step.fromRow, step.fromCol, step.toRow, step.toCol);
     record.MoveFinished();
     if (!(s.FirstSide == 1 && s.history.moveNumber == 1) && !s.NetGame) {
@@ -138,7 +145,11 @@ OpponentStepOutcome Game::ApplyOpponentStep(const Step& step, double now) {
     if (s.FirstSide == 2 && s.history.IsRepetitionDraw()) s.GameResult = ResultRepetition;
     out.finishGame = s.GameResult != ResultRunning;
     EnableCommandsAfterOpponentMove();
-    return out;
+    return true;
+}
+
+void Game::CancelOpponentStep() {
+    if (s.GameResult == ResultRunning && s.InGame) s.SideToMove = 1;
 }
 
 void Game::PhaseAfterMove() {
@@ -274,6 +285,9 @@ FinishPlan Game::FinishGame(double now) {
     s.SideIndicatorShown = false;
     StopClocks(now);
     s.commands.Surrender = s.commands.Draw = false;
+    // A finished game against the computer keeps nothing to save but its history, however it ended; a
+    // network game gets Save back after the result window.
+    if (!s.NetGame) s.commands.Save = false;
     plan.mood = s.GameResult == ResultLost ? -1 : s.GameResult == ResultWon ? 1 : 0;
     const bool repetition = s.GameResult == ResultRepetition;
     if (repetition) s.GameResult = ResultDraw;
@@ -322,7 +336,7 @@ int Game::CloseQuestion() const {
     return QuestionLeaveGame;
 }
 
-void Game::LoadPosition(const Board& board, int firstSide, const Header& header, double now) {
+bool Game::LoadPosition(const Board& board, int firstSide, const Header& header, double now) {
     s.board = board;
     s.FirstSide = firstSide == 1 ? 1 : 2;
     s.SideToMove = 2;
@@ -343,8 +357,11 @@ void Game::LoadPosition(const Board& board, int firstSide, const Header& header,
     s.OwnClockRunning = true;
     s.SideIndicator = 2;
     s.SideIndicatorShown = true;
+    s.GameResult = CheckGameOver(s.board, s.movable, s.SideToMove);
+    PhaseAfterMove();
     EnableCommandsAfterOpponentMove();
     record.Begin(s);
+    return s.GameResult != ResultRunning;
 }
 
 bool Game::OpenPlayedGame(const PlayedGame& game, const Header& header, double now) {

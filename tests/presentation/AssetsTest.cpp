@@ -24,11 +24,14 @@ namespace {
 
 const QString kDistDir = QStringLiteral(KORVEL_TEST_DIST_DIR);
 
-// Peak and length of a mono 16-bit WAV file.
+// Peak and length of a mono 16-bit WAV file, and the silence before and after its sound.
 struct WavInfo {
     bool ok = false;
     double seconds = 0;
     double peak = 0;
+    double leadSilence = 0;
+    double tailSilence = 0;
+    double audible() const { return seconds - leadSilence - tailSilence; }
 };
 
 WavInfo ReadWav(const QString& path) {
@@ -48,10 +51,19 @@ WavInfo ReadWav(const QString& path) {
     if (channels != 1 || bits != 16 || rate <= 0 || 44 + bytes != b.size()) {
         return info;
     }
-    for (qsizetype i = 44; i + 1 < b.size(); i += 2) {
-        info.peak = std::max(info.peak, std::abs(qFromLittleEndian<qint16>(b.constData() + i)) / 32768.0);
+    const qsizetype samples = bytes / 2;
+    qsizetype first = -1, last = -1;
+    for (qsizetype i = 0; i < samples; ++i) {
+        const double v = std::abs(qFromLittleEndian<qint16>(b.constData() + 44 + 2 * i)) / 32768.0;
+        info.peak = std::max(info.peak, v);
+        if (v > 0.001) {
+            if (first < 0) first = i;
+            last = i;
+        }
     }
-    info.seconds = static_cast<double>(bytes / 2) / rate;
+    info.seconds = static_cast<double>(samples) / rate;
+    info.leadSilence = static_cast<double>(std::max<qsizetype>(first, 0)) / rate;
+    info.tailSilence = static_cast<double>(samples - 1 - last) / rate;
     info.ok = true;
     return info;
 }
@@ -321,8 +333,14 @@ void AssetsTest::soundsAreAudible() {
         QVERIFY2(info.ok, name);
         QVERIFY2(info.peak > 0.2, name);
         QVERIFY2(info.seconds > 0.05 && info.seconds < 10, name);
+        // The outputs drop the first milliseconds and the last tenth of a second of a stream: every clip
+        // but the rain loop brings its own silence, so its sound is heard whole.
+        if (qstrcmp(name, "SRain") != 0) {
+            QVERIFY2(info.leadSilence >= 0.025 && info.tailSilence >= 0.14, name);
+        }
     }
-    QVERIFY(ReadWav(SoundPath(QStringLiteral("WHod"))).seconds < 0.3);  // a step is a short click
+    const WavInfo click = ReadWav(SoundPath(QStringLiteral("WHod")));
+    QVERIFY(click.audible() > 0.1 && click.audible() < 0.3);  // a step is a short click, heard whole
     QVERIFY(ReadWav(SoundPath(QStringLiteral("SRain"))).seconds >= 4);
 }
 
@@ -341,7 +359,8 @@ void AssetsTest::everyDarkSquareIsSpokenInEveryLanguage() {
                     }
                     QVERIFY2(info.ok, qPrintable(name));
                     QVERIFY2(info.peak > 0.5, qPrintable(name));
-                    QVERIFY2(info.seconds > 0.2 && info.seconds < 1.6, qPrintable(name));
+                    QVERIFY2(info.audible() > 0.2 && info.audible() < 1.6, qPrintable(name));
+                    QVERIFY2(info.leadSilence >= 0.025 && info.tailSilence >= 0.14, qPrintable(name));
                     ++clips;
                 }
             }

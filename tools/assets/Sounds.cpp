@@ -244,14 +244,14 @@ Samples Rain() {
 
 void AddSounds(Catalog& catalog) {
     const QString folder = QStringLiteral("snd");
-    catalog.addWav(folder, QStringLiteral("WHod"), EncodeWav(Hod()));
-    catalog.addWav(folder, QStringLiteral("WRub"), EncodeWav(Rub()));
-    catalog.addWav(folder, QStringLiteral("WWin"), EncodeWav(Win()));
-    catalog.addWav(folder, QStringLiteral("WBad"), EncodeWav(Bad()));
-    catalog.addWav(folder, QStringLiteral("STop10Y"), EncodeWav(Top10Yes()));
-    catalog.addWav(folder, QStringLiteral("STop10N"), EncodeWav(Top10No()));
-    catalog.addWav(folder, QStringLiteral("SMessage"), EncodeWav(Message()));
-    catalog.addWav(folder, QStringLiteral("WAbout"), EncodeWav(About()));
+    catalog.addWav(folder, QStringLiteral("WHod"), EncodeWav(PaddedForPlayback(Hod())));
+    catalog.addWav(folder, QStringLiteral("WRub"), EncodeWav(PaddedForPlayback(Rub())));
+    catalog.addWav(folder, QStringLiteral("WWin"), EncodeWav(PaddedForPlayback(Win())));
+    catalog.addWav(folder, QStringLiteral("WBad"), EncodeWav(PaddedForPlayback(Bad())));
+    catalog.addWav(folder, QStringLiteral("STop10Y"), EncodeWav(PaddedForPlayback(Top10Yes())));
+    catalog.addWav(folder, QStringLiteral("STop10N"), EncodeWav(PaddedForPlayback(Top10No())));
+    catalog.addWav(folder, QStringLiteral("SMessage"), EncodeWav(PaddedForPlayback(Message())));
+    catalog.addWav(folder, QStringLiteral("WAbout"), EncodeWav(PaddedForPlayback(About())));
     catalog.addWav(folder, QStringLiteral("SRain"), EncodeWav(Rain()));
 }
 

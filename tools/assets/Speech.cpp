@@ -95,7 +95,7 @@ bool Speak(const Language& language, const QString& text, bool rising, QByteArra
         *error = QStringLiteral("espeak-ng gave no usable sound for \"%1\"").arg(text);
         return false;
     }
-    *wav = EncodeWav(Trim(samples, rate), rate);
+    *wav = EncodeWav(PaddedForPlayback(Trim(samples, rate), rate), rate);
     return true;
 }
 

@@ -23,6 +23,13 @@ void Put16(QByteArray& b, quint16 v) {
 
 }  // namespace
 
+std::vector<double> PaddedForPlayback(const std::vector<double>& samples, int sampleRate) {
+    std::vector<double> out(static_cast<size_t>(std::lround(kLeadSilenceSeconds * sampleRate)), 0.0);
+    out.insert(out.end(), samples.begin(), samples.end());
+    out.resize(out.size() + static_cast<size_t>(std::lround(kTailSilenceSeconds * sampleRate)), 0.0);
+    return out;
+}
+
 QByteArray EncodeWav(const std::vector<double>& samples, int sampleRate) {
     const quint32 dataBytes = static_cast<quint32>(samples.size() * 2);
     QByteArray b;

@@ -69,7 +69,8 @@ TFormInfo* TFormInfo::ForPlayer(const TPlayerSlot& player, int theme, QWidget* p
     QFont f =
         GameFontForText(FontRole::Casual, CaptionPointSize(name), static_cast<Language>(UiLanguage()), form->caption());
     // The free stand-in face runs wider than the original, so a caption that still does not fit shrinks on.
-    while (f.pointSize() > 8 && QFontMetrics(f).horizontalAdvance(form->caption()) > form->m_caption->width())
+    // The label draws its text 4 pixels wider than the text itself.
+    while (f.pointSize() > 8 && QFontMetrics(f).horizontalAdvance(form->caption()) + 4 > form->m_caption->width())
         f.setPointSize(f.pointSize() - 1);
     form->m_caption->setFont(f);
     return form;

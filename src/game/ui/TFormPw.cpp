@@ -10,6 +10,7 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QTimer>
+#include <algorithm>
 
 #include "game/LocalTournament.h"
 #include "game/ui/ArmedButton.h"
@@ -88,6 +89,18 @@ TFormPw::TFormPw(GameState& s, LocalTournament& tournament, std::string& playerN
     Edit2->setEnabled(true);
     Edit3->setEnabled(newMember);
     Label3->setEnabled(newMember);
+    // The boxes hold a name of up to 20 letters and passwords of 5: a long label (the French "Encore une
+    // fois pour vérifier...") may take some of their width before it takes a smaller size.
+    constexpr int kLastBoxLeft = 290;
+    int widest = 0;
+    for (const QLabel* label : {Label1, Label2, Label3})
+        widest = std::max(widest, QFontMetrics(label->font()).horizontalAdvance(label->text()));
+    const int boxLeft = std::clamp(Label1->x() + widest + 15, Edit1->x(), kLastBoxLeft);
+    const int boxRight = Edit1->geometry().right() + 1;
+    for (QLineEdit* edit : {Edit1, Edit2, Edit3})
+        edit->setGeometry(boxLeft, edit->y(), boxRight - boxLeft, edit->height());
+    for (QLabel* label : {Label1, Label2, Label3}) label->resize(boxLeft - 15 - label->x(), label->height());
+    FitLabels();
 }
 
 TFormPw::TFormPw(GameState& s, LocalTournament* tournament, NetConnectionSetup net, int theme, QWidget* parent)
@@ -192,9 +205,29 @@ TFormPw::TFormPw(GameState& s, LocalTournament* tournament, NetConnectionSetup n
     Edit3->setText(QString::fromStdString(*m_netSetup.serverPort));
     ChooseRole(1);
     m_s.StartConfirmed = false;
+    FitLabels();
 }
 
 TFormPw::~TFormPw() = default;
+
+void TFormPw::FitLabels() {
+    // The labels before the boxes keep one size, their own or the largest at which the longest of them (the
+    // French "Encore une fois pour vérifier...") ends clear of its box.
+    constexpr int kLabelPixels = 20;
+    constexpr int kSmallestPixels = 12;
+    constexpr int kGapToBox = 4;
+    QList<QLabel*> labels{Label1, Label2, Label3};
+    if (Label5 != nullptr) labels << Label5;
+    QFont font = ComicFont(kLabelPixels);
+    auto widest = [&labels](const QFont& f) {
+        int w = 0;
+        for (const QLabel* label : labels) w = std::max(w, QFontMetrics(f).horizontalAdvance(label->text()));
+        return w;
+    };
+    while (font.pixelSize() > kSmallestPixels && widest(font) > Label1->width() - kGapToBox)
+        font.setPixelSize(font.pixelSize() - 1);
+    for (QLabel* label : labels) label->setFont(font);
+}
 
 void TFormPw::BuildControls() {
     setObjectName(QStringLiteral("FormPw"));

@@ -99,6 +99,7 @@ protected:
 private:
     void BuildControls();
     void ShowMessage(const QString& text, QLineEdit* focus);
+    void FitLabels();
     void ConfirmNetwork(const QString& name);
     void ChooseRole(int role);
     void StopAttempt();

@@ -2,6 +2,7 @@
 #include "presentation/ThemePaint.h"
 
 #include <QCloseEvent>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPainter>
 
@@ -14,6 +15,19 @@
 #include "presentation/ThemeColors.h"
 
 namespace korvel {
+
+namespace {
+
+// A caption longer than its label (German and French top-ten messages) takes a smaller size rather than
+// being cut; the label draws its text 4 pixels wider than the text itself.
+void FitCaption(TVyxLabel* label) {
+    QFont font = label->font();
+    while (font.pointSize() > 8 && QFontMetrics(font).horizontalAdvance(label->caption()) + 4 > label->width())
+        font.setPointSize(font.pointSize() - 1);
+    label->setFont(font);
+}
+
+}  // namespace
 
 TFormQuest::TFormQuest(int state, const QString& detail, QWidget* parent) : QDialog(parent), m_state(state) {
     setObjectName(QStringLiteral("FormQuest"));
@@ -36,6 +50,7 @@ TFormQuest::TFormQuest(int state, const QString& detail, QWidget* parent) : QDia
             m_caption->setAlign(TVyxLabel::DCenter);
             m_caption->setGeometry(textLeft, 10, textWidth, 50);
             m_caption->setCaption(Tx(layout.firstText));
+            FitCaption(m_caption);
             m_first = new ArmedButton(Tx("Ok"), this);
             m_second = new ArmedButton(Tx("To menu"), this);
             break;
@@ -52,6 +67,8 @@ TFormQuest::TFormQuest(int state, const QString& detail, QWidget* parent) : QDia
             m_caption2->setGeometry(textLeft, 54, textWidth, 30);
             m_caption->setCaption(Tx(layout.firstText));
             m_caption2->setCaption(detail);
+            FitCaption(m_caption);
+            FitCaption(m_caption2);
             m_first = new ArmedButton(Tx("Ok"), this);
             break;
         case QuestionKind::YesNo:

@@ -1,8 +1,10 @@
 #include "game/ui/UiText.h"
 
+#include <QCoreApplication>
 #include <string_view>
 #include <unordered_map>
 
+#include "presentation/QtTranslations.h"
 #include "texts/Texts.h"
 
 namespace korvel {
@@ -13,7 +15,11 @@ int g_theme = 0;
 }  // namespace
 
 int UiLanguage() { return g_language; }
-void SetUiLanguage(int language) { g_language = language >= 0 && language < 4 ? language : 0; }
+void SetUiLanguage(int language) {
+    g_language = language >= 0 && language < 4 ? language : 0;
+    // The file dialogs and the other texts of Qt itself follow the language too.
+    if (QCoreApplication::instance() != nullptr) UseQtTranslations(static_cast<Language>(g_language));
+}
 
 int UiTheme() { return g_theme; }
 void SetUiTheme(int theme) { g_theme = theme == 1 ? 1 : 0; }

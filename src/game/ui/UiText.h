@@ -8,7 +8,8 @@
 
 namespace korvel {
 
-// The current interface language, 0 English .. 3 French.
+// The current interface language, 0 English .. 3 French. Setting it also switches Qt's own texts (the
+// file dialogs) to the language.
 int UiLanguage();
 void SetUiLanguage(int language);
 

@@ -6,9 +6,11 @@
 namespace korvel {
 namespace {
 
-// Comic Neue (fonts-comic-neue) has every letter of the English, German and French texts; Andika
-// (fonts-sil-andika), a plain hand-lettered face with Cyrillic, stands beside it for Russian. DejaVu comes
-// with the system and covers everything, so a missing package still shows every letter.
+// Fantasque Sans (fonts-fantasque-sans) is a comic-style hand-lettered face with Latin and Cyrillic letters,
+// so all four languages, and a Cyrillic name in a Latin label, look alike. Comic Neue (Latin only) and Andika
+// (a plainer Cyrillic face) stand in where it is missing; DejaVu comes with the system and covers everything,
+// so a missing package still shows every letter.
+const QString kFantasque = QStringLiteral("Fantasque Sans Mono");
 const QString kComicNeue = QStringLiteral("Comic Neue");
 const QString kAndika = QStringLiteral("Andika");
 const QString kDejaVuSans = QStringLiteral("DejaVu Sans");
@@ -70,9 +72,9 @@ QStringList GameFontFamilies(FontRole role, Language language) {
         case FontRole::Casual: break;
     }
     if (language == Language::Russian) {
-        return {kAndika, kDejaVuSans};
+        return {kFantasque, kAndika, kDejaVuSans};
     }
-    return {kComicNeue, kAndika, kDejaVuSans};
+    return {kFantasque, kComicNeue, kAndika, kDejaVuSans};
 }
 
 QString GameFontFamily(FontRole role, Language language) {

@@ -1,9 +1,10 @@
 #pragma once
 // The program's three font families and their free stand-ins. Windows ask for "Comic Sans MS" (most
-// texts), "Courier" and "Arial"; here they get Comic Neue, a free monospace and a free sans. Comic Neue has
-// no Cyrillic letters, so a Russian label takes a Cyrillic casual face for the whole label rather than
-// mixing two faces letter by letter. Where the original program switched the font's character set to 204
-// for Russian, code here passes the interface language to GameFont.
+// texts), "Courier" and "Arial"; here they get a free comic-style face with Latin and Cyrillic letters, a
+// free monospace and a free sans. Where that face is missing, the Latin stand-in has no Cyrillic letters, so
+// a Russian label takes a Cyrillic casual face for the whole label rather than mixing two faces letter by
+// letter. Where a window would switch the font's character set to 204 for Russian, code here passes the
+// interface language to GameFont.
 
 #include <QFont>
 #include <QString>

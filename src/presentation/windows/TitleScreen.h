@@ -5,8 +5,11 @@
 // every 12 frames, and two small sprites circling the panels one pixel per frame. A 10 ms timer draws each
 // frame into an off-screen picture of the window's size, which the widget copies to the screen.
 
+#include <QFont>
 #include <QImage>
+#include <QList>
 #include <QPoint>
+#include <QPolygonF>
 #include <QTimer>
 #include <QWidget>
 
@@ -44,6 +47,15 @@ public:
     static int LetterColour(int index, int frame) { return (index + frame / kFramesPerColourStep) % kColourCount; }
     const QImage& picture() const { return m_picture; }
 
+    // A text of the screen as it is laid out for the language: where it is drawn (the rotated subtitle's
+    // area is a slanted box) and the panel area it must stay in.
+    struct DrawnText {
+        QString text;
+        QPolygonF area;
+        QRectF room;
+    };
+    const QList<DrawnText>& drawnTexts() const { return m_texts; }
+
 signals:
     void clicked();
 
@@ -52,6 +64,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
 
 private:
+    void Layout();
     void DrawFrame();
 
     Language m_language = Language::English;
@@ -60,6 +73,9 @@ private:
     QImage m_logo;
     QImage m_sprites[2];
     QTimer m_timer;
+    QList<DrawnText> m_texts;
+    QFont m_subtitleFont;
+    QPointF m_subtitleBaseline;
 };
 
 }  // namespace korvel

@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
@@ -16,6 +17,8 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+#include <QToolTip>
 
 #include <cstdlib>
 #include <memory>
@@ -34,6 +37,7 @@
 #include "storage/Installation.h"
 #include "storage/InstallationSettings.h"
 #include "storage/MembersFile.h"
+#include "storage/ViewSettings.h"
 #include "texts/Texts.h"
 
 using namespace korvel;
@@ -117,6 +121,11 @@ struct Program {
         form->OpenOptions(inGame);
     }
 };
+
+int FileLines(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? static_cast<int>(file.readAll().count('\n')) : -1;
+}
 
 QString L(const TLangText& t, Language lang) { return QString::fromStdString(Lang(t, lang)); }
 
@@ -203,6 +212,7 @@ private slots:
     void titleClickOpensTheMenuScreen();
     void closingDuringTheTitleClosesAtOnce();
     void sideIconsSayTheyAreUnavailable();
+    void menuHintsAfterAModalWindow();
     void languageDuringAGame();
     void perspectiveBoardAndPieceSets();
     void rainOnlyOnTheMenuScreen();
@@ -361,6 +371,28 @@ void StartupTest::sideIconsSayTheyAreUnavailable() {
                                       L(kTxtServiceUnavailable, Language::French)}));
 }
 
+// The hints name the icons-only buttons; they keep appearing after a modal window has been opened and
+// closed, also when the window manager then leaves the main window inactive.
+void StartupTest::menuHintsAfterAModalWindow() {
+    ProgramFolder folder;
+    folder.writeConfiguration([](Configuration& c) { c.Language = 2; });
+    Program p(folder.path);
+    QVERIFY(p.started());
+    p.clickTitle();
+    QDialog modal(p.form.get());
+    QTimer::singleShot(50, &modal, &QDialog::accept);
+    modal.exec();
+    QApplication::setActiveWindow(nullptr);
+    QVERIFY(!p.form->isActiveWindow());
+    FramePlayer* button = p.form->menuScreen()->button(MenuCommand::SingleGamePC);
+    QTest::mouseMove(button, QPoint(20, 20));
+    QTest::mouseMove(button, QPoint(22, 21));
+    QTRY_VERIFY_WITH_TIMEOUT(QToolTip::isVisible(), 3000);
+    QCOMPARE(QToolTip::text(), button->toolTip());
+    QCOMPARE(QToolTip::text(), L(kTxtSingleGameWithPC, Language::German));
+    QToolTip::hideText();
+}
+
 void StartupTest::languageDuringAGame() {
     ProgramFolder folder;
     Program p(folder.path);
@@ -469,9 +501,13 @@ void StartupTest::configurationWrittenAndReadBack() {
             w.rainBox()->setChecked(true);
             w.soundBox()->setChecked(false);
             w.timeBox()->setChecked(false);
+            w.opponentMoveBox()->setChecked(false);
         });
         QVERIFY(p.form->close());
     }
+    // The opponent's move shown lives in its own file; the configuration keeps its nineteen lines.
+    QCOMPARE(FileLines(folder.path + QStringLiteral("/Korvel.cfg")), 19);
+    QVERIFY(!LoadViewSettings(folder.file(kViewSettingsFileName)).ShowOpponentMove);
     const Configuration c = folder.configuration();
     QCOMPARE(c.Language, 2);
     QCOMPARE(c.BoardStyle, 12);
@@ -494,6 +530,7 @@ void StartupTest::configurationWrittenAndReadBack() {
     QCOMPARE(next.form->settings().FirstMoveSetting, 1);
     QVERIFY(!next.form->settings().SoundOn);
     QVERIFY(next.form->configuration().RainOn);
+    QVERIFY(!next.form->settings().ShowOpponentMove);
     QCOMPARE(next.form->gameMenu()->title(), QStringLiteral("Spiel"));
 }
 

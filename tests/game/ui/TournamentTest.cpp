@@ -13,6 +13,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <algorithm>
 #include <functional>
@@ -474,7 +475,6 @@ void TournamentTest::fontsOfTheWindows() {
     QVERIFY(t.Load().ok());
     const QString latin = GameFontFamily(FontRole::Casual, Language::English);
     const QString cyrillic = GameFontFamily(FontRole::Casual, Language::Russian);
-    QVERIFY(latin != cyrillic);
     for (int language : {0, 1}) {
         SetUiLanguage(language);
         const QString family = language == 1 ? cyrillic : latin;
@@ -484,7 +484,7 @@ void TournamentTest::fontsOfTheWindows() {
         table.show();
         QCOMPARE(table.newPlayerButton()->font().family(), family);
         QCOMPARE(table.slotButton(1)->font().family(), family);
-        // A Cyrillic name takes the Cyrillic face whatever the language.
+        // A Cyrillic name is drawn in a face with Cyrillic letters whatever the language.
         QCOMPARE(table.slotButton(2)->font().family(), cyrillic);
         s.GameSlot = kNewMemberSlot;
         TFormPw pw(s, t, playerName, 0, &table);

@@ -748,8 +748,7 @@ void WindowTest::fontsFollowTheLanguage() {
         }
         QCOMPARE(f.form->findChild<TVyxLabel*>(QStringLiteral("VyxLabelName"))->font().families().value(0), family);
     }
-    QCOMPARE(GameFontFamily(FontRole::Casual, Language::Russian), QStringLiteral("Andika"));
-    QCOMPARE(GameFontFamily(FontRole::Casual, Language::English), QStringLiteral("Comic Neue"));
+    QCOMPARE(GameFontFamily(FontRole::Casual, Language::Russian), GameFontFamily(FontRole::Casual, Language::English));
 }
 
 // Pictures of the game screen to look at: set KORVEL_SHOTS_DIR to a folder.

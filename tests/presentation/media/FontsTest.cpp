@@ -26,9 +26,15 @@ private:
 private slots:
     void initTestCase() { InstallFontSubstitutions(); }
 
-    void englishUsesComicNeue() {
-        const QFont font = GameFont(FontRole::Casual, 12, Language::English);
-        QCOMPARE(QFontInfo(font).family(), QStringLiteral("Comic Neue"));
+    // The four languages look alike: one comic-style face, with the Latin letters of English, German and
+    // French and the Cyrillic ones of Russian.
+    void oneInformalFaceForAllFourLanguages() {
+        const QString family = QFontInfo(GameFont(FontRole::Casual, 12, Language::English)).family();
+        QCOMPARE(family, QStringLiteral("Fantasque Sans Mono"));
+        for (Language lang : {Language::Russian, Language::German, Language::French}) {
+            QCOMPARE(QFontInfo(GameFont(FontRole::Casual, 12, lang)).family(), family);
+        }
+        QCOMPARE(QFontInfo(QFont(QStringLiteral("Comic Sans MS"), 12)).family(), family);
     }
 
     // One face for the whole Russian label: the face chosen must hold every Russian letter itself.
@@ -43,7 +49,6 @@ private slots:
         for (QChar c : alphabet) {
             QVERIFY2(metrics.inFont(c), qPrintable(QString(c)));
         }
-        QVERIFY(QFontInfo(font).family() != QStringLiteral("Comic Neue"));
     }
 
     // Every text of the table, in every language, is drawn by one face holding all its letters.
@@ -65,11 +70,12 @@ private slots:
         }
     }
 
-    void cyrillicNickInEnglishWindowTakesTheCyrillicFace() {
+    // A mixed label ("Иван : Computer") is drawn in one face, the same as the rest of the window.
+    void cyrillicNickInEnglishWindowKeepsTheWindowsFace() {
         const QFont latin = GameFontForText(FontRole::Casual, 12, Language::English, QStringLiteral("Ivan"));
-        const QFont cyrillic = GameFontForText(FontRole::Casual, 12, Language::English, QStringLiteral("Иван"));
-        QCOMPARE(QFontInfo(latin).family(), QStringLiteral("Comic Neue"));
-        QCOMPARE(QFontInfo(cyrillic).family(), GameFontFamily(FontRole::Casual, Language::Russian));
+        const QFont mixed = GameFontForText(FontRole::Casual, 12, Language::English, QStringLiteral("Иван : Computer"));
+        QCOMPARE(QFontInfo(mixed).family(), QFontInfo(latin).family());
+        QCOMPARE(Uncovered(mixed, QStringLiteral("Иван : Computer")), QString());
     }
 
     void originalFamilyNamesFindTheStandIns_data() {
@@ -86,7 +92,9 @@ private slots:
         QCOMPARE(int(FontRoleOf(family)), role);
         const QFontInfo info(QFont(family, 12));
         QCOMPARE(info.family(), GameFontFamily(FontRole(role), Language::English));
-        QCOMPARE(info.fixedPitch(), FontRole(role) == FontRole::Monospace);
+        // The casual face is monospaced too; "Courier" must be.
+        if (FontRole(role) == FontRole::Monospace) QVERIFY(info.fixedPitch());
+        if (FontRole(role) == FontRole::Sans) QVERIFY(!info.fixedPitch());
     }
 
     void fontsHaveTheAskedSize() {
