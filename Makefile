@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: run test build deps configure format format-check bench clean
+.PHONY: run test build deps configure format format-check bench club-bench clean
 
 deps:
 	bash scripts/install-deps.sh
@@ -22,6 +22,9 @@ test: build
 
 bench: build
 	$(BUILD)/bin/korvel-engine bench
+
+club-bench: build
+	$(BUILD)/bin/korvel-club-bench
 
 SOURCES = find src tests tools server -name '*.cpp' -o -name '*.h' 2>/dev/null
 

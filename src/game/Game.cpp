@@ -103,7 +103,7 @@ bool Game::BeginOpponentStep() {
     return true;
 }
 
-OpponentStepOutcome Game::ApplyOpponentStep(const Step& step, double now) {
+OpponentStepOutcome Game::ApplyOpponentStep(const Step& step) {
     OpponentStepOutcome out;
     out.step = step;
     if (s.GameResult != ResultRunning || !IsLegalOpponentStep(s.board, s.movable, step)) {
@@ -117,13 +117,20 @@ OpponentStepOutcome Game::ApplyOpponentStep(const Step& step, double now) {
     out.capture = s.movable.mustCapture;
     record.BeforeStep(s, step);
     ApplyStep(s.board, step, out.capture);
-    if (AfterStep(s.board, 1, step.toRow, step.toCol, out.capture, s.movable)) {
+    // `SideToMove` stays 2 until the hand-over, so that no tick takes a step while this one is shown.
+    out.goesOn = AfterStep(s.board, 1, step.toRow, step.toCol, out.capture, s.movable);
+    out.moveFinished = !out.goesOn;
+    return out;
+}
+
+bool Game::HandOverOpponentStep(OpponentStepOutcome& out, double now) {
+    if (!out.applied || s.GameResult != ResultRunning) return false;
+    if (out.goesOn) {
         s.SideToMove = 1;
-        out.goesOn = true;
-        return out;
+        return true;
     }
     // The move is finished; `AfterStep` has found the local player's movable pieces.
-    out.moveFinished = true;
+    const Step& step = out.step;
     s.history.RecordMove(1, s.FirstSide, step.fromRow, step.fromCol, step.toRow, step.toCol);
     record.MoveFinished();
     if (!(s.FirstSide == 1 && s.history.moveNumber == 1) && !s.NetGame) {
@@ -138,7 +145,11 @@ OpponentStepOutcome Game::ApplyOpponentStep(const Step& step, double now) {
     if (s.FirstSide == 2 && s.history.IsRepetitionDraw()) s.GameResult = ResultRepetition;
     out.finishGame = s.GameResult != ResultRunning;
     EnableCommandsAfterOpponentMove();
-    return out;
+    return true;
+}
+
+void Game::CancelOpponentStep() {
+    if (s.GameResult == ResultRunning && s.InGame) s.SideToMove = 1;
 }
 
 void Game::PhaseAfterMove() {

@@ -22,7 +22,7 @@ struct OpponentStepOutcome {
     bool announceStart = false;  // the first step of the opponent's move: the start square is spoken
     bool goesOn = false;         // a capture sequence goes on next tick
     bool moveFinished = false;
-    bool finishGame = false;  // the game ended with this move: the window runs `FinishGame`
+    bool finishGame = false;  // the game ended with this move (known once the turn is handed over)
 };
 
 enum class DropKind {
@@ -75,10 +75,15 @@ public:
     // Steps 1 and 2 of the tick: true when the opponent is to step now; `SideToMove` is then 2 so that a
     // nested tick does nothing, and `SearchPlies` is set for the computer's step.
     bool BeginOpponentStep();
-    // Applies the opponent's step found by the search (or received), steps 4 to 10 without sounds and
-    // drawing. A step that is not legal for side 1 in the position is not applied; the turn is given back.
-    OpponentStepOutcome ApplyOpponentStep(const Step& step, double now);
-    // Gives the turn back to the opponent when its step was abandoned (the search stopped).
+    // Applies the opponent's step found by the search (or received) to the position: the start square's
+    // announcement, the step itself, whether its capture goes on. A step that is not legal for side 1 in
+    // the position is not applied, and the turn stays with the opponent for its next tick.
+    OpponentStepOutcome ApplyOpponentStep(const Step& step);
+    // The hand-over after an applied step, once it has been shown and heard: back to the opponent for
+    // the next jump of its capture, or the end of its move (history, clocks, game-over tests, commands).
+    // Fills `finishGame`. False, and nothing happens, when the game ended meanwhile.
+    bool HandOverOpponentStep(OpponentStepOutcome& out, double now);
+    // Gives the turn back to the opponent when the step asked for will not come (its search stopped).
     void CancelOpponentStep();
 
     // --- The local player's mouse input, in board coordinates ---

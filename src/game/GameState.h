@@ -56,8 +56,6 @@ struct DragState {
     bool DraggingKing = false;
     int SelectedRow = 0;  // (0, 0) when nothing is selected
     int SelectedCol = 0;
-    int GrabOffsetX = 0;
-    int GrabOffsetY = 0;
 };
 
 struct GameState {

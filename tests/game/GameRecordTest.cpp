@@ -57,8 +57,9 @@ void ComputerMove(Game& g) {
         ASSERT_TRUE(g.BeginOpponentStep());
         const auto steps = EnumerateSteps(g.s.board, g.s.movable);
         ASSERT_FALSE(steps.empty());
-        const OpponentStepOutcome out = g.ApplyOpponentStep(steps.front(), 1.0);
+        OpponentStepOutcome out = g.ApplyOpponentStep(steps.front());
         ASSERT_TRUE(out.applied);
+        g.HandOverOpponentStep(out, 1.0);
         if (out.moveFinished) return;
     }
 }
@@ -173,7 +174,9 @@ TEST(LastMove, EverySquareOfTheComputersCaptureUntilThePlayerPicksUpAPiece) {
     PlayerMove(g, {{10, 3, 9, 4}});
     for (const Step& jump : {Step{3, 4, 5, 6}, Step{5, 6, 7, 4}, Step{7, 4, 9, 6}}) {
         ASSERT_TRUE(g.BeginOpponentStep());
-        ASSERT_TRUE(g.ApplyOpponentStep(jump, 2.0).applied);
+        OpponentStepOutcome out = g.ApplyOpponentStep(jump);
+        ASSERT_TRUE(out.applied);
+        g.HandOverOpponentStep(out, 2.0);
     }
     using Squares = std::vector<std::pair<int, int>>;
     EXPECT_EQ(g.record.OpponentMoveSquares(), (Squares{{3, 4}, {5, 6}, {7, 4}, {9, 6}}));

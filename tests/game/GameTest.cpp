@@ -29,6 +29,13 @@ Game StartedGame(int firstMove, const Board& board, int side) {
     return g;
 }
 
+// The opponent's step applied and, once shown, handed over, as the match does it.
+OpponentStepOutcome PlayOpponentStep(Game& g, const Step& step, double now) {
+    OpponentStepOutcome out = g.ApplyOpponentStep(step);
+    g.HandOverOpponentStep(out, now);
+    return out;
+}
+
 TEST(GameStart, SingleGameSetsNamesHistoryAndMenus) {
     Game g;
     g.s.FirstMoveSetting = 1;
@@ -81,7 +88,7 @@ TEST(TurnFlow, ComputerThreeJumpCaptureIsThreeTicksAndOneHistoryLine) {
         ASSERT_TRUE(g.BeginOpponentStep());
         EXPECT_EQ(g.s.SideToMove, 2);
         EXPECT_FALSE(g.BeginOpponentStep()) << "a nested tick must do nothing";
-        const OpponentStepOutcome out = g.ApplyOpponentStep(jumps[i], 10.0);
+        const OpponentStepOutcome out = PlayOpponentStep(g, jumps[i], 10.0);
         EXPECT_TRUE(out.applied);
         EXPECT_TRUE(out.capture);
         EXPECT_EQ(out.announceStart, i == 0);
@@ -150,7 +157,7 @@ TEST(TurnFlow, CommandsWhileTheOpponentIsToMoveAndTheDrawFromMoveFifty) {
     EXPECT_FALSE(g.PickUp(8, 7)) << "the player cannot pick up while the opponent is to move";
     ASSERT_TRUE(g.BeginOpponentStep());
     EXPECT_FALSE(g.PickUp(8, 7)) << "nor while the computer thinks";
-    g.ApplyOpponentStep({5, 4, 6, 3}, 4.0);
+    PlayOpponentStep(g, {5, 4, 6, 3}, 4.0);
     EXPECT_TRUE(g.s.commands.Surrender && g.s.commands.Save && g.s.commands.ToMenu);
     EXPECT_FALSE(g.s.commands.Draw) << "move 2";
 
@@ -164,7 +171,7 @@ TEST(TurnFlow, CommandsWhileTheOpponentIsToMoveAndTheDrawFromMoveFifty) {
         g.s.history.moveNumber = moveNumber;
         g.s.history.lines.resize(static_cast<std::size_t>(moveNumber + 3), "x");
         ASSERT_TRUE(g.BeginOpponentStep());
-        ASSERT_TRUE(g.ApplyOpponentStep({4, 3, 5, 4}, 5.0).applied);
+        ASSERT_TRUE(PlayOpponentStep(g, {4, 3, 5, 4}, 5.0).applied);
         EXPECT_EQ(g.s.commands.Draw, moveNumber == 49)
             << "the move counter has just passed to " << g.s.history.moveNumber;
     }
@@ -176,7 +183,7 @@ TEST(TurnFlow, FirstMovesDoNotChargeTheClocks) {
     SetInitialPosition(g.s.board);
     g.s.movable = FindMovablePieces(1, g.s.board);
     ASSERT_TRUE(g.BeginOpponentStep());
-    g.ApplyOpponentStep({5, 4, 6, 3}, 30.0);
+    PlayOpponentStep(g, {5, 4, 6, 3}, 30.0);
     EXPECT_EQ(g.s.OpponentTime, 0.0);
     EXPECT_TRUE(g.s.OwnClockRunning);
     ASSERT_TRUE(g.PickUp(8, 5));
@@ -192,7 +199,7 @@ TEST(TurnFlow, FirstMovesDoNotChargeTheClocks) {
     h.FinishOwnMove(h.Drop(7, 4).step, 20.0);
     EXPECT_EQ(h.s.OwnTime, 0.0);
     ASSERT_TRUE(h.BeginOpponentStep());
-    h.ApplyOpponentStep({5, 4, 6, 3}, 23.5);
+    PlayOpponentStep(h, {5, 4, 6, 3}, 23.5);
     EXPECT_DOUBLE_EQ(h.s.OpponentTime, 3.5);
 }
 
@@ -203,7 +210,7 @@ TEST(TurnFlow, RefusedOpponentStepLeavesThePositionAndTheTurn) {
     const Board before = g.s.board;
     for (const Step& bad : {Step{5, 4, 7, 6}, Step{4, 3, 5, 4}, Step{0, 0, 5, 4}, Step{5, 4, 4, 3}}) {
         ASSERT_TRUE(g.BeginOpponentStep());
-        EXPECT_FALSE(g.ApplyOpponentStep(bad, 1.0).applied);
+        EXPECT_FALSE(PlayOpponentStep(g, bad, 1.0).applied);
         EXPECT_EQ(g.s.board, before);
         EXPECT_EQ(g.s.SideToMove, 1);
     }
@@ -224,7 +231,7 @@ TEST(TurnFlow, SixRepeatedFullMovesEndInADrawWithTwoResultWindows) {
         ASSERT_FALSE(g.FinishOwnMove(out.step, i));
         ASSERT_TRUE(g.BeginOpponentStep());
         const Step reply = i % 2 == 0 ? Step{3, 4, 4, 3} : Step{4, 3, 3, 4};
-        ended = g.ApplyOpponentStep(reply, i).finishGame;
+        ended = PlayOpponentStep(g, reply, i).finishGame;
         EXPECT_EQ(ended, i == 5) << i;
     }
     ASSERT_TRUE(ended);
@@ -301,7 +308,7 @@ TEST(Leaving, LeaveToMenuAbandonsTheGame) {
     EXPECT_FALSE(g.s.InGame);
     EXPECT_EQ(g.s.MenuState, 1);
     const Board before = g.s.board;
-    EXPECT_FALSE(g.ApplyOpponentStep({5, 4, 6, 3}, 1.0).applied) << "a step found for a left game is dropped";
+    EXPECT_FALSE(PlayOpponentStep(g, {5, 4, 6, 3}, 1.0).applied) << "a step found for a left game is dropped";
     EXPECT_EQ(g.s.board, before);
     EXPECT_FALSE(g.BeginOpponentStep());
 }

@@ -22,6 +22,7 @@
 
 #include "engine/Search.h"
 #include "game/Game.h"
+#include "net/NetGameRules.h"
 #include "net/PeerLink.h"
 #include "storage/Cp1251.h"
 
@@ -196,7 +197,7 @@ private:
             m_link.SendStep(step);
             if (!dropped.moveFinished()) continue;
             const bool over = m_game.FinishOwnMove(step, Now());
-            if (s.GameSlot == kOnlineTournamentSlot || !(s.FirstSide == 2 && s.history.moveNumber == 1))
+            if (MoveReportsTime(s.GameSlot == kOnlineTournamentSlot, s.FirstSide, s.history.moveNumber))
                 m_link.SendTimeReport(s.OwnTime);
             if (over) return Finished();
             return;
@@ -209,21 +210,20 @@ private:
         s.RemoteStep = step;
         s.RemoteStepReady = true;
         if (!m_game.BeginOpponentStep()) return Broken("a step out of turn");
-        const OpponentStepOutcome out = m_game.ApplyOpponentStep(step, Now());
+        OpponentStepOutcome out = m_game.ApplyOpponentStep(step);
         if (!out.applied) return Broken("an illegal step");
+        m_game.HandOverOpponentStep(out, Now());
         if (out.finishGame) return Finished();
         if (out.moveFinished) QTimer::singleShot(0, this, &Peer::OwnMove);
     }
 
     void ControlMessage(Control control) {
         GameState& s = m_game.s;
-        if (s.GameResult != ResultRunning || !s.InGame) return;
+        // This peer never offers a draw, so no answer to one acts.
+        if (!ControlMayAct(control, {s.InGame, s.GameResult, false, s.GameSlot == kOnlineTournamentSlot})) return;
         switch (control) {
-            case Control::Surrender: s.GameResult = ResultWon; return Finished();
-            case Control::TimeUp:
-                if (s.GameSlot != kOnlineTournamentSlot) return;
-                s.GameResult = ResultWon;
-                return Finished();
+            case Control::Surrender:
+            case Control::TimeUp: s.GameResult = ResultWon; return Finished();
             case Control::DrawOffer:
                 if (m_options.acceptDraw) {
                     m_link.SendControl(Control::DrawAccepted);
@@ -233,7 +233,7 @@ private:
                 m_link.SendControl(Control::DrawRefused);
                 return;
             case Control::DrawAccepted:
-            case Control::DrawRefused: return;  // this peer never offers a draw
+            case Control::DrawRefused: return;
         }
     }
 

@@ -23,7 +23,6 @@
 #include "game/LocalTournament.h"
 #include "game/ui/ArmedButton.h"
 #include "game/ui/BoardPictures.h"
-#include "game/ui/SearchWorker.h"
 #include "game/ui/StartupParts.h"
 #include "game/ui/TFormQuest.h"
 #include "game/ui/TVyxLabel.h"
@@ -113,11 +112,11 @@ TForm1::TForm1(const WindowSettings& settings, QWidget* parent) : QMainWindow(pa
     // must not depend on it.
     setAttribute(Qt::WA_AlwaysShowToolTips);
     InitKorvelAssets();
-    m_clock.start();
     SetUiLanguage(settings.Language);
     SetUiTheme(settings.Theme);
-    m_game.s.LevelSetting = settings.LevelSetting;
-    m_game.s.FirstMoveSetting = settings.FirstMoveSetting;
+    m_match = new Match(this);
+    m_match->SetLevel(settings.LevelSetting);
+    m_match->SetFirstMove(settings.FirstMoveSetting);
     m_programFolder = QCoreApplication::applicationDirPath();
     m_media = std::make_unique<MediaSound>(settings.SoundOn, settings.VoiceOn);
     m_sound = m_media.get();
@@ -195,28 +194,19 @@ TForm1::TForm1(const WindowSettings& settings, QWidget* parent) : QMainWindow(pa
     RxGIFAnHand->load(QStringLiteral("GHand"));
     RxGIFAnHand->hide();
 
-    // Timers
-    Timer1 = new QTimer(this);
-    Timer1->setObjectName(QStringLiteral("Timer1"));
-    Timer1->setInterval(1000);
-    connect(Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
-    Timer1->start();
-    TimerPl1 = new QTimer(this);
-    TimerPl2 = new QTimer(this);
-    TimerPl1->setInterval(1000);
-    TimerPl2->setInterval(1000);
-    connect(TimerPl1, &QTimer::timeout, this, [this] {
-        m_game.ClockTick(1, Now());
-        ShowClocks();
-    });
-    connect(TimerPl2, &QTimer::timeout, this, [this] {
-        m_game.ClockTick(2, Now());
-        ShowClocks();
-    });
+    // The running game speaks to the window only through these.
+    connect(m_match, &Match::turnTaken, this, &TForm1::OnTurnTaken);
+    connect(m_match, &Match::searchStarted, this, &TForm1::OnSearchStarted);
+    connect(m_match, &Match::searchProgress, ProgressBar1, &QProgressBar::setValue);
+    connect(m_match, &Match::searchEnded, this, &TForm1::OnSearchEnded);
+    connect(m_match, &Match::opponentStepApplied, this, &TForm1::OnOpponentStepApplied);
+    connect(m_match, &Match::opponentJumpGoesOn, this, &TForm1::SyncControls);
+    connect(m_match, &Match::moveFinished, this, &TForm1::OnMoveFinished);
+    connect(m_match, &Match::gameFinished, this, &TForm1::OnGameFinished);
+    connect(m_match, &Match::clocksChanged, this, &TForm1::ShowClocks);
 
     ConnectTournamentCommands();
 
-    m_search = new SearchThread(this);
     m_ask = [this](int state, const QString& detail) { return TFormQuest::Ask(this, state, detail); };
     m_showMessage = [this](const QString& text) {
         const QStringList lines = text.split(QLatin1Char('\n'));
@@ -230,25 +220,25 @@ TForm1::TForm1(const WindowSettings& settings, QWidget* parent) : QMainWindow(pa
 }
 
 TForm1::~TForm1() {
-    // The search thread goes first, so that no result is posted to a window being destroyed.
-    delete m_search;
-    m_search = nullptr;
+    // The match and its search thread go first, so that nothing reaches a window being destroyed.
+    delete m_match;
+    m_match = nullptr;
 }
 
 QWidget* TForm1::canvas() const { return m_canvas; }
 
-void TForm1::setTurnInterval(int ms) { Timer1->setInterval(ms); }
+void TForm1::setTurnInterval(int ms) { m_match->setTurnInterval(ms); }
 
-bool TForm1::searchRunning() const { return m_searching; }
+bool TForm1::searchRunning() const { return m_match->thinking(); }
 
-bool TForm1::searchThreadBusy() const { return m_search->busy(); }
+bool TForm1::searchThreadBusy() const { return m_match->opponent().Busy(); }
 
 void TForm1::RefreshScreen() {
+    m_match->SyncClockTimers();
     DrawGameScreen();
     ShowNameLabel();
     UpdateHistory();
     ShowClocks();
-    SyncClockTimers();
     SyncControls();
 }
 
@@ -267,7 +257,7 @@ void TForm1::Relabel() {
     MGameNet1->setText(Tx("Single network game"));
     MGameNetT->setText(Tx("Network tournament"));
     MWon->setText(Tx("To surrender"));
-    MNih->setText(m_game.s.NetGame && m_game.s.InGame ? Tx("To offer a drawn game") : Tx("To agree on a drawn game"));
+    MNih->setText(state().NetGame && state().InGame ? Tx("To offer a drawn game") : Tx("To agree on a drawn game"));
     MSave->setText(Tx("Save"));
     MLoad->setText(Tx("Load"));
     MSaveH->setText(Tx("Save a history"));
@@ -297,24 +287,22 @@ void TForm1::Relabel() {
 // Start, menu screen, leaving
 
 void TForm1::MGamePC1Click() {
-    if (m_game.s.InGame) return;
-    m_game.s.NetGame = false;
-    m_game.s.NetRole = 0;
-    m_game.s.GameSlot = kSingleGameSlot;
+    if (state().InGame) return;
+    m_match->SetKind(false, 0);
     StartGame(kSingleGameSlot);
 }
 
 void TForm1::StartGame(int slot) {
-    StopSearch();
+    ProgressBar1->hide();
     m_moodState.Reset();
     for (int i = 0; i < 2; ++i) {
         Mood[i]->stop();
         Mood[i]->setCurrentFrame(0);
         m_moodTarget[i] = 0;
     }
-    m_game.s.LevelSetting = m_settings.LevelSetting;
-    m_game.s.FirstMoveSetting = m_settings.FirstMoveSetting;
-    m_game.StartGame(slot, Tx("Computer").toStdString(), Tx("You").toStdString(), HeaderNow(), Now());
+    m_match->SetLevel(m_settings.LevelSetting);
+    m_match->SetFirstMove(m_settings.FirstMoveSetting);
+    m_match->StartGame(slot, Tx("Computer").toStdString(), Tx("You").toStdString(), HeaderNow());
     Relabel();
     VyxLabelTime->setCaption(QStringLiteral("0:00:00"));
     ShowMenuScreen(false);
@@ -327,8 +315,7 @@ void TForm1::StartGame(int slot) {
 
 void TForm1::ShowMenuScreen(bool on) {
     if (on) {
-        m_game.s.OnMenuScreen = true;
-        m_game.SetMenuState(1);
+        m_match->SetMenuState(1);
         ProgressBar1->hide();
         ShowSideToMove();  // no game: the indicator is hidden and stops
     }
@@ -338,92 +325,61 @@ void TForm1::ShowMenuScreen(bool on) {
 }
 
 void TForm1::LeaveToMenu() {
-    if (!m_game.s.InGame) return;
-    const int question = m_game.LeaveToMenuQuestion();
+    if (!state().InGame) return;
+    const int question = m_match->game().LeaveToMenuQuestion();
     if (question != QuestionNone && Ask(question) != AnswerFirst) return;
-    StopSearch();
     ApplyLeavePenalties();
-    m_game.LeaveToMenu();
-    SyncClockTimers();
+    m_match->LeaveToMenu();
     ShowMenuScreen(true);
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
-    const int question = m_game.CloseQuestion();
+    const int question = m_match->game().CloseQuestion();
     if (question != QuestionNone && Ask(question) != AnswerFirst) {
         event->ignore();
         return;
     }
-    StopSearch();
-    if (m_game.s.InGame) ApplyLeavePenalties();
-    m_game.s.InGame = false;
-    TimerPl1->stop();
-    TimerPl2->stop();
+    if (state().InGame) ApplyLeavePenalties();
+    m_match->Close();
+    ProgressBar1->hide();
     CloseDown();
     event->accept();
 }
 
-void TForm1::StopSearch() {
-    // A new serial makes any step still on its way from the worker stale.
-    ++m_searchSerial;
-    m_searching = false;
-    m_search->StopRunning();
-    ProgressBar1->hide();
-}
-
 // ---------------------------------------------------------------------------------------------------
-// The turn timer and the computer's steps
+// The opponent's steps, as the match reports them
 
-void TForm1::Timer1Timer() {
-    if (!m_game.BeginOpponentStep()) return;
-    SyncControls();
-    if (m_game.s.NetGame) {
-        PlayOpponentStep(m_game.s.RemoteStep);
-        return;
-    }
-    m_game.s.ThinkStart = Now();
+void TForm1::OnTurnTaken() { SyncControls(); }
+
+void TForm1::OnSearchStarted() {
     ProgressBar1->setValue(0);
     ProgressBar1->show();
-    m_searching = true;
-    const quint64 serial = ++m_searchSerial;
-    m_search->Start(
-        serial, m_game.s.board, m_game.s.movable, m_game.s.SearchPlies, this,
-        [this](quint64 s, int percent) {
-            if (s == m_searchSerial) ProgressBar1->setValue(percent);
-        },
-        [this](quint64 s, SearchOutcome outcome) { OnSearchFound(s, outcome); });
 }
 
-void TForm1::OnSearchFound(quint64 serial, const SearchOutcome& outcome) {
-    if (serial != m_searchSerial) return;  // the game it was for is gone
-    m_searching = false;
-    m_game.s.ThinkEnd = Now();
+void TForm1::OnSearchEnded(double seconds) {
     ProgressBar1->hide();
     if (m_settings.ShowTime) {
-        VyxLabelTime->setCaption(QString::fromStdString(Game::TimeOfDay(m_game.s.ThinkEnd - m_game.s.ThinkStart)));
+        VyxLabelTime->setCaption(QString::fromStdString(Game::TimeOfDay(seconds)));
         VyxLabelTime->show();
     }
-    if (outcome.abandoned) return;
-    m_game.s.SearchPlies = outcome.searchPliesAfter;
-    PlayOpponentStep(outcome.step);
 }
 
-void TForm1::PlayOpponentStep(const Step& step) {
-    const OpponentStepOutcome out = m_game.ApplyOpponentStep(step, Now());
-    if (!out.applied) return;
+// The step is drawn and heard before the match hands the turn over: a tick that comes while a sound is
+// waited for takes nothing.
+void TForm1::OnOpponentStepApplied(const OpponentStepOutcome& out) {
+    const Step& step = out.step;
     if (out.announceStart) Speak(1, step.fromRow, step.fromCol, true);
     if (!m_settings.VoiceOn)
         m_sound->PlaySoundNamed(out.capture ? QStringLiteral("WRub") : QStringLiteral("WHod"), false);
     DrawAllFields();
     m_canvas->update();
     if (out.capture) m_sound->PlaySoundNamed(QStringLiteral("WRub"), true);
-    if (out.goesOn) {
-        SyncControls();
-        return;
-    }
-    Speak(2, step.toRow, step.toCol, false);
+    m_match->StepShown();
+}
+
+void TForm1::OnMoveFinished(int side, const Step& last) {
+    if (side == 1) Speak(2, last.toRow, last.toCol, false);
     ShowMoveFinished();
-    if (out.finishGame) FinishGame();
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -443,59 +399,53 @@ QPoint TForm1::SquareAt(const QPoint& p) const {
     return cell.IsCell() ? QPoint(cell.col, cell.row) : QPoint();
 }
 
-QPoint TForm1::SquareCentre(int row, int col) const {
-    const PixelPoint o = CellOrigin(m_settings.BoardStyle, row, col);
-    return m_boardPos + QPoint(o.x + kCellSize / 2, o.y + kCellSize / 2);
-}
-
 void TForm1::FormMouseDown(const QPoint& p) {
-    if (!m_game.InputAllowed()) return;
+    if (!m_match->InputAllowed()) return;
     const QPoint sq = SquareAt(p);
     if (sq.isNull()) return;
     const int row = sq.y(), col = sq.x();
     bool announce = false;
-    if (!m_game.PickUp(row, col, &announce)) return;
+    if (!m_match->PickUp(row, col, &announce)) return;
     m_canvas->setCursor(m_dragCursor);
     if (announce) Speak(1, row, col, false);
     // The snapshot: the board picture with the square's background over the piece.
     m_dragSnapshot = m_boardImage;
-    m_pictures.DrawField(m_dragSnapshot, m_game.s.board, row, col, Empty, m_game.s.FirstSide);
+    m_pictures.DrawField(m_dragSnapshot, state().board, row, col, Empty, state().FirstSide);
     const QPoint o = m_pictures.CellTopLeft(row, col);
     m_dragFrame = m_dragSnapshot;
     {
         QPainter painter(&m_dragFrame);
         DrawPiece(painter, o, BottomMan);
     }
-    m_game.s.drag.GrabOffsetX = p.x() - (m_boardPos.x() + o.x());
-    m_game.s.drag.GrabOffsetY = p.y() - (m_boardPos.y() + o.y());
+    m_grabOffset = p - (m_boardPos + o);
     m_canvas->update();
 }
 
 void TForm1::FormMouseMove(const QPoint& p) {
-    if (!m_game.InputAllowed()) return;
+    if (!m_match->InputAllowed()) return;
     const QPoint sq = SquareAt(p);
     if (sq.isNull()) {
         // Off the field a dragged piece waits where it was last shown; the drag cursor stays until the drop.
-        m_canvas->setCursor(m_game.s.drag.Dragging ? m_dragCursor : QCursor(Qt::ArrowCursor));
+        m_canvas->setCursor(state().drag.Dragging ? m_dragCursor : QCursor(Qt::ArrowCursor));
         return;
     }
-    if (!m_game.s.drag.Dragging) {
-        m_canvas->setCursor(m_game.IsPickable(sq.y(), sq.x()) ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    if (!state().drag.Dragging) {
+        m_canvas->setCursor(m_match->IsPickable(sq.y(), sq.x()) ? Qt::PointingHandCursor : Qt::ArrowCursor);
         return;
     }
     m_dragFrame = m_dragSnapshot;
     QPainter painter(&m_dragFrame);
-    const QPoint topLeft = p - m_boardPos - QPoint(m_game.s.drag.GrabOffsetX, m_game.s.drag.GrabOffsetY);
-    DrawPiece(painter, topLeft, m_game.s.drag.DraggingKing ? BottomKing : BottomMan);
+    const QPoint topLeft = p - m_boardPos - m_grabOffset;
+    DrawPiece(painter, topLeft, state().drag.DraggingKing ? BottomKing : BottomMan);
     m_canvas->update();
 }
 
 void TForm1::FormMouseUp(const QPoint& p) {
-    if (!m_game.InputAllowed()) return;
+    if (!m_match->InputAllowed()) return;
     const QPoint target = SquareAt(p);
     m_canvas->setCursor(Qt::ArrowCursor);
-    if (!m_game.s.drag.Dragging) return;
-    const DropOutcome out = m_game.Drop(target.y(), target.x());
+    if (!state().drag.Dragging) return;
+    const DropOutcome out = m_match->Drop(target.y(), target.x());
     DrawAllFields();
     m_canvas->update();
     switch (out.kind) {
@@ -507,56 +457,51 @@ void TForm1::FormMouseUp(const QPoint& p) {
             else
                 m_sound->PlaySoundNamed(QStringLiteral("WHod"), false);
             break;
-        case DropKind::CaptureGoesOn: m_sound->PlaySoundNamed(QStringLiteral("WRub"), m_settings.VoiceOn); return;
+        case DropKind::CaptureGoesOn: m_sound->PlaySoundNamed(QStringLiteral("WRub"), m_settings.VoiceOn); break;
         case DropKind::CaptureEnds:
             m_sound->PlaySoundNamed(QStringLiteral("WRub"), m_settings.VoiceOn);
             Speak(2, out.step.toRow, out.step.toCol, true);
             break;
     }
-    const bool ended = m_game.FinishOwnMove(out.step, Now());
-    ShowMoveFinished();
-    if (ended) FinishGame();
+    // The match hands the move over (`moveFinished`, then the end of the game when it ended).
+    m_match->StepShown();
 }
 
 void TForm1::Speak(int clipSet, int row, int col, bool wait) {
     if (!m_settings.VoiceOn) return;
-    m_sound->SpeakSquare(m_settings.Language, clipSet, SquareName(row, col, m_game.s.FirstSide), wait);
+    m_sound->SpeakSquare(m_settings.Language, clipSet, SquareName(row, col, state().FirstSide), wait);
 }
 
 // ---------------------------------------------------------------------------------------------------
 // The end of a game and the commands
 
-void TForm1::FinishGame() {
-    StopSearch();
-    const FinishPlan plan = m_game.FinishGame(Now());
+void TForm1::OnGameFinished(const FinishPlan& plan) {
+    ProgressBar1->hide();
     if (!plan.sound.empty()) m_sound->PlaySoundNamed(QString::fromStdString(plan.sound), false);
     ShowSideToMove();
-    SyncClockTimers();
     SyncControls();
     UpdateMood(plan.mood);
     FinishTournamentGame();
     int answer = AnswerNone;
     for (int question : plan.questions) answer = Ask(question);
     ShowTournamentResults();
-    m_game.AfterResultWindows(answer == AnswerSecond);
+    m_match->AfterResultWindows(answer == AnswerSecond);
     if (answer == AnswerSecond) ShowMenuScreen(true);
     SyncControls();
 }
 
 void TForm1::SurrenderClick() {
-    if (!m_game.s.InGame || !m_game.s.commands.Surrender) return;
+    if (!state().InGame || !state().commands.Surrender) return;
     if (Ask(QuestionSurrender) != AnswerFirst) return;
-    m_game.Surrender();
-    FinishGame();
+    m_match->Surrender();
 }
 
 void TForm1::DrawClick() {
-    if (!m_game.s.InGame || !m_game.s.commands.Draw) return;
+    if (!state().InGame || !state().commands.Draw) return;
     // Offering a draw to a remote player is the network game's; against the computer it is agreed at once.
-    if (m_game.s.NetGame) return;
+    if (state().NetGame) return;
     if (Ask(QuestionAgreeDraw) != AnswerFirst) return;
-    m_game.AgreeDraw();
-    FinishGame();
+    m_match->AgreeDraw();
 }
 
 QString TForm1::ChooseFile(bool save, const QString& filter, const QString& proposedName) {
@@ -567,15 +512,15 @@ QString TForm1::ChooseFile(bool save, const QString& filter, const QString& prop
 }
 
 void TForm1::SaveClick() {
-    if (!m_game.s.InGame || !m_game.s.commands.Save) return;
+    if (!state().InGame || !state().commands.Save) return;
     const QString path = ChooseFile(true, kGameFilter, kProposedGame);
     if (path.isEmpty()) return;
-    const Result<> saved = SaveGame(ToPath(path), m_game.s.board, m_game.s.FirstSide);
+    const Result<> saved = SaveGame(ToPath(path), state().board, state().FirstSide);
     if (!saved) m_showMessage(QString::fromStdString(saved.error()));
 }
 
 void TForm1::LoadClick() {
-    if (!m_game.s.InGame || !m_game.s.commands.Load) return;
+    if (!state().InGame || !state().commands.Load) return;
     const QString path = ChooseFile(false, kGameFilter, kProposedGame);
     if (path.isEmpty()) return;
     const Result<SavedGame> loaded = LoadGame(ToPath(path));
@@ -585,8 +530,8 @@ void TForm1::LoadClick() {
         return;
     }
     // A step the computer is still looking for belongs to the game that is being replaced.
-    StopSearch();
-    const bool over = m_game.LoadPosition(loaded->board, loaded->FirstSide, HeaderNow(), Now());
+    ProgressBar1->hide();
+    const bool over = m_match->LoadPosition(loaded->board, loaded->FirstSide, HeaderNow());
     m_moodState.Reset();
     for (int i = 0; i < 2; ++i) {
         Mood[i]->stop();
@@ -594,14 +539,14 @@ void TForm1::LoadClick() {
         m_moodTarget[i] = 0;
     }
     RefreshScreen();
-    if (over) FinishGame();
+    if (over) m_match->FinishEndedGame();
 }
 
 void TForm1::SaveHistoryClick() {
-    if (!m_game.s.InGame || !m_game.s.commands.SaveHistory) return;
+    if (!state().InGame || !state().commands.SaveHistory) return;
     const QString path = ChooseFile(true, kHistoryFilter, kProposedHistory);
     if (path.isEmpty()) return;
-    const Result<> saved = SaveHistory(ToPath(path), m_game.s.history.lines);
+    const Result<> saved = SaveHistory(ToPath(path), state().history.lines);
     if (!saved) m_showMessage(QString::fromStdString(saved.error()));
 }
 
@@ -609,8 +554,8 @@ void TForm1::SaveHistoryClick() {
 // Controls and labels
 
 void TForm1::SyncControls() {
-    const GameCommands& c = m_game.s.commands;
-    const bool inGame = m_game.s.InGame;
+    const GameCommands& c = state().commands;
+    const bool inGame = state().InGame;
     const bool perspective = IsPerspectiveStyle(m_settings.BoardStyle);
     for (QMenu* menu : {MGame, MClub, MHelp}) menu->menuAction()->setEnabled(c.TopMenus);
     for (QAction* a : {MGamePC1, MGamePCT, MGameNet1, MGameNetT}) a->setEnabled(c.StartCommands);
@@ -630,25 +575,16 @@ void TForm1::SyncControls() {
     for (ArmedButton* b : CButton) b->setVisible(inGame && !perspective);
     for (QWidget* w : std::initializer_list<QWidget*>{VyxLabelName, VyxLabelScore, ListHistory, Mood[0], Mood[1]})
         w->setVisible(inGame);
-    VyxLabelTime->setVisible(inGame && m_settings.ShowTime && !m_game.s.NetGame);
+    VyxLabelTime->setVisible(inGame && m_settings.ShowTime && !state().NetGame);
     if (!inGame) ProgressBar1->hide();
 }
 
-void TForm1::SyncClockTimers() {
-    auto sync = [](QTimer* t, bool running) {
-        if (running && !t->isActive()) t->start();
-        if (!running) t->stop();
-    };
-    sync(TimerPl1, m_game.s.OpponentClockRunning);
-    sync(TimerPl2, m_game.s.OwnClockRunning);
-}
-
-void TForm1::ShowClocks() { VyxLabelScore->setCaption(QString::fromStdString(m_game.ClockText())); }
+void TForm1::ShowClocks() { VyxLabelScore->setCaption(QString::fromStdString(m_match->game().ClockText())); }
 
 void TForm1::ShowSideToMove() {
-    if (m_game.s.GamePhase == PhaseEnded || m_game.s.GamePhase == PhaseLoadedEnded) m_game.s.SideIndicatorShown = false;
-    const int side = m_game.s.SideIndicator;
-    const bool shown = m_game.s.InGame && m_game.s.SideIndicatorShown && (side == 1 || side == 2);
+    const bool ended = state().GamePhase == PhaseEnded || state().GamePhase == PhaseLoadedEnded;
+    const int side = state().SideIndicator;
+    const bool shown = state().InGame && state().SideIndicatorShown && !ended && (side == 1 || side == 2);
     if (!shown) {
         RxGIFAnHand->stop();
         RxGIFAnHand->hide();
@@ -668,7 +604,7 @@ void TForm1::UpdateHistory() {
     // smaller size of the list's face rather than being cut.
     const int room =
         ListHistory->viewport()->width() - 2 * ListHistory->style()->pixelMetric(QStyle::PM_FocusFrameHMargin);
-    for (const std::string& line : m_game.s.history.lines) {
+    for (const std::string& line : state().history.lines) {
         auto* item = new QListWidgetItem(QString::fromStdString(line), ListHistory);
         QFont font = ListHistory->font();
         while (font.pointSize() > kSmallestHistoryPoints && QFontMetrics(font).horizontalAdvance(item->text()) > room)
@@ -679,7 +615,7 @@ void TForm1::UpdateHistory() {
 }
 
 void TForm1::UpdateMood(int balance) {
-    const int figures = m_moodState.Update(balance, m_game.s.FirstSide, Mood[0]->isAnimating(), Mood[1]->isAnimating());
+    const int figures = m_moodState.Update(balance, state().FirstSide, Mood[0]->isAnimating(), Mood[1]->isAnimating());
     for (int i = 0; i < 2; ++i)
         if (figures & (1 << i)) {
             // Raised on frame 4, at rest on frame 0.
@@ -706,8 +642,8 @@ void TForm1::LoadMoodFigures() {
 }
 
 void TForm1::OnMoodStopped() {
-    if (!m_game.s.InGame) return;
-    UpdateMood(m_game.s.GameResult == ResultRunning ? m_game.MoodBalance() : m_game.s.LastResultValue);
+    if (!state().InGame) return;
+    UpdateMood(state().GameResult == ResultRunning ? m_match->game().MoodBalance() : state().LastResultValue);
 }
 
 void TForm1::setBoardStyle(int style) {
@@ -718,7 +654,7 @@ void TForm1::setBoardStyle(int style) {
         m_settings.PieceSet = 1;
         LoadPieces();
     }
-    if (m_game.s.InGame) DrawGameScreen();
+    if (state().InGame) DrawGameScreen();
     SyncControls();
     m_canvas->update();
 }
@@ -726,14 +662,14 @@ void TForm1::setBoardStyle(int style) {
 void TForm1::setPieceSet(int set) {
     m_settings.PieceSet = set >= 0 && set <= 3 ? set : 1;
     LoadPieces();
-    if (m_game.s.InGame) DrawGameScreen();
+    if (state().InGame) DrawGameScreen();
     m_canvas->update();
 }
 
 void TForm1::setTheme(int theme) {
     m_settings.Theme = theme == 1 ? 1 : 0;
     SetUiTheme(m_settings.Theme);
-    if (m_game.s.InGame) DrawGameScreen();
+    if (state().InGame) DrawGameScreen();
     m_canvas->update();
 }
 
@@ -747,7 +683,7 @@ bool TForm1::LoadBoard() {
         m_settings.BoardStyle = 0;
         ShowAttention(Tx("Can`t find ") + BoardPictures::BundleFileName());
     }
-    m_pictures.SetBoardLabels(m_game.s.FirstSide);
+    m_pictures.SetBoardLabels(state().FirstSide);
     if (m_pictures.pieceSet() != m_settings.PieceSet) LoadPieces();
     return found;
 }
@@ -758,20 +694,20 @@ void TForm1::LoadPieces() {
 }
 
 void TForm1::SetBoardLabels() {
-    m_pictures.SetBoardLabels(m_game.s.FirstSide);
+    m_pictures.SetBoardLabels(state().FirstSide);
     DrawAllFields();
     m_canvas->update();
 }
 
 void TForm1::DrawPiece(QPainter& p, const QPoint& topLeft, int code, bool small) const {
-    p.drawImage(topLeft, m_pictures.Piece(code, m_game.s.FirstSide, small));
+    p.drawImage(topLeft, m_pictures.Piece(code, state().FirstSide, small));
 }
 
-void TForm1::DrawAllFields() { m_boardImage = m_pictures.DrawAllFields(m_game.s.board, m_game.s.FirstSide); }
+void TForm1::DrawAllFields() { m_boardImage = m_pictures.DrawAllFields(state().board, state().FirstSide); }
 
 // The two names in the label of the game screen; long names get a smaller font rather than being cut.
 void TForm1::ShowNameLabel() {
-    const QString text = QString::fromStdString(m_game.NameLabel());
+    const QString text = QString::fromStdString(m_match->game().NameLabel());
     QFont font = UiFont(14);
     while (font.pointSize() > 8 && QFontMetrics(font).horizontalAdvance(text) > VyxLabelName->width() - 8)
         font.setPointSize(font.pointSize() - 1);
@@ -843,7 +779,7 @@ void TForm1::LayoutGameScreen() {
 void TForm1::DrawGameScreen() {
     if (!m_pictures.isLoaded() || m_pictures.style() != m_settings.BoardStyle) LoadBoard();
     if (m_pictures.pieceSet() != m_settings.PieceSet) LoadPieces();
-    m_pictures.SetBoardLabels(m_game.s.FirstSide);
+    m_pictures.SetBoardLabels(state().FirstSide);
     LayoutGameScreen();
     const TThemeColors& theme = ThemeColors(m_settings.Theme);
     const QColor text = ToQColor(theme.LabelColor);
@@ -865,7 +801,6 @@ void TForm1::ShowMoveFinished() {
     ShowSideToMove();
     UpdateHistory();
     ShowClocks();
-    SyncClockTimers();
     SyncControls();
 }
 
@@ -877,27 +812,27 @@ void TForm1::DrawPiecesStrip() {
     const int pitch = m_stripRect.width() / 12;
     const auto row = [&](int y, std::uint8_t man, std::uint8_t king) {
         int x = 0;
-        for (int i = 0; i < CountCode(m_game.s.board, man); ++i, x += pitch) DrawPiece(p, QPoint(x, y), man, true);
-        for (int i = 0; i < CountCode(m_game.s.board, king); ++i, x += pitch) DrawPiece(p, QPoint(x, y), king, true);
+        for (int i = 0; i < CountCode(state().board, man); ++i, x += pitch) DrawPiece(p, QPoint(x, y), man, true);
+        for (int i = 0; i < CountCode(state().board, king); ++i, x += pitch) DrawPiece(p, QPoint(x, y), king, true);
     };
     row(5, BottomMan, BottomKing);
     row(45, TopMan, TopKing);
     m_canvas->update(m_stripRect);
-    if (m_game.s.InGame)
-        UpdateMood(m_game.s.GameResult == ResultRunning ? m_game.MoodBalance() : m_game.s.LastResultValue);
+    if (state().InGame)
+        UpdateMood(state().GameResult == ResultRunning ? m_match->game().MoodBalance() : state().LastResultValue);
 }
 
 void TForm1::PaintCanvas(QPainter& p) {
     const TThemeColors& theme = ThemeColors(m_settings.Theme);
     GradientFill(p, QRect(0, 0, kClientWidth, kClientHeight), ToQColor(theme.ScreenGradientTop),
                  ToQColor(theme.ScreenGradientBottom));
-    if (!m_game.s.InGame) {
+    if (!state().InGame) {
         DrawMenuScreen(p, m_settings.Theme, m_settings.Language);
         return;
     }
     // The tall "Medieval" board leaves no room for the caption picture.
     if (m_settings.BoardStyle != 20) DrawGameCaption(p, QRect(150, 5, 600, 60), m_settings.Language, m_settings.Theme);
-    p.drawImage(m_boardPos, m_game.s.drag.Dragging ? m_dragFrame : m_boardImage);
+    p.drawImage(m_boardPos, state().drag.Dragging ? m_dragFrame : m_boardImage);
     GradientFill(p, m_scoreRect, ToQColor(theme.ScreenGradientTop), ToQColor(theme.ScreenGradientBottom));
     DrawHistoryFrame(p, m_historyRect, ToQColor(theme.ButtonColor));
     p.drawImage(m_stripRect.topLeft(), m_strip);

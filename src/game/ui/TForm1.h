@@ -2,21 +2,20 @@
 // The main window: the game screen of a single game against the computer with its board, pieces strip,
 // mood figures, name, clock and search-time labels, search progress bar, move history and the six
 // in-game buttons; the Game, Club and Help menus; the turn timer `Timer1`, the player clocks and the
-// mouse input. The game state and the turn flow are `Game`; this class draws them, plays the sounds,
-// runs the computer's search on a worker thread and asks the questions through `TFormQuest`.
+// mouse input. The running game is the `Match` (the game state, the turn timer, the clocks and the
+// opponent); this class calls it for every change of the game, reacts to its signals by drawing, playing
+// the sounds and asking the questions through `TFormQuest`, and tells it when a step has been shown.
 
 #include <QCursor>
-#include <QElapsedTimer>
 #include <QImage>
 #include <QMainWindow>
-#include <QTimer>
 
 #include <functional>
 #include <memory>
 
-#include "engine/Search.h"
 #include "game/Game.h"
 #include "game/MoodFigures.h"
+#include "game/match/Match.h"
 #include "game/ui/BoardPictures.h"
 #include "game/ui/SoundSink.h"
 
@@ -40,7 +39,6 @@ class ArmedButton;
 class FinishGameServices;
 class FramePlayer;
 class LocalTournament;
-class SearchThread;
 class TVyxLabel;
 class GameCanvas;
 
@@ -55,6 +53,7 @@ struct WindowSettings {
     bool SoundOn = true;
     bool VoiceOn = true;
     bool ShowTime = true;
+    bool ShowOpponentMove = true;  // KorvelView.cfg: the opponent's move marked and sliding
 };
 
 class TForm1 : public QMainWindow {
@@ -67,7 +66,8 @@ public:
     explicit TForm1(const WindowSettings& settings = WindowSettings(), QWidget* parent = nullptr);
     ~TForm1() override;
 
-    Game& game() { return m_game; }
+    Game& game() { return m_match->game(); }
+    Match& match() { return *m_match; }
     const WindowSettings& settings() const { return m_settings; }
     // Board style and piece set; the game screen is laid out and drawn again.
     void setBoardStyle(int style);
@@ -108,8 +108,6 @@ public:
     QPoint boardTopLeft() const { return m_boardPos; }
     // The square under a point of the client area, (0, 0) when none.
     QPoint SquareAt(const QPoint& p) const;
-    // The client-area point at the centre of a board square.
-    QPoint SquareCentre(int row, int col) const;
     QImage boardImage() const { return m_boardImage; }
     bool searchRunning() const;
     int canvasPaintCount() const { return m_canvasPaints; }
@@ -137,7 +135,6 @@ public:
     void SaveHistoryClick();
 
     // --- Event handlers ---
-    void Timer1Timer();
     void FormMouseDown(const QPoint& p);
     void FormMouseMove(const QPoint& p);
     void FormMouseUp(const QPoint& p);
@@ -172,11 +169,18 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    double Now() const { return m_clock.elapsed() / 1000.0; }
+    // The match's game state, read to draw.
+    const GameState& state() const { return m_match->state(); }
     Game::Header HeaderNow() const;
     int Ask(int state, const QString& detail = QString());
     void StartGame(int slot);
-    void FinishGame();
+    // The match's signals.
+    void OnTurnTaken();
+    void OnSearchStarted();
+    void OnSearchEnded(double seconds);
+    void OnOpponentStepApplied(const OpponentStepOutcome& out);
+    void OnMoveFinished(int side, const Step& last);
+    void OnGameFinished(const FinishPlan& plan);
     // The end of a game for the club server, the members file and the network history (before the result
     // window), and the top-ten windows of a finished series, the world submission last (after it).
     void FinishTournamentGame();
@@ -187,7 +191,6 @@ private:
     bool EnsureClubLoaded();
     void ShowMenuScreen(bool on);
     void SyncControls();
-    void SyncClockTimers();
     void ShowClocks();
     void ShowSideToMove();
     void UpdateHistory();
@@ -202,15 +205,12 @@ private:
     void DrawPiecesStrip();
     void UpdateMood(int balance);
     void OnMoodStopped();
-    void StopSearch();
 
 public:
     bool searchThreadBusy() const;
     QMenu* gameMenu() const { return MGame; }
 
 private:
-    void OnSearchFound(quint64 serial, const SearchOutcome& outcome);
-    void PlayOpponentStep(const Step& step);
     void Speak(int clipSet, int row, int col, bool wait);
     void Relabel();
     void CreateStartupParts();
@@ -225,9 +225,8 @@ private:
 
     std::unique_ptr<StartupParts> m_startup;
     WindowSettings m_settings;
-    Game m_game;
+    Match* m_match = nullptr;
     MoodFigures m_moodState;
-    QElapsedTimer m_clock;
     std::unique_ptr<SoundSink> m_media;  // the program's sounds through the media layer
     SoundSink* m_sound = nullptr;
     std::function<int(int, const QString&)> m_ask;
@@ -246,12 +245,6 @@ private:
     int m_worldSubmissionPlace = 0;
 
     GameCanvas* m_canvas = nullptr;
-    QTimer* Timer1 = nullptr;
-    QTimer* TimerPl1 = nullptr;
-    QTimer* TimerPl2 = nullptr;
-    SearchThread* m_search = nullptr;
-    quint64 m_searchSerial = 0;
-    bool m_searching = false;
 
     // Pictures
     BoardPictures m_pictures;  // the board with its labels and the pieces
@@ -259,6 +252,7 @@ private:
     QCursor m_dragCursor;
     QImage m_dragSnapshot;
     QImage m_dragFrame;
+    QPoint m_grabOffset;  // the pointer from the picked square's top-left corner at the press
     QImage m_strip;
     QPoint m_boardPos;
     QRect m_stripRect;

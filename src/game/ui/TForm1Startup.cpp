@@ -24,6 +24,7 @@
 #include "presentation/windows/TFormPapa.h"
 #include "presentation/windows/TitleScreen.h"
 #include "presentation/windows/WindowStyle.h"
+#include "storage/ViewSettings.h"
 
 namespace korvel {
 
@@ -91,13 +92,13 @@ void TForm1::CreateStartupParts() {
     connect(m_startup->menu, &MenuScreen::command, this, &TForm1::OnMenuCommand);
     connect(m_startup->menu, &MenuScreen::decorationFrame, this, [this] {
         // No network game stays connected while the menu screen is shown.
-        if (m_game.s.OnMenuScreen && isActiveWindow()) CloseGameSockets();
+        if (state().OnMenuScreen && isActiveWindow()) CloseGameSockets();
     });
     m_startup->title = new TitleScreen(canvas());
     m_startup->title->hide();
     connect(m_startup->title, &TitleScreen::clicked, this, &TForm1::OnTitleClicked);
 
-    connect(MOptions, &QAction::triggered, this, [this] { OpenOptions(m_game.s.InGame); });
+    connect(MOptions, &QAction::triggered, this, [this] { OpenOptions(state().InGame); });
     connect(CButton[4], &QPushButton::clicked, this, [this] { OpenOptions(true); });
     connect(MAbout, &QAction::triggered, this, [this] {
         m_sound->PlaySoundNamed(QStringLiteral("WAbout"), false);
@@ -118,8 +119,7 @@ void TForm1::EnableStartup() {
     m_startup->enabled = true;
     m_startup->IntroShown = true;
     ShowMenuScreenParts(false);
-    m_game.s.OnMenuScreen = false;
-    m_game.SetMenuState(0);
+    m_match->SetMenuState(0);
     SyncControls();
     m_startup->title->show();
     m_startup->title->raise();
@@ -146,14 +146,15 @@ void TForm1::RunStartup() {
     m_settings.SoundOn = c.SoundOn;
     m_settings.VoiceOn = c.VoiceOn;
     m_settings.ShowTime = c.ShowTime;
+    m_settings.ShowOpponentMove = LoadViewSettings(PathIn(m_programFolder, kViewSettingsFileName)).ShowOpponentMove;
     m_settings.BoardStyle = IsValidBoardStyle(c.BoardStyle) ? c.BoardStyle : 0;
     m_settings.PieceSet = c.PieceSet >= 0 && c.PieceSet <= 3 ? c.PieceSet : 1;
     m_settings.Language = c.Language >= 0 && c.Language < kLanguageCount ? c.Language : 0;
-    m_game.s.FirstMoveSetting = m_settings.FirstMoveSetting;
-    m_game.s.LevelSetting = m_settings.LevelSetting;
+    m_match->SetFirstMove(m_settings.FirstMoveSetting);
+    m_match->SetLevel(m_settings.LevelSetting);
     SetUiLanguage(m_settings.Language);
     RelabelMain();
-    m_game.SetMenuState(0);
+    m_match->SetMenuState(0);
     SyncControls();
     st.menu->setTheme(m_settings.Theme);
 
@@ -271,12 +272,12 @@ void TForm1::ShowMenuScreenParts(bool on) {
 
 void TForm1::RainSound(bool on) {
     // The rain plays only on the menu screen and only with its option on.
-    if (on && !(m_startup->config.RainOn && m_game.s.OnMenuScreen && !m_game.s.InGame)) return;
+    if (on && !(m_startup->config.RainOn && state().OnMenuScreen && !state().InGame)) return;
     m_sound->RainSound(on);
 }
 
 void TForm1::OnMenuCommand(MenuCommand command) {
-    if (!m_game.s.OnMenuScreen || m_game.s.InGame) return;
+    if (!state().OnMenuScreen || state().InGame) return;
     const Language lang = static_cast<Language>(m_settings.Language);
     switch (command) {
         case MenuCommand::SingleGamePC: MGamePC1Click(); break;
@@ -319,6 +320,7 @@ void TForm1::OpenOptions(bool inGame) {
     v.PieceSet = m_settings.PieceSet;
     v.Language = m_settings.Language;
     v.VoiceAvailable = m_startup->speechAvailable;
+    v.ShowOpponentMove = m_settings.ShowOpponentMove;
     const int style = m_settings.BoardStyle;
     const int set = m_settings.PieceSet;
     TFormOpt* window = nullptr;
@@ -337,7 +339,7 @@ void TForm1::OpenOptions(bool inGame) {
     else
         options.exec();
     // Back in a game: a new board or piece set redraws the whole game screen.
-    if (m_game.s.InGame && (style != m_settings.BoardStyle || set != m_settings.PieceSet)) RefreshScreen();
+    if (state().InGame && (style != m_settings.BoardStyle || set != m_settings.PieceSet)) RefreshScreen();
 }
 
 void TForm1::ApplyOption(OptionKind kind, int value) {
@@ -346,9 +348,7 @@ void TForm1::ApplyOption(OptionKind kind, int value) {
         case OptionKind::FirstMove: m_settings.FirstMoveSetting = value == 1 ? 1 : 2; break;
         case OptionKind::Level:
             m_settings.LevelSetting = value;
-            m_game.s.LevelSetting = value;
-            if (m_game.s.InGame && !m_game.s.NetGame && m_game.s.GameSlot == kSingleGameSlot)
-                m_game.s.SearchPlies = value;
+            m_match->SetLevel(value);
             break;
         case OptionKind::Theme:
             setTheme(value);
@@ -372,6 +372,12 @@ void TForm1::ApplyOption(OptionKind kind, int value) {
             break;
         }
         case OptionKind::PieceSet: setPieceSet(value); break;
+        case OptionKind::OpponentMove:
+            m_settings.ShowOpponentMove = value != 0;
+            // Its own small file, so the configuration keeps its nineteen lines; a failed write loses only
+            // this choice.
+            (void)SaveViewSettings(PathIn(m_programFolder, kViewSettingsFileName), {m_settings.ShowOpponentMove});
+            break;
         case OptionKind::Language:
             m_settings.Language = value >= 0 && value < kLanguageCount ? value : 0;
             SetUiLanguage(m_settings.Language);

@@ -83,8 +83,8 @@ bool TForm1::EnsureClubLoaded() {
 }
 
 void TForm1::MGamePCTClick() {
-    if (m_game.s.InGame || !EnsureClubLoaded()) return;
-    GameState& s = m_game.s;
+    if (state().InGame || !EnsureClubLoaded()) return;
+    GameState& s = m_match->game().s;
     s.NetGame = false;
     s.NetRole = 0;
     s.StartConfirmed = false;
@@ -98,7 +98,7 @@ void TForm1::MGamePCTClick() {
 }
 
 void TForm1::ScoreClick() {
-    const GameState& s = m_game.s;
+    const GameState& s = m_match->game().s;
     if (!s.InGame || !s.commands.Score || s.GameSlot < 1 || s.GameSlot > kClubAccountSlot) return;
     std::unique_ptr<TFormInfo> info(TFormInfo::ForPlayer(tournament().slot(s.GameSlot), m_settings.Theme, this));
     info->exec();
@@ -122,7 +122,7 @@ void TForm1::MNetClick() {
 
 void TForm1::FinishTournamentGame() {
     HoldWorldSubmission services(*m_services);
-    const TournamentFinish out = tournament().FinishGame(m_game.s, services);
+    const TournamentFinish out = tournament().FinishGame(m_match->game().s, services);
     m_worldSubmission = services.held;
     m_worldSubmissionScore = services.score;
     m_worldSubmissionPlace = services.place;
@@ -150,8 +150,8 @@ void TForm1::ShowTournamentResults() {
 }
 
 void TForm1::ApplyLeavePenalties() {
-    if (!m_tournament && !m_game.s.NetGame) return;  // no member can be playing before the club was read
-    if (const auto done = tournament().LeavePenalty(m_game.s, *m_services); !done)
+    if (!m_tournament && !state().NetGame) return;  // no member can be playing before the club was read
+    if (const auto done = tournament().LeavePenalty(m_match->game().s, *m_services); !done)
         m_showMessage(QString::fromStdString(done.error()));
 }
 

@@ -89,6 +89,17 @@ TFormPw::TFormPw(GameState& s, LocalTournament& tournament, std::string& playerN
     Edit2->setEnabled(true);
     Edit3->setEnabled(newMember);
     Label3->setEnabled(newMember);
+    // The boxes hold a name of up to 20 letters and passwords of 5: a long label (the French "Encore une
+    // fois pour vérifier...") may take some of their width before it takes a smaller size.
+    constexpr int kLastBoxLeft = 290;
+    int widest = 0;
+    for (const QLabel* label : {Label1, Label2, Label3})
+        widest = std::max(widest, QFontMetrics(label->font()).horizontalAdvance(label->text()));
+    const int boxLeft = std::clamp(Label1->x() + widest + 15, Edit1->x(), kLastBoxLeft);
+    const int boxRight = Edit1->geometry().right() + 1;
+    for (QLineEdit* edit : {Edit1, Edit2, Edit3})
+        edit->setGeometry(boxLeft, edit->y(), boxRight - boxLeft, edit->height());
+    for (QLabel* label : {Label1, Label2, Label3}) label->resize(boxLeft - 15 - label->x(), label->height());
     FitLabels();
 }
 

@@ -320,7 +320,8 @@ private slots:
             }
         SetUiLanguage(0);
         SetUiTheme(0);
-        QVERIFY2(m_faults.isEmpty(), qPrintable(m_faults.join(QLatin1Char('\n'))));
+        for (const QString& fault : m_faults) qWarning("%s", qPrintable(fault));
+        QVERIFY2(m_faults.isEmpty(), qPrintable(QStringLiteral("%1 cut or overlapping texts").arg(m_faults.size())));
     }
 };
 

@@ -1,8 +1,8 @@
 #pragma once
 // The computer's search off the user-interface thread. The worker owns one `Searcher` and lives on its
-// own thread; the window hands it a copy of the position, the depth, the number of the game it is for and
-// a stop flag. Progress and the found step come back to the window as queued calls carrying that number,
-// so a step found for a game that was left, reloaded or closed meanwhile is recognised and dropped.
+// own thread; `ComputerOpponent` hands it a copy of the position, the depth, the number of the request and
+// a stop flag. Progress and the found step come back as queued calls carrying that number, so a step found
+// for a game that was left, reloaded or closed meanwhile is recognised and dropped.
 
 #include <QObject>
 #include <QThread>
@@ -22,7 +22,7 @@ public:
     using ProgressFn = std::function<void(quint64 serial, int percent)>;
     using FoundFn = std::function<void(quint64 serial, const SearchOutcome& outcome)>;
 
-    // Runs on the worker's thread. `onProgress` and `onFound` are called there; they post to the window.
+    // Runs on the worker's thread. `onProgress` and `onFound` are called there; they post to the receiver.
     void Search(quint64 serial, const Board& board, const Movable& movable, int plies,
                 std::shared_ptr<std::atomic<bool>> stop, const ProgressFn& onProgress, const FoundFn& onFound);
 

@@ -1,4 +1,4 @@
-#include "game/ui/SearchWorker.h"
+#include "game/match/SearchWorker.h"
 
 namespace korvel {
 

@@ -1,0 +1,195 @@
+#include "ClubDatabase.h"
+
+#include <QAtomicInt>
+#include <QSqlError>
+#include <QStringList>
+#include <QTextStream>
+#include <QUrl>
+#include <QUrlQuery>
+
+namespace korvel::club {
+namespace {
+
+// The tables. "{ID}" is the only difference between the two databases: an automatically numbered key.
+const char* const kSchema[] = {
+    "CREATE TABLE IF NOT EXISTS members ("
+    " nick TEXT PRIMARY KEY, nick_fold TEXT NOT NULL UNIQUE, pw_hash TEXT NOT NULL,"
+    " city TEXT NOT NULL, country1 TEXT NOT NULL, country2 TEXT NOT NULL, sex TEXT NOT NULL,"
+    " email TEXT NOT NULL, dater TEXT NOT NULL, r01 TEXT NOT NULL, r02 TEXT NOT NULL, r03 TEXT NOT NULL,"
+    " balance BIGINT NOT NULL DEFAULT 0 CHECK (balance >= 0), r05 BIGINT NOT NULL, r06 BIGINT NOT NULL,"
+    " info TEXT NOT NULL, created BIGINT NOT NULL)",
+    "CREATE TABLE IF NOT EXISTS game_records ("
+    " nick TEXT NOT NULL, prefix TEXT NOT NULL, rating DOUBLE PRECISION NOT NULL, best BIGINT NOT NULL,"
+    " kon BIGINT NOT NULL, win BIGINT NOT NULL, won BIGINT NOT NULL, nih BIGINT NOT NULL, sco BIGINT NOT NULL,"
+    " konl BIGINT NOT NULL, winl BIGINT NOT NULL, wonl BIGINT NOT NULL, nihl BIGINT NOT NULL,"
+    " scol BIGINT NOT NULL, r1 BIGINT NOT NULL, r2 TEXT NOT NULL, PRIMARY KEY (nick, prefix))",
+    "CREATE TABLE IF NOT EXISTS ledger ("
+    " id {ID}, nick TEXT NOT NULL, amount BIGINT NOT NULL, kind TEXT NOT NULL, other TEXT NOT NULL,"
+    " at BIGINT NOT NULL)",
+    "CREATE INDEX IF NOT EXISTS ledger_nick ON ledger (nick)",
+    // A transfer's credit is followed by the sender's own debit request; that debit is absorbed here.
+    "CREATE TABLE IF NOT EXISTS pending_debits ("
+    " id {ID}, nick TEXT NOT NULL, amount BIGINT NOT NULL, at BIGINT NOT NULL)",
+    "CREATE TABLE IF NOT EXISTS world_entries ("
+    " id {ID}, gid BIGINT NOT NULL, nick TEXT NOT NULL, city TEXT NOT NULL, country TEXT NOT NULL,"
+    " score BIGINT NOT NULL, r7 TEXT NOT NULL, r8 TEXT NOT NULL, r9 TEXT NOT NULL, r10 TEXT NOT NULL,"
+    " at BIGINT NOT NULL, member TEXT NOT NULL DEFAULT '', place BIGINT NOT NULL DEFAULT 0,"
+    " bonus_paid BIGINT NOT NULL DEFAULT 0)",
+    "CREATE INDEX IF NOT EXISTS world_list ON world_entries (gid, score)",
+    "CREATE INDEX IF NOT EXISTS world_recent ON world_entries (gid, id)",
+    "CREATE INDEX IF NOT EXISTS world_author ON world_entries (gid, nick, at)",
+    "CREATE INDEX IF NOT EXISTS world_member ON world_entries (member, id)",
+    "CREATE TABLE IF NOT EXISTS counters (name TEXT PRIMARY KEY, value BIGINT NOT NULL)",
+    "CREATE TABLE IF NOT EXISTS stats ("
+    " gid BIGINT PRIMARY KEY, stat1 BIGINT NOT NULL DEFAULT 0, stat2 BIGINT NOT NULL DEFAULT 0,"
+    " stat3 BIGINT NOT NULL DEFAULT 0, stat4 TEXT NOT NULL DEFAULT '',"
+    " x1 BIGINT NOT NULL DEFAULT 0, x2 BIGINT NOT NULL DEFAULT 0, x3 BIGINT NOT NULL DEFAULT 0,"
+    " x4 BIGINT NOT NULL DEFAULT 0, x5 BIGINT NOT NULL DEFAULT 0, x6 BIGINT NOT NULL DEFAULT 0,"
+    " x7 BIGINT NOT NULL DEFAULT 0, x8 BIGINT NOT NULL DEFAULT 0, x9 BIGINT NOT NULL DEFAULT 0,"
+    " x10 BIGINT NOT NULL DEFAULT 0, x11 BIGINT NOT NULL DEFAULT 0, x12 BIGINT NOT NULL DEFAULT 0,"
+    " staty BIGINT NOT NULL DEFAULT 0, statz TEXT NOT NULL DEFAULT '')",
+    "CREATE TABLE IF NOT EXISTS participants ("
+    " gid BIGINT NOT NULL, nick TEXT NOT NULL, nick_fold TEXT NOT NULL, country TEXT NOT NULL,"
+    " city TEXT NOT NULL, sex TEXT NOT NULL, email TEXT NOT NULL, key_hash TEXT NOT NULL, date1 TEXT NOT NULL,"
+    " rating DOUBLE PRECISION NOT NULL, sessions BIGINT NOT NULL, date2 TEXT NOT NULL, r13 BIGINT NOT NULL,"
+    " r14 BIGINT NOT NULL, r15 TEXT NOT NULL, created BIGINT NOT NULL, PRIMARY KEY (gid, nick_fold))",
+    "CREATE TABLE IF NOT EXISTS tour_tables ("
+    " gid BIGINT NOT NULL, nick TEXT NOT NULL, rating DOUBLE PRECISION NOT NULL, ip TEXT NOT NULL,"
+    " port BIGINT NOT NULL, at BIGINT NOT NULL, PRIMARY KEY (gid, nick))",
+    "CREATE TABLE IF NOT EXISTS sessions ("
+    " digest TEXT PRIMARY KEY, nick TEXT NOT NULL, expires BIGINT NOT NULL)",
+    "CREATE TABLE IF NOT EXISTS club_settings (name TEXT PRIMARY KEY, value TEXT NOT NULL)",
+    "CREATE INDEX IF NOT EXISTS game_rating ON game_records (prefix, rating)",
+    "CREATE INDEX IF NOT EXISTS tour_rating ON participants (gid, rating)",
+};
+
+QAtomicInt g_connections;
+
+void Complain(const QString& what) {
+    QTextStream err(stderr);
+    err << "korvel-club: " << what << Qt::endl;
+}
+
+}  // namespace
+
+Result<std::unique_ptr<ClubDatabase>> ClubDatabase::Open(const QString& location) {
+    std::unique_ptr<ClubDatabase> db(new ClubDatabase);
+    db->m_connection = QStringLiteral("club-%1").arg(g_connections.fetchAndAddRelaxed(1));
+    db->m_postgres =
+        location.startsWith(QLatin1String("postgresql://")) || location.startsWith(QLatin1String("postgres://"));
+    QSqlDatabase sql;
+    if (db->m_postgres) {
+        const QUrl url(location);
+        if (!url.isValid())
+            return Result<std::unique_ptr<ClubDatabase>>::Fail("not a database address: " + location.toStdString());
+        sql = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), db->m_connection);
+        const QUrlQuery query(url);
+        // A socket folder may come as ?host=/path, as libpq's own addresses allow.
+        const QString host =
+            query.hasQueryItem(QStringLiteral("host")) ? query.queryItemValue(QStringLiteral("host")) : url.host();
+        if (!host.isEmpty()) sql.setHostName(host);
+        if (url.port() > 0) sql.setPort(url.port());
+        if (!url.userName().isEmpty()) sql.setUserName(url.userName());
+        if (!url.password().isEmpty()) sql.setPassword(url.password());
+        sql.setDatabaseName(url.path().mid(1));
+    } else {
+        sql = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), db->m_connection);
+        sql.setDatabaseName(location);
+        // Another process holding the write lock is waited for, not reported as an error.
+        sql.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
+    }
+    if (!sql.isValid()) return Result<std::unique_ptr<ClubDatabase>>::Fail("the database driver is not installed");
+    if (!sql.open())
+        return Result<std::unique_ptr<ClubDatabase>>::Fail("cannot open the database: " +
+                                                           sql.lastError().text().toStdString());
+    if (db->m_postgres) db->run(QStringLiteral("SET client_min_messages TO WARNING"));
+    if (!db->m_postgres) {
+        for (const char* pragma : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=NORMAL"})
+            if (!db->run(QString::fromLatin1(pragma)))
+                return Result<std::unique_ptr<ClubDatabase>>::Fail("cannot set up the database");
+    }
+    if (auto schema = db->createSchema(); !schema) return Result<std::unique_ptr<ClubDatabase>>::Fail(schema.error());
+    return Result<std::unique_ptr<ClubDatabase>>::Ok(std::move(db));
+}
+
+ClubDatabase::~ClubDatabase() {
+    m_statements.clear();
+    {
+        QSqlDatabase sql = QSqlDatabase::database(m_connection, false);
+        if (sql.isOpen()) sql.close();
+    }
+    QSqlDatabase::removeDatabase(m_connection);
+}
+
+Result<void> ClubDatabase::createSchema() {
+    const QString id = m_postgres ? QStringLiteral("BIGSERIAL PRIMARY KEY") : QStringLiteral("INTEGER PRIMARY KEY");
+    // Two processes starting on a fresh PostgreSQL database may race to create the same table.
+    if (m_postgres) run(QStringLiteral("SELECT pg_advisory_lock(8424)"));
+    bool ok = true;
+    for (const char* statement : kSchema)
+        if (!run(QString::fromLatin1(statement).replace(QLatin1String("{ID}"), id))) ok = false;
+    if (m_postgres) run(QStringLiteral("SELECT pg_advisory_unlock(8424)"));
+    if (!ok) return Result<void>::Fail("cannot create the club's tables");
+    return Result<void>::Ok();
+}
+
+std::optional<QSqlQuery> ClubDatabase::run(const QString& sql, std::initializer_list<QVariant> values) {
+    QSqlQuery query(QSqlDatabase::database(m_connection, false));
+    query.setForwardOnly(true);
+    // Statements without values run as they are: PostgreSQL prepares only queries and changes, never
+    // BEGIN or CREATE. Their text is always a constant of this program.
+    if (values.size() == 0) {
+        if (!query.exec(sql)) {
+            Complain(query.lastError().text() + QStringLiteral(" in ") + sql);
+            return std::nullopt;
+        }
+        return query;
+    }
+    auto cached = m_statements.find(sql);
+    if (cached == m_statements.end()) {
+        if (!query.prepare(sql)) {
+            Complain(query.lastError().text() + QStringLiteral(" in ") + sql);
+            return std::nullopt;
+        }
+        cached = m_statements.insert(sql, query);
+    }
+    QSqlQuery& statement = *cached;
+    int index = 0;
+    for (const QVariant& value : values) statement.bindValue(index++, value);
+    if (!statement.exec()) {
+        Complain(statement.lastError().text() + QStringLiteral(" in ") + sql);
+        statement.finish();
+        return std::nullopt;
+    }
+    return statement;
+}
+
+void ClubDatabase::finishStatements() {
+    for (QSqlQuery& statement : m_statements) statement.finish();
+}
+
+std::optional<QVariant> ClubDatabase::scalar(const QString& sql, std::initializer_list<QVariant> values) {
+    auto query = run(sql, values);
+    if (!query) return std::nullopt;
+    std::optional<QVariant> value;
+    if (query->next()) value = query->value(0);
+    query->finish();
+    return value;
+}
+
+bool ClubDatabase::begin() {
+    return run(m_postgres ? QStringLiteral("BEGIN") : QStringLiteral("BEGIN IMMEDIATE")).has_value();
+}
+
+// SQLite commits only when no statement is still stepping.
+bool ClubDatabase::commit() {
+    finishStatements();
+    return run(QStringLiteral("COMMIT")).has_value();
+}
+
+void ClubDatabase::rollback() {
+    finishStatements();
+    run(QStringLiteral("ROLLBACK"));
+}
+
+}  // namespace korvel::club

@@ -1,0 +1,852 @@
+#include "ClubService.h"
+
+#include <QDateTime>
+#include <QHostAddress>
+#include <QRegularExpression>
+#include <QSqlQuery>
+#include <QStringList>
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+#include "Secrets.h"
+#include "club/AnswerVocabulary.h"
+#include "club/TextChecks.h"
+#include "club/WireNumbers.h"
+
+namespace korvel::club {
+namespace {
+
+using korvel::AnswerList;
+using korvel::AnswerNumber;
+using korvel::AnswerProfile;
+using korvel::AnswerRecord;
+
+const std::string kOk(korvel::kAnswerOk);
+const std::string kNo(korvel::kAnswerNo);
+const std::string kTaken(korvel::kAnswerNickTaken);
+
+// A repeated world entry within this time is the same entry.
+constexpr qint64 kRepeatSeconds = 120;
+// The debit that follows a transfer's credit, and the bonus that follows a list entry, come within this time.
+constexpr qint64 kFollowUpSeconds = 600;
+// A table nobody joined disappears after an hour.
+constexpr qint64 kTableSeconds = 3600;
+// One tournament game changes a rating by less than the largest factor of the rating formula; a
+// provisional loss replaced by a win moves it by less than twice that.
+constexpr double kMostRatingChange = 60.0;
+constexpr qint64 kMostBalance = 1'000'000'000;
+
+qint64 Now() { return QDateTime::currentSecsSinceEpoch(); }
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+std::string S(const QString& s) { return s.toStdString(); }
+
+// The checks the game makes of what a player types (club/TextChecks.h), made again here.
+std::string U(const QString& s) { return s.toStdString(); }
+bool IsNick(const QString& s) { return ValidateAccountText(U(s), AccountTextKind::Nick) == 3; }
+bool IsPassword(const QString& s) { return ValidateAccountText(U(s), AccountTextKind::Password) == 3; }
+bool IsEmail(const QString& s) { return ValidateAccountText(U(s), AccountTextKind::EMail) == 3; }
+// The passport's and the tournament's nick may hold Cyrillic letters; so may every city.
+bool IsPassportNick(const QString& s) { return ValidateText(U(s), TextKind::Nick) >= 2; }
+bool IsCity(const QString& s) { return ValidateText(U(s), TextKind::City) >= 2; }
+bool IsFlagCode(const QString& s) {
+    static const QRegularExpression pattern(QStringLiteral("^[1-6]-[0-9]{3}$"));
+    return pattern.match(s).hasMatch();
+}
+bool IsSex(const QString& s) { return s == QLatin1String("M") || s == QLatin1String("W"); }
+bool IsKey(const QString& s) {
+    if (s.size() < 16 || s.size() > 64) return false;
+    for (QChar c : s)
+        if (c.unicode() >= 128 || !c.isLetterOrNumber()) return false;
+    return true;
+}
+// A reserved or identity token: "#" or a clean token of bounded length.
+bool IsToken(const std::string& s, int most = 30) {
+    return s.size() <= static_cast<std::size_t>(most) && (s == "#" || korvel::IsCleanToken(s));
+}
+// A date as the client's short date format writes it.
+bool IsDate(const std::string& s) {
+    return s == "#" || (!s.empty() && s.size() <= 20 && std::all_of(s.begin(), s.end(), [](char c) {
+               return (c >= '0' && c <= '9') || c == '.' || c == '/' || c == '-';
+           }));
+}
+
+std::optional<qint64> Integer(const std::string& s, qint64 least, qint64 most) {
+    static const QRegularExpression pattern(QStringLiteral("^-?[0-9]{1,12}$"));
+    const QString text = Q(s);
+    if (!pattern.match(text).hasMatch()) return std::nullopt;
+    const qint64 value = text.toLongLong();
+    if (value < least || value > most) return std::nullopt;
+    return value;
+}
+
+std::optional<double> Real(const std::string& s) {
+    static const QRegularExpression pattern(QStringLiteral("^-?[0-9]{1,15}(\\.[0-9]{1,15})?([eE][-+]?[0-9]{1,3})?$"));
+    const QString text = Q(s);
+    if (!pattern.match(text).hasMatch()) return std::nullopt;
+    bool ok = false;
+    const double value = text.toDouble(&ok);
+    if (!ok || !std::isfinite(value)) return std::nullopt;
+    return value;
+}
+
+std::string RealText(double x) { return WireFloat(x); }
+
+std::string Num(qint64 n) { return std::to_string(n); }
+std::string Text(const QVariant& v) {
+    const std::string s = S(v.toString());
+    return s.empty() ? std::string("#") : s;
+}
+
+// The fourteen profile fields in the order of the wire.
+const char* const kInfoFields[] = {"namei", "name2", "about",    "telephone", "emailo",  "website",    "skype",
+                                   "ok",    "vk",    "telegram", "facebook",  "twitter", "instagramm", "youtube"};
+constexpr int kInfoLengths[] = {20, 20, 50, 20, 50, 50, 50, 50, 50, 50, 60, 50, 50, 50};
+
+QString Fold(const QString& nick) { return nick.toLower(); }
+
+}  // namespace
+
+bool RateLimiter::allow(const QString& address, qint64 nowMs) {
+    if (m_perMinute <= 0) return true;
+    Bucket& bucket = m_buckets[address];
+    if (bucket.stampMs == 0) bucket.tokens = m_perMinute;
+    bucket.tokens = std::min<double>(m_perMinute, bucket.tokens + (nowMs - bucket.stampMs) * m_perMinute / 60000.0);
+    bucket.stampMs = nowMs;
+    if (m_buckets.size() > 100000) m_buckets.clear();  // a flood of addresses must not eat the memory
+    if (bucket.tokens < 1.0) return false;
+    bucket.tokens -= 1.0;
+    return true;
+}
+
+ClubService::ClubService(ClubDatabase& db, const InstallationSettings& settings, int rateLimitPerMinute)
+    : m_db(db), m_settings(settings), m_catalogue(settings.GamePrefix), m_limiter(rateLimitPerMinute) {}
+
+ServiceAnswer ClubService::handle(ClubScript script, std::string_view body, const Caller& caller) {
+    ServiceAnswer answer;
+    const auto request = DecodeRequest(m_catalogue, script, body);
+    if (!request) {
+        answer.text = kNo;
+        return answer;
+    }
+    // The writers that need no login, and the ones that check a password or key, are rate-limited.
+    switch (request->spec->id) {
+        case ClubRequest::CreateUser:
+        case ClubRequest::LoginUser:
+        case ClubRequest::ReadGameRecord:
+        case ClubRequest::SaveGameRecord:
+        case ClubRequest::WriteWorldEntry:
+        case ClubRequest::CountLaunch:
+        case ClubRequest::SendLike:
+        case ClubRequest::SendGameCounters:
+        case ClubRequest::CreateTourParticipant:
+        case ClubRequest::ReadTourParticipant:
+        case ClubRequest::UpdateTourRating:
+        case ClubRequest::CreateTourTable:
+        case ClubRequest::RemoveTourTable:
+            if (!m_limiter.allow(caller.address, QDateTime::currentMSecsSinceEpoch())) {
+                answer.text = kNo;
+                return answer;
+            }
+            break;
+        default: break;
+    }
+    answer.text = dispatch(*request, caller, answer);
+    m_db.finishStatements();
+    return answer;
+}
+
+std::string ClubService::dispatch(const DecodedRequest& r, const Caller& caller, ServiceAnswer& answer) {
+    const auto session = [&] { return sessionNick(caller.sessionToken); };
+    switch (r.spec->id) {
+        case ClubRequest::CreateUser: return createUser(r);
+        case ClubRequest::LoginUser: return loginUser(r, answer);
+        case ClubRequest::ReadClubTopTen: return readClubTopTen();
+        case ClubRequest::ReadPlaceOfRating: return readPlaceOfRating(r);
+        case ClubRequest::ReadMemberCount: return readMemberCount();
+        case ClubRequest::ReadVyxs: return readVyxs(r, session());
+        case ClubRequest::ChangeVyxs: return changeVyxs(r, session());
+        case ClubRequest::ReadInfo: return readInfo(r);
+        case ClubRequest::SaveInfo: return saveInfo(r, session());
+        case ClubRequest::ReadGameRecord: return readGameRecord(r);
+        case ClubRequest::SaveGameRecord: return saveGameRecord(r);
+        case ClubRequest::ReadWorldCount: return readWorldCount(r);
+        case ClubRequest::ReadWorldTopTen: return readWorldTopTen(r);
+        case ClubRequest::ReadWorldOwn: return readWorldOwn(r);
+        case ClubRequest::WriteWorldEntry: return writeWorldEntry(r, session());
+        case ClubRequest::ReadStats: return readStats(r);
+        case ClubRequest::CountLaunch: return countLaunch(r);
+        case ClubRequest::SendLike: return sendLike(r);
+        case ClubRequest::SendGameCounters: return sendGameCounters(r);
+        case ClubRequest::CreateTourParticipant: return createTourParticipant(r);
+        case ClubRequest::ReadTourParticipant: return readTourParticipant(r);
+        case ClubRequest::UpdateTourRating: return updateTourRating(r);
+        case ClubRequest::ReadTourTables: return readTourTables(r);
+        case ClubRequest::CreateTourTable: return createTourTable(r);
+        case ClubRequest::RemoveTourTable: return removeTourTable(r);
+        case ClubRequest::ReadTourPlace: return readTourPlace(r);
+        case ClubRequest::ReadTourTopTen: return readTourTopTen(r);
+        case ClubRequest::ReadTourPlayerCount: return readTourPlayerCount(r);
+        case ClubRequest::UploadPhoto:
+        case ClubRequest::FetchPhoto: break;  // not form requests; the front serves them
+    }
+    return kNo;
+}
+
+// ---- Sessions, secrets, the ledger -------------------------------------------------------------
+
+QString ClubService::sessionNick(const QByteArray& token) {
+    if (token.isEmpty() || token.size() > 128) return {};
+    const auto nick = m_db.scalar(QStringLiteral("SELECT nick FROM sessions WHERE digest = ? AND expires > ?"),
+                                  {SessionDigest(token), Now()});
+    return nick ? nick->toString() : QString();
+}
+
+bool ClubService::passwordMatches(const QString& nick, const QString& password) {
+    const auto stored = m_db.scalar(QStringLiteral("SELECT pw_hash FROM members WHERE nick = ?"), {nick});
+    return stored && SecretMatches(password, stored->toString());
+}
+
+bool ClubService::participantKeyMatches(qint64 gid, const QString& nick, const QString& key) {
+    const auto stored =
+        m_db.scalar(QStringLiteral("SELECT key_hash FROM participants WHERE gid = ? AND nick = ?"), {gid, nick});
+    return stored && SecretMatches(key, stored->toString());
+}
+
+// Inside a transaction: the balance and its ledger row change together; a change that would make the
+// balance negative changes nothing.
+bool ClubService::ledgerChange(const QString& nick, qint64 amount, const QString& kind, const QString& other) {
+    const auto changed = m_db.run(
+        QStringLiteral(
+            "UPDATE members SET balance = balance + ? WHERE nick = ? AND balance + ? >= 0 AND balance + ? <= ?"),
+        {amount, nick, amount, amount, kMostBalance});
+    if (!changed || changed->numRowsAffected() != 1) return false;
+    return m_db
+        .run(QStringLiteral("INSERT INTO ledger (nick, amount, kind, other, at) VALUES (?, ?, ?, ?, ?)"),
+             {nick, amount, kind, other, Now()})
+        .has_value();
+}
+
+Result<qint64> ClubService::credit(const QString& nick, qint64 amount) {
+    if (amount <= 0 || amount > kMostBalance) return Result<qint64>::Fail("the amount must be from 1 to 1000000000");
+    Transaction tx(m_db);
+    if (!tx.ok()) return Result<qint64>::Fail("the database is not available");
+    if (!m_db.scalar(QStringLiteral("SELECT nick FROM members WHERE nick = ?"), {nick}))
+        return Result<qint64>::Fail("there is no club member " + S(nick));
+    if (!ledgerChange(nick, amount, QStringLiteral("top-up"), QStringLiteral("operator")))
+        return Result<qint64>::Fail("the balance would exceed its limit");
+    const auto balance = m_db.scalar(QStringLiteral("SELECT balance FROM members WHERE nick = ?"), {nick});
+    if (!balance || !tx.commit()) return Result<qint64>::Fail("the database is not available");
+    return Result<qint64>::Ok(balance->toLongLong());
+}
+
+bool ClubService::paused(const QString& what) {
+    const auto value = m_db.scalar(QStringLiteral("SELECT value FROM club_settings WHERE name = ?"),
+                                   {QStringLiteral("pause-") + what});
+    return value && value->toString() == QLatin1String("on");
+}
+
+Result<void> ClubService::setPaused(const QString& what, bool on) {
+    if (what != QLatin1String("world") && what != QLatin1String("chat"))
+        return Result<void>::Fail("pause takes world or chat");
+    const auto done = m_db.run(QStringLiteral("INSERT INTO club_settings (name, value) VALUES (?, ?) "
+                                              "ON CONFLICT (name) DO UPDATE SET value = excluded.value"),
+                               {QStringLiteral("pause-") + what, on ? QStringLiteral("on") : QStringLiteral("off")});
+    if (!done) return Result<void>::Fail("the database is not available");
+    return Result<void>::Ok();
+}
+
+// ---- Accounts ---------------------------------------------------------------------------------
+
+std::string ClubService::createUser(const DecodedRequest& r) {
+    const QString nick = Q(r.value("nick")), pw = Q(r.value("pw")), city = Q(r.value("city"));
+    const QString country2 = Q(r.value("country2")), sex = Q(r.value("sex")), email = Q(r.value("email"));
+    const auto r04 = Integer(r.value("R04"), 0, 0);  // every balance starts at 0: a client never brings money
+    const auto r05 = Integer(r.value("R05"), -1000000, 1000000);
+    const auto r06 = Integer(r.value("R06"), -1000000, 1000000);
+    if (!IsNick(nick) || !IsPassword(pw) || !IsCity(city) || !IsToken(r.value("country1"), 40) ||
+        !IsFlagCode(country2) || !IsSex(sex) || !IsEmail(email) || !IsDate(r.value("dater")) ||
+        !IsToken(r.value("R01")) || !IsToken(r.value("R02")) || !IsToken(r.value("R03")) || !r04 || !r05 || !r06)
+        return kNo;
+    if (m_db.scalar(QStringLiteral("SELECT nick FROM members WHERE nick_fold = ?"), {Fold(nick)})) return kTaken;
+    const QString info = QStringList(14, QString()).join(QLatin1Char('\n'));
+    const auto inserted = m_db.run(
+        QStringLiteral("INSERT INTO members (nick, nick_fold, pw_hash, city, country1, country2, sex, email, dater, "
+                       "r01, r02, r03, balance, r05, r06, info, created) "
+                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?, ?, ?, ?) ON CONFLICT DO NOTHING"),
+        {nick, Fold(nick), HashSecret(pw), city, Q(r.value("country1")), country2, sex, email, Q(r.value("dater")),
+         Q(r.value("R01")), Q(r.value("R02")), Q(r.value("R03")), *r05, *r06, info, Now()});
+    if (!inserted) return kNo;
+    return inserted->numRowsAffected() == 1 ? kOk : kTaken;
+}
+
+std::string ClubService::loginUser(const DecodedRequest& r, ServiceAnswer& answer) {
+    const QString nick = Q(r.value("nick"));
+    if (!IsNick(nick) || r.value("label0") != "0" || !passwordMatches(nick, Q(r.value("pw")))) return kNo;
+    auto row = m_db.run(QStringLiteral("SELECT city, country1, country2, sex, email, dater, r01, r02, r03, balance, "
+                                       "r05, r06 FROM members WHERE nick = ?"),
+                        {nick});
+    if (!row || !row->next()) return kNo;
+    std::vector<std::string> tokens;
+    for (int i = 0; i < 12; ++i) tokens.push_back(i >= 9 ? Num(row->value(i).toLongLong()) : Text(row->value(i)));
+    row.reset();
+    const QByteArray token = NewSessionToken();
+    m_db.run(QStringLiteral("DELETE FROM sessions WHERE expires <= ?"), {Now()});
+    if (!m_db.run(QStringLiteral("INSERT INTO sessions (digest, nick, expires) VALUES (?, ?, ?)"),
+                  {SessionDigest(token), nick, Now() + kSessionSeconds}))
+        return kNo;
+    answer.newSessionToken = token;
+    return AnswerRecord(tokens);
+}
+
+std::string ClubService::readClubTopTen() {
+    auto rows = m_db.run(QStringLiteral("SELECT m.nick, m.city, m.country1, m.country2, m.sex, g.rating "
+                                        "FROM game_records g JOIN members m ON m.nick = g.nick "
+                                        "WHERE g.prefix = ? AND g.kon > 0 ORDER BY g.rating DESC, g.kon DESC, m.nick "
+                                        "LIMIT 10"),
+                         {Q(m_catalogue.gamePrefix())});
+    if (!rows) return kNo;
+    std::vector<std::vector<std::string>> list;
+    while (rows->next())
+        list.push_back({Num(static_cast<qint64>(list.size()) + 1), Text(rows->value(0)), Text(rows->value(1)),
+                        Text(rows->value(2)), Text(rows->value(3)), Text(rows->value(4)),
+                        RealText(rows->value(5).toDouble())});
+    return AnswerList(list);
+}
+
+std::string ClubService::readPlaceOfRating(const DecodedRequest& r) {
+    const auto rating = Real(r.value(prefixed("rating")));
+    if (!rating) return kNo;
+    const auto above =
+        m_db.scalar(QStringLiteral("SELECT COUNT(*) FROM game_records WHERE prefix = ? AND kon > 0 AND rating > ?"),
+                    {Q(m_catalogue.gamePrefix()), *rating});
+    if (!above) return kNo;
+    return AnswerNumber(above->toULongLong() + 1);
+}
+
+std::string ClubService::readMemberCount() {
+    const auto count = m_db.scalar(QStringLiteral("SELECT COUNT(*) FROM members"));
+    return count ? AnswerNumber(count->toULongLong()) : kNo;
+}
+
+std::string ClubService::readVyxs(const DecodedRequest& r, const QString& session) {
+    const QString nick = Q(r.value("nick"));
+    if (session.isEmpty() || nick != session || r.value("labelvyxread") != "0") return kNo;
+    const auto balance = m_db.scalar(QStringLiteral("SELECT balance FROM members WHERE nick = ?"), {nick});
+    return balance ? AnswerNumber(balance->toULongLong()) : kNo;
+}
+
+std::string ClubService::changeVyxs(const DecodedRequest& r, const QString& session) {
+    const QString nick = Q(r.value("nick"));
+    const auto amount = Integer(r.value("R04"), -kMostBalance, kMostBalance);
+    if (session.isEmpty() || !amount || *amount == 0 || r.value("labelvyxsave") != "0") return kNo;
+    Transaction tx(m_db);
+    if (!tx.ok()) return kNo;
+    const qint64 now = Now();
+    if (nick != session && *amount > 0) {
+        // A transfer: the credit to the other member is paid from the caller's balance.
+        if (!m_db.scalar(QStringLiteral("SELECT nick FROM members WHERE nick = ?"), {nick})) return kNo;
+        if (!ledgerChange(session, -*amount, QStringLiteral("transfer-out"), nick)) return kNo;
+        if (!ledgerChange(nick, *amount, QStringLiteral("transfer-in"), session)) return kNo;
+        if (!m_db.run(QStringLiteral("INSERT INTO pending_debits (nick, amount, at) VALUES (?, ?, ?)"),
+                      {session, *amount, now}))
+            return kNo;
+        return tx.commit() ? kOk : kNo;
+    }
+    if (nick == session && *amount < 0) {
+        // The sender's own debit after a transfer: already paid, so it is absorbed once.
+        const auto pending = m_db.scalar(QStringLiteral("SELECT MIN(id) FROM pending_debits WHERE nick = ? AND "
+                                                        "amount = ? AND at >= ?"),
+                                         {session, -*amount, now - kFollowUpSeconds});
+        if (!pending || pending->isNull()) return kNo;
+        const auto removed = m_db.run(QStringLiteral("DELETE FROM pending_debits WHERE id = ?"), {*pending});
+        if (!removed || removed->numRowsAffected() != 1) return kNo;
+        return tx.commit() ? kOk : kNo;
+    }
+    if (nick == session && *amount > 0) {
+        // The place bonus of a club series this server saw enter the club accounts' list, paid once.
+        auto entry = m_db.run(QStringLiteral("SELECT id, place FROM world_entries WHERE member = ? AND bonus_paid = 0 "
+                                             "AND place BETWEEN 1 AND 10 AND at >= ? ORDER BY id DESC LIMIT 1"),
+                              {session, now - kFollowUpSeconds});
+        if (!entry || !entry->next()) return kNo;
+        const qint64 id = entry->value(0).toLongLong();
+        const qint64 bonus = entry->value(1).toLongLong() == 1 ? 25 : 10;
+        if (*amount != bonus) return kNo;
+        const auto marked =
+            m_db.run(QStringLiteral("UPDATE world_entries SET bonus_paid = 1 WHERE id = ? AND bonus_paid = 0"), {id});
+        if (!marked || marked->numRowsAffected() != 1) return kNo;
+        if (!ledgerChange(session, bonus, QStringLiteral("bonus"), QString::number(id))) return kNo;
+        return tx.commit() ? kOk : kNo;
+    }
+    return kNo;
+}
+
+std::string ClubService::readInfo(const DecodedRequest& r) {
+    const QString nick = Q(r.value("nick"));
+    if (!IsNick(nick) || r.value("labelinforead") != "0") return kNo;
+    const auto info = m_db.scalar(QStringLiteral("SELECT info FROM members WHERE nick = ?"), {nick});
+    if (!info) return kNo;
+    QStringList fields = info->toString().split(QLatin1Char('\n'));
+    while (fields.size() < 14) fields.append(QString());
+    std::vector<std::string> out;
+    for (int i = 0; i < 14; ++i) out.push_back(S(fields[i]));
+    return AnswerProfile(out);
+}
+
+std::string ClubService::saveInfo(const DecodedRequest& r, const QString& session) {
+    const QString nick = Q(r.value("nick"));
+    if (session.isEmpty() || nick != session || r.value("labelinfosave") != "0") return kNo;
+    QStringList fields;
+    for (int i = 0; i < 14; ++i) {
+        const QString text = Q(korvel::SanitizeProfileText(r.value(kInfoFields[i])));
+        if (text.size() > kInfoLengths[i]) return kNo;
+        fields.append(text);
+    }
+    const auto saved =
+        m_db.run(QStringLiteral("UPDATE members SET info = ? WHERE nick = ?"), {fields.join(QLatin1Char('\n')), nick});
+    return saved && saved->numRowsAffected() == 1 ? kOk : kNo;
+}
+
+namespace {
+
+// One member's result record for one game, as the wire orders it.
+struct GameRecord {
+    double rating = 0;
+    qint64 best = 0, kon = 0, win = 0, won = 0, nih = 0, sco = 0, konl = 0, winl = 0, wonl = 0, nihl = 0, scol = 0,
+           r1 = 0;
+    QString r2 = QStringLiteral("#");
+};
+
+// A record the game's own rules can produce: totals that add up, a series of at most ten games, the
+// rating that its score and games give.
+bool IsConsistent(const GameRecord& g) {
+    if (g.kon < 0 || g.win < 0 || g.won < 0 || g.nih < 0 || g.win + g.won + g.nih != g.kon) return false;
+    if (g.sco != g.win - g.won) return false;
+    if (g.konl < 0 || g.konl > 9 || g.winl < 0 || g.wonl < 0 || g.nihl < 0 || g.winl + g.wonl + g.nihl != g.konl)
+        return false;
+    if (g.scol != g.winl - g.wonl || g.konl > g.kon) return false;
+    if (g.best < -10 || g.best > 10) return false;
+    const double expected = g.kon == 0 ? 0.0 : static_cast<double>(g.sco) / g.kon + g.kon / 1000.0;
+    return std::fabs(g.rating - expected) <= 0.0015;
+}
+
+}  // namespace
+
+std::string ClubService::readGameRecord(const DecodedRequest& r) {
+    const QString nick = Q(r.value("nick"));
+    if (!IsNick(nick) || r.value(prefixed("best")) != "0" || !passwordMatches(nick, Q(r.value("pw")))) return kNo;
+    auto row = m_db.run(QStringLiteral("SELECT rating, best, kon, win, won, nih, sco, konl, winl, wonl, nihl, scol, "
+                                       "r1, r2 FROM game_records WHERE nick = ? AND prefix = ?"),
+                        {nick, Q(m_catalogue.gamePrefix())});
+    if (!row) return kNo;
+    std::vector<std::string> tokens;
+    if (row->next()) {
+        tokens.push_back(RealText(row->value(0).toDouble()));
+        for (int i = 1; i <= 12; ++i) tokens.push_back(Num(row->value(i).toLongLong()));
+        tokens.push_back(Text(row->value(13)));
+    } else {
+        tokens.assign(13, "0");
+        tokens.push_back("#");
+    }
+    return AnswerRecord(tokens);
+}
+
+std::string ClubService::saveGameRecord(const DecodedRequest& r) {
+    const QString nick = Q(r.value("nick"));
+    GameRecord g;
+    const auto rating = Real(r.value(prefixed("rating")));
+    qint64* numbers[] = {&g.best, &g.kon,  &g.win,  &g.won,  &g.nih,  &g.sco,
+                         &g.konl, &g.winl, &g.wonl, &g.nihl, &g.scol, &g.r1};
+    const char* names[] = {"best", "kon", "win", "won", "nih", "sco", "konl", "winl", "wonl", "nihl", "scol", "R1"};
+    if (!IsNick(nick) || !rating || !IsToken(r.value(prefixed("R2")))) return kNo;
+    g.rating = *rating;
+    g.r2 = Q(r.value(prefixed("R2")));
+    for (int i = 0; i < 12; ++i) {
+        const auto value = Integer(r.value(prefixed(names[i])), -1'000'000, 1'000'000);
+        if (!value) return kNo;
+        *numbers[i] = *value;
+    }
+    if (!IsConsistent(g) || !passwordMatches(nick, Q(r.value("pw")))) return kNo;
+    Transaction tx(m_db);
+    if (!tx.ok()) return kNo;
+    auto row = m_db.run(QStringLiteral("SELECT kon, win, won, nih FROM game_records WHERE nick = ? AND prefix = ?"),
+                        {nick, Q(m_catalogue.gamePrefix())});
+    if (!row) return kNo;
+    GameRecord old;
+    if (row->next()) {
+        old.kon = row->value(0).toLongLong();
+        old.win = row->value(1).toLongLong();
+        old.won = row->value(2).toLongLong();
+        old.nih = row->value(3).toLongLong();
+    }
+    // One game at a time: the games never decrease and grow by at most one; a game's result may replace the
+    // provisional loss recorded when it started.
+    const qint64 games = g.kon - old.kon;
+    const qint64 moved = std::llabs(g.win - old.win) + std::llabs(g.won - old.won) + std::llabs(g.nih - old.nih);
+    if (games < 0 || games > 1 || moved > 2 || (games == 1 && moved == 0)) return kNo;
+    const auto saved =
+        m_db.run(QStringLiteral(
+                     "INSERT INTO game_records (nick, prefix, rating, best, kon, win, won, nih, sco, konl, winl, wonl, "
+                     "nihl, scol, r1, r2) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) "
+                     "ON CONFLICT (nick, prefix) DO UPDATE SET rating = excluded.rating, best = excluded.best, "
+                     "kon = excluded.kon, win = excluded.win, won = excluded.won, nih = excluded.nih, "
+                     "sco = excluded.sco, konl = excluded.konl, winl = excluded.winl, wonl = excluded.wonl, "
+                     "nihl = excluded.nihl, scol = excluded.scol, r1 = excluded.r1, r2 = excluded.r2"),
+                 {nick, Q(m_catalogue.gamePrefix()), g.rating, g.best, g.kon, g.win, g.won, g.nih, g.sco, g.konl,
+                  g.winl, g.wonl, g.nihl, g.scol, g.r1, g.r2});
+    if (!saved) return kNo;
+    return tx.commit() ? kOk : kNo;
+}
+
+// ---- World lists and the chat -------------------------------------------------------------------
+
+namespace {
+
+bool IsChat(qint64 gid) { return gid == korvel::kChatListNumber; }
+// The lists of club accounts' series (a game's number + 300): entries only for the nick logged in.
+bool IsAccountList(qint64 gid) { return gid >= 300 && gid < 400; }
+bool IsWorldList(qint64 gid) { return IsChat(gid) || (gid >= 1 && gid < 400); }
+
+}  // namespace
+
+std::string ClubService::readWorldCount(const DecodedRequest& r) {
+    const auto gid = Integer(r.value("rgid"), 1, 399);
+    if (!gid) return kNo;
+    const auto count = m_db.scalar(QStringLiteral("SELECT COUNT(*) FROM world_entries WHERE gid = ?"), {*gid});
+    return count ? AnswerNumber(count->toULongLong()) : kNo;
+}
+
+namespace {
+
+std::vector<std::string> WorldRecord(qint64 place, const QSqlQuery& row) {
+    // Place, the entry's number, Score, Nick, Country, City, R07..R10.
+    return {Num(place),
+            Num(row.value(0).toLongLong()),
+            Num(row.value(1).toLongLong()),
+            Text(row.value(2)),
+            Text(row.value(3)),
+            Text(row.value(4)),
+            Text(row.value(5)),
+            Text(row.value(6)),
+            Text(row.value(7)),
+            Text(row.value(8))};
+}
+
+}  // namespace
+
+std::string ClubService::readWorldTopTen(const DecodedRequest& r) {
+    const auto gid = Integer(r.value("gid"), 1, 399);
+    if (!gid || !IsWorldList(*gid)) return kNo;
+    // The chat shows its newest messages first; the lists their best scores, earlier entries first on ties.
+    auto rows = m_db.run(IsChat(*gid) ? QStringLiteral("SELECT id, score, nick, country, city, r7, r8, r9, r10 FROM "
+                                                       "world_entries WHERE gid = ? ORDER BY id DESC LIMIT 10")
+                                      : QStringLiteral("SELECT id, score, nick, country, city, r7, r8, r9, r10 FROM "
+                                                       "world_entries WHERE gid = ? ORDER BY score DESC, id LIMIT 10"),
+                         {*gid});
+    if (!rows) return kNo;
+    std::vector<std::vector<std::string>> list;
+    while (rows->next()) list.push_back(WorldRecord(static_cast<qint64>(list.size()) + 1, *rows));
+    return AnswerList(list);
+}
+
+std::string ClubService::readWorldOwn(const DecodedRequest& r) {
+    const auto gid = Integer(r.value("gid"), 1, 399);
+    const QString nick = Q(r.value("nick")), city = Q(r.value("city"));
+    if (!gid || IsChat(*gid) || !IsWorldList(*gid) || !IsToken(r.value("nick"), 12) || !IsToken(r.value("city"), 15))
+        return kNo;
+    auto rows = m_db.run(QStringLiteral("SELECT e.id, e.score, e.nick, e.country, e.city, e.r7, e.r8, e.r9, e.r10, "
+                                        "(SELECT COUNT(*) FROM world_entries o WHERE o.gid = e.gid AND "
+                                        "(o.score > e.score OR (o.score = e.score AND o.id < e.id))) "
+                                        "FROM world_entries e WHERE e.gid = ? AND e.nick = ? AND e.city = ? "
+                                        "ORDER BY e.score DESC, e.id LIMIT 10"),
+                         {*gid, nick, city});
+    if (!rows) return kNo;
+    std::vector<std::vector<std::string>> list;
+    while (rows->next()) list.push_back(WorldRecord(rows->value(9).toLongLong() + 1, *rows));
+    return AnswerList(list);
+}
+
+std::string ClubService::writeWorldEntry(const DecodedRequest& r, const QString& session) {
+    const auto gid = Integer(r.value("gid"), 1, 399);
+    if (!gid || !IsWorldList(*gid)) return kNo;
+    const bool chat = IsChat(*gid);
+    const QString nick = Q(r.value("nick")), city = Q(r.value("city")), country = Q(r.value("country"));
+    const QString sex = Q(r.value("R7"));
+    // A series of ten games scores from -10 to 10; a chat message's number is the server's.
+    const auto score = Integer(r.value("score"), chat ? -1'000'000'000 : -10, chat ? 1'000'000'000 : 10);
+    if (!score || !IsPassportNick(nick) || !IsCity(city) || !IsToken(r.value("country"), 40) || !IsSex(sex) ||
+        !IsToken(r.value("R8"), 10))
+        return kNo;
+    if (chat ? paused(QStringLiteral("chat")) : paused(QStringLiteral("world"))) return kNo;
+    if (IsAccountList(*gid) && (session.isEmpty() || nick != session)) return kNo;
+    const QString r9 = Q(chat ? korvel::SanitizeToken(r.value("R9")) : r.value("R9"));
+    const QString r10 = Q(chat ? korvel::SanitizeToken(r.value("R10")) : r.value("R10"));
+    if (r9.isEmpty() || r10.isEmpty() || r9.size() > 60 || r10.size() > 80) return kNo;
+    if (!chat && (!IsToken(r.value("R9")) || !IsToken(r.value("R10")))) return kNo;
+    const qint64 now = Now();
+    Transaction tx(m_db);
+    if (!tx.ok()) return kNo;
+    // The same entry again within two minutes (a repeated click, a retried request) is the first one.
+    auto earlier =
+        chat ? m_db.run(QStringLiteral("SELECT id, score FROM world_entries WHERE gid = ? AND nick = ? AND "
+                                       "city = ? AND r10 = ? AND at >= ? ORDER BY id LIMIT 1"),
+                        {*gid, nick, city, r10, now - kRepeatSeconds})
+             : m_db.run(QStringLiteral("SELECT id, score FROM world_entries WHERE gid = ? AND nick = ? AND "
+                                       "city = ? AND country = ? AND score = ? AND at >= ? ORDER BY id LIMIT 1"),
+                        {*gid, nick, city, country, *score, now - kRepeatSeconds});
+    if (!earlier) return kNo;
+    qint64 id = 0, entryScore = *score;
+    if (earlier->next()) {
+        id = earlier->value(0).toLongLong();
+        entryScore = earlier->value(1).toLongLong();
+    } else {
+        if (chat) {
+            // Message numbers come from the club, one after the other, whatever the client proposed.
+            if (!m_db.run(QStringLiteral("INSERT INTO counters (name, value) VALUES ('chat', 1) "
+                                         "ON CONFLICT (name) DO UPDATE SET value = counters.value + 1")))
+                return kNo;
+            const auto number = m_db.scalar(QStringLiteral("SELECT value FROM counters WHERE name = 'chat'"));
+            if (!number) return kNo;
+            entryScore = number->toLongLong();
+        }
+        auto inserted = m_db.run(
+            QStringLiteral("INSERT INTO world_entries (gid, nick, city, country, score, r7, r8, r9, r10, at, member) "
+                           "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) RETURNING id"),
+            {*gid, nick, city, country, entryScore, sex, Q(r.value("R8")), r9, r10, now,
+             IsAccountList(*gid) ? session : QStringLiteral("")});
+        if (!inserted || !inserted->next()) return kNo;
+        id = inserted->value(0).toLongLong();
+    }
+    qint64 place = 1;
+    if (!chat) {
+        const auto above = m_db.scalar(QStringLiteral("SELECT COUNT(*) FROM world_entries WHERE gid = ? AND "
+                                                      "(score > ? OR (score = ? AND id < ?))"),
+                                       {*gid, entryScore, entryScore, id});
+        if (!above) return kNo;
+        place = above->toLongLong() + 1;
+        if (!m_db.run(QStringLiteral("UPDATE world_entries SET place = ? WHERE id = ? AND place = 0"), {place, id}))
+            return kNo;
+    }
+    return tx.commit() ? AnswerNumber(static_cast<std::uint64_t>(place)) : kNo;
+}
+
+// ---- Statistics ---------------------------------------------------------------------------------
+
+namespace {
+constexpr qint64 kMostGameNumber = 999;
+}
+
+std::string ClubService::readStats(const DecodedRequest& r) {
+    const auto gid = Integer(r.value("gid"), 1, kMostGameNumber);
+    if (!gid) return kNo;
+    auto row = m_db.run(QStringLiteral("SELECT stat1, stat2, stat3, stat4, x1, x2, x3, x4, x5, x6, x7, x8, x9, x10, "
+                                       "x11, x12, staty, statz FROM stats WHERE gid = ?"),
+                        {*gid});
+    if (!row) return kNo;
+    std::vector<std::string> tokens;
+    if (row->next()) {
+        for (int i = 0; i < 18; ++i)
+            tokens.push_back(i == 3 || i == 17 ? Text(row->value(i)) : Num(row->value(i).toLongLong()));
+    } else {
+        tokens.assign(18, "0");
+        tokens[3] = tokens[17] = "#";
+    }
+    return AnswerList({tokens});
+}
+
+namespace {
+
+// The statistics row of a game, created at its first report.
+bool EnsureStats(ClubDatabase& db, qint64 gid) {
+    return db.run(QStringLiteral("INSERT INTO stats (gid) VALUES (?) ON CONFLICT (gid) DO NOTHING"), {gid}).has_value();
+}
+
+}  // namespace
+
+std::string ClubService::countLaunch(const DecodedRequest& r) {
+    const auto gid = Integer(r.value("gid"), 1, kMostGameNumber);
+    const auto stat1 = Integer(r.value("stat1"), 0, 1), stat2 = Integer(r.value("stat2"), 0, 1);
+    if (!gid || !stat1 || !stat2) return kNo;
+    Transaction tx(m_db);
+    if (!tx.ok() || !EnsureStats(m_db, *gid) ||
+        !m_db.run(QStringLiteral("UPDATE stats SET stat1 = stat1 + ?, stat2 = stat2 + ? WHERE gid = ?"),
+                  {*stat1, *stat2, *gid}))
+        return kNo;
+    return tx.commit() ? kOk : kNo;
+}
+
+std::string ClubService::sendLike(const DecodedRequest& r) {
+    const auto gid = Integer(r.value("gid"), 1, kMostGameNumber);
+    const auto stat3 = Integer(r.value("stat3"), 1, 1);
+    const QString nick = Q(r.value("stat4"));
+    if (!gid || !stat3 || !IsPassportNick(nick)) return kNo;
+    Transaction tx(m_db);
+    if (!tx.ok() || !EnsureStats(m_db, *gid) ||
+        !m_db.run(QStringLiteral("UPDATE stats SET stat3 = stat3 + 1, stat4 = ? WHERE gid = ?"), {nick, *gid}))
+        return kNo;
+    return tx.commit() ? kOk : kNo;
+}
+
+std::string ClubService::sendGameCounters(const DecodedRequest& r) {
+    const auto gid = Integer(r.value("gid"), 1, kMostGameNumber);
+    if (!gid) return kNo;
+    // One game's counters: how it was played and how it ended, each small.
+    qint64 counters[12];
+    for (int i = 0; i < 12; ++i) {
+        std::string name = "R";
+        name += std::to_string(i + 1);
+        const auto value = Integer(r.value(name), 0, 100);
+        if (!value) return kNo;
+        counters[i] = *value;
+    }
+    Transaction tx(m_db);
+    if (!tx.ok() || !EnsureStats(m_db, *gid) ||
+        !m_db.run(QStringLiteral("UPDATE stats SET x1 = x1 + ?, x2 = x2 + ?, x3 = x3 + ?, x4 = x4 + ?, x5 = x5 + ?, "
+                                 "x6 = x6 + ?, x7 = x7 + ?, x8 = x8 + ?, x9 = x9 + ?, x10 = x10 + ?, x11 = x11 + ?, "
+                                 "x12 = x12 + ? WHERE gid = ?"),
+                  {counters[0], counters[1], counters[2], counters[3], counters[4], counters[5], counters[6],
+                   counters[7], counters[8], counters[9], counters[10], counters[11], *gid}))
+        return kNo;
+    return tx.commit() ? kOk : kNo;
+}
+
+// ---- The online tournament ----------------------------------------------------------------------
+
+namespace {
+constexpr double kStartRating = 1000.0;
+}
+
+std::string ClubService::createTourParticipant(const DecodedRequest& r) {
+    const auto gid = Integer(r.value("pid"), 1, kMostGameNumber);
+    const QString nick = Q(r.value("nick")), key = Q(r.value("keyx"));
+    const auto r13 = Integer(r.value("R13"), -1000000, 1000000), r14 = Integer(r.value("R14"), -1000000, 1000000);
+    if (!gid || !IsPassportNick(nick) || !IsFlagCode(Q(r.value("country"))) || !IsCity(Q(r.value("city"))) ||
+        !IsSex(Q(r.value("sex"))) || !IsEmail(Q(r.value("email"))) || !IsKey(key) || !IsDate(r.value("date1")) ||
+        !Real(r.value("rating")) || !Integer(r.value("sessions"), 0, 1000000) || !IsDate(r.value("date2")) || !r13 ||
+        !r14 || !IsToken(r.value("R15")))
+        return kNo;
+    // Every participant starts at the same rating with no games, whatever the client proposed.
+    const auto inserted = m_db.run(
+        QStringLiteral("INSERT INTO participants (gid, nick, nick_fold, country, city, sex, email, key_hash, date1, "
+                       "rating, sessions, date2, r13, r14, r15, created) "
+                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, '00.00.0000', ?, ?, ?, ?) ON CONFLICT DO NOTHING"),
+        {*gid, nick, Fold(nick), Q(r.value("country")), Q(r.value("city")), Q(r.value("sex")), Q(r.value("email")),
+         HashSecret(key), Q(r.value("date1")), kStartRating, *r13, *r14, Q(r.value("R15")), Now()});
+    return inserted && inserted->numRowsAffected() == 1 ? kOk : kNo;
+}
+
+std::string ClubService::readTourParticipant(const DecodedRequest& r) {
+    const auto gid = Integer(r.value("pid"), 1, kMostGameNumber);
+    const QString nick = Q(r.value("nick"));
+    if (!gid || !participantKeyMatches(*gid, nick, Q(r.value("keyx")))) return kNo;
+    auto row = m_db.run(QStringLiteral("SELECT date1, rating, sessions, date2, r13, r14, r15 FROM participants "
+                                       "WHERE gid = ? AND nick = ?"),
+                        {*gid, nick});
+    if (!row || !row->next()) return kNo;
+    return AnswerList(
+        {{Text(row->value(0)), RealText(row->value(1).toDouble()), Num(row->value(2).toLongLong()), Text(row->value(3)),
+          Num(row->value(4).toLongLong()), Num(row->value(5).toLongLong()), Text(row->value(6))}});
+}
+
+std::string ClubService::updateTourRating(const DecodedRequest& r) {
+    const auto gid = Integer(r.value("qid"), 1, kMostGameNumber);
+    const QString nick = Q(r.value("nick"));
+    const auto rating = Real(r.value("rating"));
+    const auto sessions = Integer(r.value("sessions"), 0, 10'000'000);
+    if (!gid || !rating || !sessions || !IsDate(r.value("date2"))) return kNo;
+    if (!participantKeyMatches(*gid, nick, Q(r.value("keyx")))) return kNo;
+    Transaction tx(m_db);
+    if (!tx.ok()) return kNo;
+    auto row =
+        m_db.run(QStringLiteral("SELECT rating, sessions FROM participants WHERE gid = ? AND nick = ?"), {*gid, nick});
+    if (!row || !row->next()) return kNo;
+    // One game at a time, and a change one game can make.
+    const qint64 games = *sessions - row->value(1).toLongLong();
+    if (games < 0 || games > 1 || std::fabs(*rating - row->value(0).toDouble()) > kMostRatingChange) return kNo;
+    if (!m_db.run(
+            QStringLiteral("UPDATE participants SET rating = ?, sessions = ?, date2 = ? WHERE gid = ? AND nick = ?"),
+            {*rating, *sessions, Q(r.value("date2")), *gid, nick}))
+        return kNo;
+    return tx.commit() ? kOk : kNo;
+}
+
+std::string ClubService::readTourTables(const DecodedRequest& r) {
+    const auto gid = Integer(r.value("vid"), 1, kMostGameNumber);
+    if (!gid) return kNo;
+    auto rows = m_db.run(QStringLiteral("SELECT nick, rating, ip, port FROM tour_tables WHERE gid = ? AND at >= ? "
+                                        "ORDER BY at, nick LIMIT 10"),
+                         {*gid, Now() - kTableSeconds});
+    if (!rows) return kNo;
+    std::vector<std::vector<std::string>> list;
+    while (rows->next())
+        list.push_back({Num(static_cast<qint64>(list.size()) + 1), Text(rows->value(0)),
+                        RealText(rows->value(1).toDouble()), Text(rows->value(2)), Num(rows->value(3).toLongLong())});
+    return AnswerList(list);
+}
+
+std::string ClubService::createTourTable(const DecodedRequest& r) {
+    const auto gid = Integer(r.value("vid"), 1, kMostGameNumber);
+    const QString nick = Q(r.value("nick"));
+    const auto port = Integer(r.value("port"), 1, 65535);
+    QHostAddress ip;
+    if (!gid || !port || !Real(r.value("rating")) || !ip.setAddress(Q(r.value("ip"))) ||
+        !Integer(r.value("R1"), -1000000, 1000000) || !Integer(r.value("R2"), -1000000, 1000000) ||
+        !IsToken(r.value("R3")))
+        return kNo;
+    if (!participantKeyMatches(*gid, nick, Q(r.value("keyx")))) return kNo;
+    // The table shows the rating the club keeps, not the one the client sent.
+    const auto rating =
+        m_db.scalar(QStringLiteral("SELECT rating FROM participants WHERE gid = ? AND nick = ?"), {*gid, nick});
+    if (!rating) return kNo;
+    m_db.run(QStringLiteral("DELETE FROM tour_tables WHERE at < ?"), {Now() - kTableSeconds});
+    const auto saved =
+        m_db.run(QStringLiteral("INSERT INTO tour_tables (gid, nick, rating, ip, port, at) VALUES (?, ?, ?, ?, ?, ?) "
+                                "ON CONFLICT (gid, nick) DO UPDATE SET rating = excluded.rating, ip = excluded.ip, "
+                                "port = excluded.port, at = excluded.at"),
+                 {*gid, nick, rating->toDouble(), ip.toString(), *port, Now()});
+    return saved ? kOk : kNo;
+}
+
+std::string ClubService::removeTourTable(const DecodedRequest& r) {
+    const auto gid = Integer(r.value("wid"), 1, kMostGameNumber);
+    const QString nick = Q(r.value("nick"));
+    if (!gid || !participantKeyMatches(*gid, nick, Q(r.value("keyx")))) return kNo;
+    return m_db.run(QStringLiteral("DELETE FROM tour_tables WHERE gid = ? AND nick = ?"), {*gid, nick}) ? kOk : kNo;
+}
+
+std::string ClubService::readTourPlace(const DecodedRequest& r) {
+    const auto gid = Integer(r.value("tid"), 1, kMostGameNumber);
+    const QString nick = Q(r.value("nick"));
+    if (!gid || !participantKeyMatches(*gid, nick, Q(r.value("keyx")))) return kNo;
+    const auto rating =
+        m_db.scalar(QStringLiteral("SELECT rating FROM participants WHERE gid = ? AND nick = ?"), {*gid, nick});
+    if (!rating) return kNo;
+    const auto above = m_db.scalar(QStringLiteral("SELECT COUNT(*) FROM participants WHERE gid = ? AND rating > ?"),
+                                   {*gid, rating->toDouble()});
+    return above ? AnswerNumber(above->toULongLong() + 1) : kNo;
+}
+
+std::string ClubService::readTourTopTen(const DecodedRequest& r) {
+    const auto gid = Integer(r.value("sid"), 1, kMostGameNumber);
+    if (!gid) return kNo;
+    auto rows = m_db.run(QStringLiteral("SELECT nick, country, city, sex, rating, sessions FROM participants "
+                                        "WHERE gid = ? ORDER BY rating DESC, created, nick LIMIT 10"),
+                         {*gid});
+    if (!rows) return kNo;
+    std::vector<std::vector<std::string>> list;
+    while (rows->next())
+        list.push_back({Num(static_cast<qint64>(list.size()) + 1), Text(rows->value(0)), Text(rows->value(1)),
+                        Text(rows->value(2)), Text(rows->value(3)), RealText(rows->value(4).toDouble()),
+                        Num(rows->value(5).toLongLong())});
+    return AnswerList(list);
+}
+
+std::string ClubService::readTourPlayerCount(const DecodedRequest& r) {
+    const auto gid = Integer(r.value("uid"), 1, kMostGameNumber);
+    if (!gid) return kNo;
+    const auto count = m_db.scalar(QStringLiteral("SELECT COUNT(*) FROM participants WHERE gid = ?"), {*gid});
+    return count ? AnswerNumber(count->toULongLong()) : kNo;
+}
+
+}  // namespace korvel::club

@@ -1,0 +1,265 @@
+#include "game/match/Match.h"
+
+#include <QTimer>
+
+#include "game/match/ComputerOpponent.h"
+
+namespace korvel {
+
+Match::Match(QObject* parent) : QObject(parent), m_opponent(std::make_unique<ComputerOpponent>()) {
+    m_opponent->setEvents(this);
+    m_elapsed.start();
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(kTurnIntervalMs);
+    connect(Timer1, &QTimer::timeout, this, &Match::Timer1Timer);
+    // Enabled from the start and never stopped: it does nothing until a game gives the opponent the turn.
+    Timer1->start();
+    TimerPl1 = new QTimer(this);
+    TimerPl2 = new QTimer(this);
+    TimerPl1->setObjectName(QStringLiteral("TimerPl1"));
+    TimerPl2->setObjectName(QStringLiteral("TimerPl2"));
+    TimerPl1->setInterval(1000);
+    TimerPl2->setInterval(1000);
+    connect(TimerPl1, &QTimer::timeout, this, [this] {
+        m_game.ClockTick(1, Now());
+        emit clocksChanged();
+    });
+    connect(TimerPl2, &QTimer::timeout, this, [this] {
+        m_game.ClockTick(2, Now());
+        emit clocksChanged();
+    });
+}
+
+Match::~Match() {
+    // The opponent goes first, so that nothing it still has on its way reaches a match being destroyed.
+    if (m_opponent) m_opponent->Abandon();
+    m_opponent.reset();
+}
+
+void Match::setOpponent(std::unique_ptr<Opponent> opponent) {
+    StopOpponent();
+    m_opponent = std::move(opponent);
+    m_opponent->setEvents(this);
+}
+
+void Match::setClock(std::function<double()> now) { m_now = std::move(now); }
+
+double Match::Now() const { return m_now ? m_now() : m_elapsed.elapsed() / 1000.0; }
+
+void Match::setTurnInterval(int ms) { Timer1->setInterval(ms); }
+
+// ---------------------------------------------------------------------------------------------------
+// Start, menu states, leaving
+
+void Match::SetLevel(int level) {
+    GameState& s = m_game.s;
+    s.LevelSetting = level;
+    if (s.InGame && !s.NetGame && s.GameSlot == kSingleGameSlot) s.SearchPlies = level;
+}
+
+void Match::SetKind(bool netGame, int netRole) {
+    m_game.s.NetGame = netGame;
+    m_game.s.NetRole = netRole;
+}
+
+void Match::SetFirstMove(int firstMove) { m_game.s.FirstMoveSetting = firstMove; }
+
+void Match::StartGame(int slot, const std::string& computerName, const std::string& youName,
+                      const Game::Header& header) {
+    StopOpponent();
+    m_finished = false;
+    m_game.StartGame(slot, computerName, youName, header, Now());
+    m_opponent->GameStarted();
+    SyncClockTimers();
+}
+
+bool Match::LoadPosition(const Board& board, int firstSide, const Game::Header& header) {
+    // A step the opponent is still looking for belongs to the game that is being replaced.
+    StopOpponent();
+    m_finished = false;
+    const bool over = m_game.LoadPosition(board, firstSide, header, Now());
+    SyncClockTimers();
+    return over;
+}
+
+void Match::FinishEndedGame() {
+    if (m_game.s.InGame && m_game.s.GameResult != ResultRunning && m_game.s.GameResult != ResultAbandoned) FinishGame();
+}
+
+void Match::SetMenuState(int state) {
+    m_game.s.OnMenuScreen = state == 1;
+    m_game.SetMenuState(state);
+}
+
+void Match::LeaveToMenu() {
+    StopOpponent();
+    m_game.LeaveToMenu();
+    SyncClockTimers();
+}
+
+void Match::Close() {
+    StopOpponent();
+    m_game.s.InGame = false;
+    TimerPl1->stop();
+    TimerPl2->stop();
+}
+
+void Match::StopOpponent() {
+    m_awaitingStep = false;
+    m_thinking = false;
+    m_shown = Shown::Nothing;
+    if (m_opponent) m_opponent->Abandon();
+}
+
+// ---------------------------------------------------------------------------------------------------
+// The opponent's steps
+
+void Match::Timer1Timer() {
+    // A step being shown (its sounds wait in a nested event loop) holds the turn until it is handed over.
+    if (m_shown != Shown::Nothing || m_awaitingStep) return;
+    GameState& s = m_game.s;
+    if (s.NetGame)
+        s.RemoteStepReady = m_opponent->StepWaiting();
+    else if (!m_opponent->StepWaiting())
+        return;
+    if (!m_game.BeginOpponentStep()) return;
+    m_awaitingStep = true;
+    emit turnTaken();
+    if (m_opponent->Searches()) {
+        s.ThinkStart = Now();
+        m_thinking = true;
+        emit searchStarted();
+    }
+    m_opponent->RequestStep(s.board, s.movable, s.SearchPlies);
+}
+
+void Match::EndThinking() {
+    if (!m_thinking) return;
+    m_thinking = false;
+    GameState& s = m_game.s;
+    s.ThinkEnd = Now();
+    emit searchEnded(s.ThinkEnd - s.ThinkStart);
+}
+
+void Match::OnSearchProgress(int percent) {
+    if (m_awaitingStep) emit searchProgress(percent);
+}
+
+void Match::OnStepAbandoned() {
+    if (!m_awaitingStep) return;
+    m_awaitingStep = false;
+    EndThinking();
+    m_game.CancelOpponentStep();
+}
+
+void Match::OnStepReady(const OpponentStep& step) {
+    // A step nobody asked for, or asked for a game that is gone, is dropped.
+    if (!m_awaitingStep) return;
+    m_awaitingStep = false;
+    EndThinking();
+    if (step.searchPliesAfter) m_game.s.SearchPlies = *step.searchPliesAfter;
+    const OpponentStepOutcome out = m_game.ApplyOpponentStep(step.step);
+    // A refused step changes nothing: the turn stays with the opponent for its next tick.
+    if (!out.applied) return;
+    m_shown = Shown::OpponentStep;
+    m_shownOpponentStep = out;
+    emit opponentStepApplied(out);
+}
+
+void Match::OnNews(const OpponentNews& news) { emit newsArrived(news); }
+
+// ---------------------------------------------------------------------------------------------------
+// The local player's input
+
+bool Match::InputAllowed() const { return m_shown == Shown::Nothing && m_game.InputAllowed(); }
+
+bool Match::IsPickable(int row, int col) const { return m_shown == Shown::Nothing && m_game.IsPickable(row, col); }
+
+bool Match::PickUp(int row, int col, bool* announce) {
+    return m_shown == Shown::Nothing && m_game.PickUp(row, col, announce);
+}
+
+DropOutcome Match::Drop(int row, int col) {
+    if (m_shown != Shown::Nothing) return {};
+    const DropOutcome out = m_game.Drop(row, col);
+    if (out.kind == DropKind::Ignored || out.kind == DropKind::Illegal) return out;
+    m_opponent->LocalStep(out.step);
+    m_shown = Shown::LocalStep;
+    m_shownLocalStep = out;
+    return out;
+}
+
+// ---------------------------------------------------------------------------------------------------
+// The hand-over
+
+void Match::StepShown() {
+    const Shown shown = m_shown;
+    m_shown = Shown::Nothing;
+    if (shown == Shown::OpponentStep) {
+        OpponentStepOutcome out = m_shownOpponentStep;
+        if (!m_game.HandOverOpponentStep(out, Now())) return;
+        if (out.goesOn) {
+            emit opponentJumpGoesOn();
+            return;
+        }
+        SyncClockTimers();
+        emit moveFinished(1, out.step);
+        if (out.finishGame) FinishGame();
+    } else if (shown == Shown::LocalStep) {
+        const DropOutcome out = m_shownLocalStep;
+        if (!out.moveFinished() || m_game.s.GameResult != ResultRunning) return;
+        const bool ended = m_game.FinishOwnMove(out.step, Now());
+        SyncClockTimers();
+        m_opponent->LocalMoveFinished(m_game.s.OwnTime);
+        emit moveFinished(2, out.step);
+        if (ended) FinishGame();
+    }
+}
+
+void Match::FinishGame() {
+    if (m_finished) return;
+    m_finished = true;
+    StopOpponent();
+    const FinishPlan plan = m_game.FinishGame(Now());
+    SyncClockTimers();
+    emit gameFinished(plan);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Commands
+
+void Match::Surrender() {
+    if (!m_game.s.InGame || m_game.s.GameResult != ResultRunning) return;
+    m_game.Surrender();
+    m_opponent->LocalSurrender();
+    FinishGame();
+}
+
+void Match::AgreeDraw() {
+    if (!m_game.s.InGame || m_game.s.GameResult != ResultRunning) return;
+    m_game.AgreeDraw();
+    FinishGame();
+}
+
+void Match::EndGame(int gameResult) {
+    if (!m_game.s.InGame || m_game.s.GameResult != ResultRunning) return;
+    m_game.s.GameResult = gameResult;
+    FinishGame();
+}
+
+void Match::AfterResultWindows(bool toMenu) {
+    m_game.AfterResultWindows(toMenu);
+    SyncClockTimers();
+}
+
+void Match::SyncClockTimers() {
+    const auto sync = [](QTimer* t, bool running) {
+        if (running && !t->isActive()) t->start();
+        if (!running) t->stop();
+    };
+    sync(TimerPl1, m_game.s.OpponentClockRunning);
+    sync(TimerPl2, m_game.s.OwnClockRunning);
+}
+
+}  // namespace korvel

@@ -1,0 +1,139 @@
+#pragma once
+// One game as it runs: the `Game` (position, history, clocks, commands), the turn timer `Timer1`, the
+// player clocks `TimerPl1` and `TimerPl2`, and the current `Opponent`. The main window, the board
+// pictures and the opponents never talk to each other directly: the window calls the match for every
+// change of the game and reacts to its signals; opponents answer the match through `OpponentEvents`.
+//
+// A step is applied, then shown: the match hands the step to the window (`opponentStepApplied`), the
+// window draws it and plays its sounds, waiting for them, and says so with `StepShown`; only then is the
+// turn handed over. Ticks of the turn timer that arrive meanwhile (a sound's wait serves the event loop)
+// take nothing, so the jumps of a capture never run into each other. The same holds for the local
+// player's steps. `FinishGame` runs at most once per game.
+//
+// Qt Core only; tested without widgets.
+
+#include <QElapsedTimer>
+#include <QObject>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "game/Game.h"
+#include "game/Opponent.h"
+
+class QTimer;
+
+namespace korvel {
+
+class Match : public QObject, private OpponentEvents {
+    Q_OBJECT
+
+public:
+    // The turn timer's interval: one opponent step per tick.
+    static constexpr int kTurnIntervalMs = 1000;
+
+    explicit Match(QObject* parent = nullptr);
+    ~Match() override;
+
+    const Game& game() const { return m_game; }
+    // The game itself, for the club and tournament steps that change the slot records, and for tests.
+    Game& game() { return m_game; }
+    const GameState& state() const { return m_game.s; }
+
+    // The opponent of the games that start from now on; the computer by default.
+    void setOpponent(std::unique_ptr<Opponent> opponent);
+    Opponent& opponent() const { return *m_opponent; }
+    // The clock in seconds that stamps moves and thinking times (tests give their own).
+    void setClock(std::function<double()> now);
+    double Now() const;
+    void setTurnInterval(int ms);
+    QTimer* turnTimer() const { return Timer1; }
+
+    // --- Start, menu states, leaving ---
+    void SetLevel(int level);
+    void SetFirstMove(int firstMove);
+    void StartGame(int slot, const std::string& computerName, const std::string& youName, const Game::Header& header);
+    // True when the loaded position is already over; the caller draws it, then calls `FinishEndedGame`.
+    bool LoadPosition(const Board& board, int firstSide, const Game::Header& header);
+    // Runs `FinishGame` for a game whose result is already set (a loaded position that is over).
+    void FinishEndedGame();
+    // Menu state 0 (the title screen) or 1 (the menu screen).
+    void SetMenuState(int state);
+    // Leaving to the menu once answered (the penalties are the caller's).
+    void LeaveToMenu();
+    // The window closes: the opponent forgets its request, the clocks stop.
+    void Close();
+
+    // --- The turn timer ---
+    void Timer1Timer();
+    bool thinking() const { return m_thinking; }
+    bool stepBeingShown() const { return m_shown != Shown::Nothing; }
+
+    // --- The local player's input, in board coordinates ---
+    bool InputAllowed() const;
+    bool IsPickable(int row, int col) const;
+    bool PickUp(int row, int col, bool* announce = nullptr);
+    // Checks and applies the drop; an applied step is shown by the caller, who then calls `StepShown`.
+    DropOutcome Drop(int row, int col);
+
+    // The window has shown the step it was given and played its sounds: the turn is handed over.
+    void StepShown();
+
+    // --- Commands ---
+    void Surrender();
+    void AgreeDraw();
+    // Ends the running game with `gameResult` (`GameResultCode`): an opponent's surrender, an agreed
+    // draw, a clock run out. `FinishGame` follows, once.
+    void EndGame(int gameResult);
+    // The result window was closed with "To menu" (true) or "Ok".
+    void AfterResultWindows(bool toMenu);
+    // The kind of game the next start is for (the tournament windows set the slot themselves).
+    void SetKind(bool netGame, int netRole);
+    // The player clocks follow the clock flags of the game state (after it was changed from outside).
+    void SyncClockTimers();
+
+signals:
+    // The opponent is to step now: the commands that change the game are off.
+    void turnTaken();
+    void searchStarted();
+    void searchProgress(int percent);
+    void searchEnded(double seconds);
+    // Draw the opponent's step and play its sounds, then call `StepShown`.
+    void opponentStepApplied(const korvel::OpponentStepOutcome& out);
+    // The opponent's capture goes on with its next jump on a later tick.
+    void opponentJumpGoesOn();
+    // A move of side 1 or 2 is finished and handed over; `last` is its last step.
+    void moveFinished(int side, const korvel::Step& last);
+    void gameFinished(const korvel::FinishPlan& plan);
+    void clocksChanged();
+    void newsArrived(const korvel::OpponentNews& news);
+
+private:
+    enum class Shown { Nothing, OpponentStep, LocalStep };
+
+    void OnStepReady(const OpponentStep& step) override;
+    void OnStepAbandoned() override;
+    void OnSearchProgress(int percent) override;
+    void OnNews(const OpponentNews& news) override;
+
+    void EndThinking();
+    void StopOpponent();
+    void FinishGame();
+
+    Game m_game;
+    std::unique_ptr<Opponent> m_opponent;
+    QElapsedTimer m_elapsed;
+    std::function<double()> m_now;
+    QTimer* Timer1 = nullptr;
+    QTimer* TimerPl1 = nullptr;
+    QTimer* TimerPl2 = nullptr;
+    bool m_awaitingStep = false;  // a step was asked of the opponent for this game
+    bool m_thinking = false;
+    Shown m_shown = Shown::Nothing;
+    OpponentStepOutcome m_shownOpponentStep;
+    DropOutcome m_shownLocalStep;
+    bool m_finished = false;  // `FinishGame` has run for this game
+};
+
+}  // namespace korvel

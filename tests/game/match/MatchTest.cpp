@@ -1,0 +1,282 @@
+// The running game without widgets: a scripted opponent answers the match, a viewer plays the window's
+// part (it shows each step, waits for its sounds in a nested event loop as the media layer does, and
+// says when the step was shown).
+
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTest>
+#include <QTimer>
+
+#include <algorithm>
+#include <deque>
+#include <memory>
+#include <vector>
+
+#include "game/match/Match.h"
+#include "support/Positions.h"
+
+using namespace korvel;
+using korvel::testing::MakeBoard;
+
+namespace {
+
+const Game::Header kHeader{"16.12.2026", "19:00"};
+
+// Side 1 playing from a script: one queued step per request, answered at once or, as the search thread
+// and the network do, through the event loop.
+class ScriptedOpponent : public Opponent {
+public:
+    bool answerLater = false;
+    std::deque<Step> steps;
+    int requests = 0;
+    int abandoned = 0;
+    std::vector<Step> localSteps;
+    int localMoves = 0;
+
+    bool StepWaiting() const override { return !steps.empty(); }
+    void RequestStep(const Board&, const Movable&, int) override {
+        ++requests;
+        const Step step = steps.front();
+        steps.pop_front();
+        if (answerLater)
+            QMetaObject::invokeMethod(
+                &m_context,
+                [this, step] {
+                    events()->OnStepReady({step, {}});
+                },
+                Qt::QueuedConnection);
+        else
+            events()->OnStepReady({step, {}});
+    }
+    void Abandon() override { ++abandoned; }
+    void LocalStep(const Step& step) override { localSteps.push_back(step); }
+    void LocalMoveFinished(double) override { ++localMoves; }
+
+private:
+    QObject m_context;
+};
+
+// A sound that really waits: the wait serves timers and queued calls in a nested event loop, as the
+// media layer's wait for the end of a clip does.
+void WaitForSound(int ms) {
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+}
+
+// The window's part: each applied step is shown and heard, then handed back with `StepShown`.
+struct Viewer {
+    Match& match;
+    int waitMs = 0;
+    int depth = 0;
+    int deepest = 0;
+    int ticksWhileShown = 0;
+    bool inputWhileShown = false;
+    std::vector<Step> shown;
+    std::vector<int> finishedMoves;
+    int gamesFinished = 0;
+
+    explicit Viewer(Match& m, int wait = 0) : match(m), waitMs(wait) {
+        QObject::connect(&match, &Match::opponentStepApplied, [this](const OpponentStepOutcome& out) {
+            ++depth;
+            deepest = std::max(deepest, depth);
+            shown.push_back(out.step);
+            inputWhileShown = inputWhileShown || match.InputAllowed();
+            if (waitMs > 0) WaitForSound(waitMs);
+            --depth;
+            match.StepShown();
+        });
+        QObject::connect(match.turnTimer(), &QTimer::timeout, [this] {
+            if (depth > 0) ++ticksWhileShown;
+        });
+        QObject::connect(&match, &Match::moveFinished,
+                         [this](int side, const Step&) { finishedMoves.push_back(side); });
+        QObject::connect(&match, &Match::gameFinished, [this](const FinishPlan&) { ++gamesFinished; });
+    }
+};
+
+// A single game with side 1 (the scripted opponent) to move in `board`.
+ScriptedOpponent* StartWithOpponentToMove(Match& match, const Board& board) {
+    auto script = std::make_unique<ScriptedOpponent>();
+    ScriptedOpponent* opponent = script.get();
+    match.setOpponent(std::move(script));
+    match.setTurnInterval(60 * 60 * 1000);  // ticks driven by the test unless it runs the timer
+    match.SetFirstMove(2);
+    match.StartGame(kSingleGameSlot, "Computer", "You", kHeader);
+    GameState& s = match.game().s;
+    s.board = board;
+    s.SideToMove = 1;
+    s.LastMover = 2;
+    s.movable = FindMovablePieces(1, board);
+    return opponent;
+}
+
+// Side 1 has one capture, three jumps long, over three of side 2's four men.
+const std::vector<std::string> kThreeJumps = {".m......", "..M.....", "........", "..M.....",
+                                              "........", "..M.....", "........", "M......."};
+const std::vector<Step> kJumps = {{3, 4, 5, 6}, {5, 6, 7, 4}, {7, 4, 9, 6}};
+
+}  // namespace
+
+class MatchTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void oneStepPerTick();
+    void noTickTakenWhileAStepIsShown();
+    void refusedStepChangesNothing();
+    void localStepIsHandedOverAfterItWasShown();
+    void staleComputerResultIsDroppedAfterLeaving();
+    void finishGameRunsOnce();
+};
+
+void MatchTest::oneStepPerTick() {
+    Match match;
+    Viewer viewer(match);
+    ScriptedOpponent* opponent = StartWithOpponentToMove(match, MakeBoard(kThreeJumps));
+    opponent->steps.assign(kJumps.begin(), kJumps.end());
+    const auto lines = match.state().history.lines.size();
+    for (std::size_t i = 0; i < kJumps.size(); ++i) {
+        match.Timer1Timer();
+        QCOMPARE(viewer.shown.size(), i + 1);
+        QCOMPARE(opponent->requests, int(i) + 1);
+        // The turn comes back to the opponent between its jumps and goes to the player after the last.
+        QCOMPARE(match.state().SideToMove, i + 1 < kJumps.size() ? 1 : 2);
+    }
+    QCOMPARE(viewer.shown, kJumps);
+    QCOMPARE(viewer.finishedMoves, std::vector<int>{1});
+    QCOMPARE(match.state().history.lines.size(), lines + 1);
+    QCOMPARE(match.state().history.lines.back(), std::string("01. ... B4:D2"));
+    // The player's turn: a tick takes nothing.
+    opponent->steps.push_back({4, 3, 5, 4});
+    match.Timer1Timer();
+    QCOMPARE(opponent->requests, 3);
+    QVERIFY(match.InputAllowed());
+}
+
+// With the turn timer running faster than the capture's sound, ticks come while a jump is being shown;
+// none of them may start the next jump inside it.
+void MatchTest::noTickTakenWhileAStepIsShown() {
+    Match match;
+    Viewer viewer(match, 300);
+    ScriptedOpponent* opponent = StartWithOpponentToMove(match, MakeBoard(kThreeJumps));
+    opponent->steps.assign(kJumps.begin(), kJumps.end());
+    opponent->answerLater = true;
+    match.setTurnInterval(100);
+    QTRY_VERIFY_WITH_TIMEOUT(viewer.finishedMoves.size() == 1, 5000);
+    QVERIFY2(viewer.ticksWhileShown > 0, "the sounds' waits served no tick: the test shows nothing");
+    QCOMPARE(viewer.deepest, 1);
+    QCOMPARE(viewer.shown, kJumps);
+    QVERIFY2(!viewer.inputWhileShown, "the player could pick up a piece while the step was shown");
+    QCOMPARE(match.state().SideToMove, 2);
+    QCOMPARE(CountCode(match.state().board, BottomMan), 1);
+    QCOMPARE(match.state().history.lines.back(), std::string("01. ... B4:D2"));
+}
+
+void MatchTest::refusedStepChangesNothing() {
+    Match match;
+    Viewer viewer(match);
+    const Board board = MakeBoard(kThreeJumps);
+    ScriptedOpponent* opponent = StartWithOpponentToMove(match, board);
+    const GameState before = match.state();
+    // Off the field, a quiet step where a capture is due, a side-2 piece, a jump from an empty square.
+    int asked = 0;
+    for (const Step& bad : {Step{2, 3, 3, 4}, Step{3, 4, 4, 3}, Step{4, 5, 3, 4}, Step{3, 6, 5, 8}}) {
+        opponent->steps.push_back(bad);
+        match.Timer1Timer();
+        QCOMPARE(opponent->requests, ++asked);
+        QVERIFY(viewer.shown.empty());
+        QCOMPARE(match.state().board, before.board);
+        QCOMPARE(match.state().history.lines, before.history.lines);
+        QCOMPARE(match.state().SideToMove, 1);
+        QCOMPARE(match.state().LastMover, before.LastMover);
+        QCOMPARE(match.state().movable.map, before.movable.map);
+        QVERIFY(!match.stepBeingShown());
+    }
+    // The next tick takes the next step as usual.
+    opponent->steps.push_back(kJumps[0]);
+    match.Timer1Timer();
+    QCOMPARE(viewer.shown, std::vector<Step>{kJumps[0]});
+}
+
+void MatchTest::localStepIsHandedOverAfterItWasShown() {
+    Match match;
+    Viewer viewer(match);
+    ScriptedOpponent* opponent = StartWithOpponentToMove(match, Board{});
+    GameState& s = match.game().s;
+    SetInitialPosition(s.board);
+    s.SideToMove = 2;
+    s.movable = FindMovablePieces(2, s.board);
+    QVERIFY(match.PickUp(8, 5));
+    const DropOutcome out = match.Drop(7, 6);
+    QCOMPARE(int(out.kind), int(DropKind::Quiet));
+    // Shown but not yet handed over: the opponent's turn has not come, and no tick takes a step.
+    opponent->steps.push_back({5, 4, 6, 3});
+    QVERIFY(match.stepBeingShown());
+    QCOMPARE(opponent->localSteps, std::vector<Step>{out.step});
+    match.Timer1Timer();
+    QCOMPARE(opponent->requests, 0);
+    QVERIFY(viewer.finishedMoves.empty());
+    match.StepShown();
+    QCOMPARE(viewer.finishedMoves, std::vector<int>{2});
+    QCOMPARE(opponent->localMoves, 1);
+    QCOMPARE(s.SideToMove, 1);
+    match.Timer1Timer();
+    QCOMPARE(opponent->requests, 1);
+    QCOMPARE(viewer.finishedMoves, (std::vector<int>{2, 1}));
+}
+
+void MatchTest::staleComputerResultIsDroppedAfterLeaving() {
+    Match match;  // the computer
+    Viewer viewer(match);
+    match.setTurnInterval(60 * 60 * 1000);
+    match.SetLevel(11);
+    match.SetFirstMove(1);
+    match.StartGame(kSingleGameSlot, "Computer", "You", kHeader);
+    match.game().s.GameLoaded = true;  // the configured level from the first move: a long search
+    match.Timer1Timer();
+    QVERIFY(match.thinking());
+    const Board atLeave = match.state().board;
+    match.LeaveToMenu();
+    QVERIFY(!match.thinking());
+    QTRY_VERIFY_WITH_TIMEOUT(!match.opponent().Busy(), 20000);
+    QTest::qWait(50);  // whatever the worker posted has been delivered
+    QVERIFY(viewer.shown.empty());
+    QCOMPARE(match.state().board, atLeave);
+    QCOMPARE(match.state().GameResult, int(ResultAbandoned));
+    // The next game gets its own steps.
+    match.SetLevel(7);
+    match.StartGame(kSingleGameSlot, "Computer", "You", kHeader);
+    match.Timer1Timer();
+    QTRY_VERIFY_WITH_TIMEOUT(viewer.shown.size() == 1, 20000);
+    QCOMPARE(match.state().SideToMove, 2);
+    QCOMPARE(match.state().history.lines.size(), std::size_t(5));
+}
+
+void MatchTest::finishGameRunsOnce() {
+    Match match;
+    Viewer viewer(match);
+    // Side 1 takes side 2's last man.
+    ScriptedOpponent* opponent = StartWithOpponentToMove(
+        match,
+        MakeBoard({".m......", "..M.....", "........", "........", "........", "........", "........", "........"}));
+    opponent->steps.push_back({3, 4, 5, 6});
+    match.Timer1Timer();
+    QCOMPARE(viewer.gamesFinished, 1);
+    QCOMPARE(match.state().GameResult, int(ResultLost));
+    QCOMPARE(match.state().GamePhase, int(PhaseEnded));
+    // Nothing after the end finishes it again.
+    match.StepShown();
+    match.Surrender();
+    match.AgreeDraw();
+    opponent->steps.push_back({5, 6, 6, 7});
+    match.Timer1Timer();
+    QCOMPARE(viewer.gamesFinished, 1);
+    // A new game ends on its own.
+    match.StartGame(kSingleGameSlot, "Computer", "You", kHeader);
+    match.Surrender();
+    QCOMPARE(viewer.gamesFinished, 2);
+}
+
+QTEST_GUILESS_MAIN(MatchTest)
+#include "MatchTest.moc"
