@@ -221,7 +221,6 @@ void TForm1::SendLaunchNotice() {}
 void TForm1::AutoLogin() {}
 
 // The game server and client sockets belong to the network game; there are none yet.
-void TForm1::CloseGameSockets() {}
 
 void TForm1::EndProgram() {
     m_startup->ended = true;
