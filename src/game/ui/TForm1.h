@@ -243,6 +243,9 @@ private:
     void ShowOpponentStep(const Step& step, std::function<void()> shown);
     // The game is replaced or left: a slide under way and a hint being searched are dropped.
     void DropShowing();
+    // A loaded position or an opened game takes the running game's place (`replace` does it and tells
+    // whether the new game is already over): the mood figures start even and the screen is drawn again.
+    void ReplaceGame(const std::function<bool()>& replace);
     void LoadMoodFigures();
     QString ChooseFile(bool save, const QString& filter, const QString& proposedName);
     void DrawPiece(QPainter& p, const QPoint& topLeft, int code, bool small = false) const;
