@@ -112,6 +112,10 @@ public:
     // The square under a point of the client area, (0, 0) when none.
     QPoint SquareAt(const QPoint& p) const;
     QImage boardImage() const { return m_boardImage; }
+    QImage piecesStrip() const { return m_strip; }
+    // The distance between pieces in a row of the strip: a twelfth of its width, so that twelve fill it;
+    // closer when a position read from a file gives a side more, so that the last stays inside.
+    static int PiecesStripPitch(int stripWidth, int pieceWidth, int most);
     bool searchRunning() const;
     int canvasPaintCount() const { return m_canvasPaints; }
 
