@@ -418,6 +418,61 @@ private slots:
         late.connectToHost(QStringLiteral("127.0.0.1"), host->form->remoteOpponent()->link().listeningPort());
         QVERIFY(!late.waitForConnected(500) || late.waitForDisconnected(2000));
     }
+
+    void aDisconnectWithACaptureStillQueued() {
+        Connect(kNewMemberSlot);
+        // The turn timers are driven by hand here, so the jumps of a capture can be left waiting.
+        host->form->setTurnInterval(1000000);
+        guest->form->setTurnInterval(1000000);
+        const auto pumpUntilEqual = [this] {
+            QElapsedTimer t;
+            t.start();
+            while (t.elapsed() < 5000 && host->s().board != Turned(guest->s().board)) {
+                host->form->match().Timer1Timer();
+                guest->form->match().Timer1Timer();
+                QTest::qWait(2);
+            }
+            return host->s().board == Turned(guest->s().board);
+        };
+        // Choosing step 6 × "move" of each position reaches a capture of three jumps in the thirteenth move.
+        Copy* mover = nullptr;
+        int jumps = 0;
+        for (int move = 0; move < 40; ++move) {
+            mover = host->MayMove() ? host.get() : guest.get();
+            jumps = PlayOneMove(move * 6);
+            QVERIFY(jumps > 0);
+            if (jumps >= 3) break;
+            QVERIFY(pumpUntilEqual());
+        }
+        QVERIFY2(jumps >= 3, "no capture of three jumps came up");
+        Copy* receiver = mover == host.get() ? guest.get() : host.get();
+        QTRY_COMPARE(receiver->form->remoteOpponent()->steps().WaitingSteps(), std::size_t(jumps - 1));
+        const Board final = mover->s().board;
+        const int moverResult = mover->s().GameResult;
+        // The mover closes its window with the capture still waiting on the other side.
+        mover->form->close();
+        QTRY_VERIFY(receiver->s().GameResult != ResultRunning);
+        QCOMPARE(receiver->s().board, Turned(final));
+        const bool rulesEnded = moverResult != ResultRunning;
+        QCOMPARE(receiver->s().GameResult, int(rulesEnded ? ResultLost : ResultWon));
+        QCOMPARE(receiver->messages.contains(Tx("The client has interrupted game!")) ||
+                     receiver->messages.contains(Tx("The server has interrupted game!")),
+                 !rulesEnded);
+        // Both network histories agree: the one who lost has it recorded as lost.
+        const QString moverName = mover == host.get() ? QStringLiteral("host") : QStringLiteral("guest");
+        const auto moverFile = ReadNetHistory(m_dir.filePath(moverName + QStringLiteral("/Korvel.net")).toStdString());
+        QVERIFY(moverFile);
+        QCOMPARE(moverFile->Entries[0].Games, 1);
+        QCOMPARE(moverFile->Entries[0].OwnWins, rulesEnded ? 1 : 0);
+        QCOMPARE(moverFile->Entries[0].OpponentWins, rulesEnded ? 0 : 1);
+        const QString receiverName =
+            moverName == QStringLiteral("host") ? QStringLiteral("guest") : QStringLiteral("host");
+        const auto receiverFile =
+            ReadNetHistory(m_dir.filePath(receiverName + QStringLiteral("/Korvel.net")).toStdString());
+        QVERIFY(receiverFile);
+        QCOMPARE(receiverFile->Entries[0].Games, 1);
+        QCOMPARE(receiverFile->Entries[0].OwnWins, rulesEnded ? 0 : 1);
+    }
 };
 
 QTEST_MAIN(NetGameTest)
