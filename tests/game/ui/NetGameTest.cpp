@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QProcess>
 #include <QRadioButton>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -472,6 +473,42 @@ private slots:
         QVERIFY(receiverFile);
         QCOMPARE(receiverFile->Entries[0].Games, 1);
         QCOMPARE(receiverFile->Entries[0].OwnWins, rulesEnded ? 0 : 1);
+    }
+
+    void againstKorvelPeer() {
+        host = std::make_unique<Copy>(m_dir.filePath(QStringLiteral("host")));
+        const quint16 port = FreePort();
+        host->form->MGameNet1Click();
+        TFormPw* window = host->form->connectionWindow();
+        window->nameEdit()->setText(QStringLiteral("Host1"));
+        window->againEdit()->setText(QString::number(port));
+        window->Confirm();
+        QProcess peer;
+        peer.start(QStringLiteral(KORVEL_TEST_TOOLS_DIR "/korvel-peer"),
+                   {QStringLiteral("--join"), QStringLiteral("127.0.0.1:%1").arg(port), QStringLiteral("--name"),
+                    QStringLiteral("Peer"), QStringLiteral("--level"), QStringLiteral("7")});
+        QVERIFY(peer.waitForStarted());
+        QTRY_VERIFY(host->s().InGame);
+        QCOMPARE(host->s().OpponentName, std::string("Peer"));
+        // The window's player takes the first step each time; the peer's computer answers.
+        QElapsedTimer t;
+        t.start();
+        while (host->s().GameResult == ResultRunning && t.elapsed() < 60000) {
+            if (host->MayMove()) {
+                const auto steps = EnumerateSteps(host->s().board, host->s().movable);
+                if (!steps.empty()) host->Drag(steps.front());
+            }
+            QTest::qWait(2);
+        }
+        QVERIFY(host->s().GameResult != ResultRunning);
+        QVERIFY(peer.waitForFinished(10000));
+        QCOMPARE(peer.exitCode(), 0);
+        const QString out = QString::fromUtf8(peer.readAllStandardOutput());
+        const QString expected = host->s().GameResult == ResultWon    ? QStringLiteral("result lost")
+                                 : host->s().GameResult == ResultLost ? QStringLiteral("result won")
+                                                                      : QStringLiteral("result drawn");
+        QVERIFY2(out.contains(expected), qPrintable(out.right(200)));
+        QVERIFY(out.contains(QStringLiteral("< connect2Host1")));
     }
 };
 
