@@ -269,6 +269,7 @@ private:
     void UseComputerOpponent();
     void OnNews(const OpponentNews& news);
     void ConnectionEnded(bool brokenProtocol);
+    void DrainAfterConnectionEnd();
     void OfferDraw();
     void RecolourChat();
     void ClearChat();
@@ -332,6 +333,8 @@ private:
     QListWidget* Memo2 = nullptr;  // the chat list of a network game
     QLineEdit* Edit1 = nullptr;    // the chat line
     TFormPw* m_connection = nullptr;
+    bool m_peerGone = false;  // the connection ended; the steps it brought are still being played
+    bool m_peerBrokeProtocol = false;
     FramePlayer* Mood[2] = {};
     int m_moodTarget[2] = {0, 0};  // the frame each figure runs to
     FramePlayer* RxGIFAnHand = nullptr;

@@ -140,7 +140,7 @@ class NetGameTest : public QObject {
     // The side to move plays by mouse, jump by jump: its first step is step `choice` (modulo their number)
     // of its own view in the order the rules give them, each further jump the first; returns the number of
     // jumps of the move, 0 when nobody could move.
-    int PlayOneMove(int choice = 0) {
+    int PlayOneMove(int choice = 0, Copy** moved = nullptr) {
         Copy* mover = nullptr;
         QElapsedTimer t;
         t.start();
@@ -155,6 +155,7 @@ class NetGameTest : public QObject {
                 QTest::qWait(2);
         }
         if (!mover) return 0;
+        if (moved) *moved = mover;
         const int before = mover->s().history.moveNumber + static_cast<int>(mover->s().history.lines.size());
         int jumps = 0;
         do {
@@ -439,8 +440,7 @@ private slots:
         Copy* mover = nullptr;
         int jumps = 0;
         for (int move = 0; move < 40; ++move) {
-            mover = host->MayMove() ? host.get() : guest.get();
-            jumps = PlayOneMove(move * 6);
+            jumps = PlayOneMove(move * 6, &mover);
             QVERIFY(jumps > 0);
             if (jumps >= 3) break;
             QVERIFY(pumpUntilEqual());
@@ -507,7 +507,7 @@ private slots:
         const QString expected = host->s().GameResult == ResultWon    ? QStringLiteral("result lost")
                                  : host->s().GameResult == ResultLost ? QStringLiteral("result won")
                                                                       : QStringLiteral("result drawn");
-        QVERIFY2(out.contains(expected), qPrintable(out.right(200)));
+        QVERIFY2(out.contains(expected), qPrintable(expected + QStringLiteral(" | ") + out.right(300)));
         QVERIFY(out.contains(QStringLiteral("< connect2Host1")));
     }
 };
