@@ -11,6 +11,7 @@
 #include <QListWidget>
 #include <QRadioButton>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -174,6 +175,30 @@ class NetGameTest : public QObject {
                                  5000);
     }
 
+    // The host window waits; a raw connection sends the request `request`, one byte at a time when asked.
+    std::unique_ptr<QTcpSocket> RawGuest(const QByteArray& request, bool byteByByte = false) {
+        host = std::make_unique<Copy>(m_dir.filePath(QStringLiteral("host")));
+        const quint16 port = FreePort();
+        host->form->MGameNet1Click();
+        TFormPw* window = host->form->connectionWindow();
+        window->nameEdit()->setText(QStringLiteral("Host1"));
+        window->againEdit()->setText(QString::number(port));
+        window->Confirm();
+        auto raw = std::make_unique<QTcpSocket>();
+        raw->connectToHost(QStringLiteral("127.0.0.1"), port);
+        if (!raw->waitForConnected(3000)) return nullptr;
+        if (byteByByte) {
+            for (char c : request) {
+                raw->write(&c, 1);
+                raw->flush();
+                QTest::qWait(3);
+            }
+        } else {
+            raw->write(request);
+        }
+        return raw;
+    }
+
 private slots:
     void initTestCase() {
         QVERIFY(m_dir.isValid());
@@ -307,6 +332,91 @@ private slots:
             QCOMPARE(top.OpponentWins, losses);
             QCOMPARE(top.Games, 1);
         }
+    }
+
+    void aRawPeerWithBadInput_data() {
+        QTest::addColumn<QByteArray>("input");
+        QTest::addColumn<int>("result");  // the host's result once the input has been handled
+        QTest::addColumn<bool>("message");
+        QTest::newRow("illegal step") << QByteArray("hh1111#### #### ####") << int(ResultWon) << true;
+        QTest::newRow("digits 0 and 9") << QByteArray("hh0990#### #### ####") << int(ResultWon) << true;
+        QTest::newRow("acceptance without an offer")
+            << QByteArray("hxni2 #### #### ####") << int(ResultRunning) << false;
+        QTest::newRow("refusal without an offer") << QByteArray("hxni3 #### #### ####") << int(ResultRunning) << false;
+        QTest::newRow("time outside a table") << QByteArray("hxtim #### #### ####") << int(ResultRunning) << false;
+        QTest::newRow("a report that is no time") << QByteArray("ht99999999 #### ####") << int(ResultRunning) << false;
+        QTest::newRow("abort to a server") << QByteArray("abort") << int(ResultRunning) << false;
+        QTest::newRow("megabytes of garbage") << QByteArray(3 << 20, 'x') << int(ResultWon) << true;
+        QTest::newRow("surrender") << QByteArray("hxwon #### #### ####") << int(ResultWon) << false;
+    }
+    void aRawPeerWithBadInput() {
+        QFETCH(QByteArray, input);
+        QFETCH(int, result);
+        QFETCH(bool, message);
+        // A name with a line break, a NUL and 30 characters, sent one byte at a time.
+        const QByteArray request = QByteArray("vyx2415connect1A\r\nB\0CDEFGHIJKLMNOPQRSTUVWXYZ1234", 45);
+        auto raw = RawGuest(request, true);
+        QVERIFY(raw);
+        QTRY_VERIFY(host->s().InGame);
+        QCOMPARE(host->s().OpponentName, std::string("A__B_CDEFG"));
+        QTRY_VERIFY(raw->bytesAvailable() > 0);
+        QCOMPARE(raw->readAll(), QByteArray("connect2Host1"));
+        // The host moves first; the raw peer answers with its input.
+        QVERIFY(PlayOneMove() == 1);
+        QTRY_VERIFY(raw->bytesAvailable() >= 20);
+        QVERIFY(raw->readAll().startsWith("hh"));
+        raw->write(input);
+        raw->flush();
+        QTest::qWait(300);
+        QTRY_COMPARE(host->s().GameResult, result);
+        QCOMPARE(host->messages.contains(Tx("The client has interrupted game!")), message);
+        if (result == ResultRunning) {
+            QVERIFY(host->s().InGame);
+            QVERIFY(!host->s().DrawOffered);
+        }
+        // Whatever came, the copy goes back to the menu and can start again.
+        host->form->LeaveToMenu();
+        QVERIFY(!host->s().InGame);
+    }
+
+    void aDisconnectWhileAQuestionIsOpen() {
+        auto raw = RawGuest("vyx2415connect1Raw");
+        QVERIFY(raw);
+        QTRY_VERIFY(host->s().InGame);
+        QVERIFY(PlayOneMove() == 1);
+        QTest::qWait(50);
+        QTcpSocket* socket = raw.get();
+        host->form->setQuestionHandler([this, socket](int state, const QString&) {
+            host->asked << state;
+            if (state == QuestionAgreeDraw) {
+                // The peer goes while the player still thinks about the offer.
+                socket->abort();
+                QTest::qWait(300);
+            }
+            return int(AnswerFirst);
+        });
+        raw->write("hxni1 #### #### ####");
+        QTRY_VERIFY(host->asked.contains(QuestionAgreeDraw));
+        QTRY_COMPARE(host->s().GameResult, int(ResultWon));
+        QVERIFY(host->messages.contains(Tx("The client has interrupted game!")));
+    }
+
+    void aSurrenderAfterTheEndDoesNothing() {
+        auto raw = RawGuest("vyx2415connect1Raw");
+        QVERIFY(raw);
+        QTRY_VERIFY(host->s().InGame);
+        QVERIFY(PlayOneMove() == 1);
+        raw->write("hxwon #### #### ####");
+        QTRY_COMPARE(host->s().GameResult, int(ResultWon));
+        raw->write("hxwon #### #### ####");
+        raw->flush();
+        QTest::qWait(200);
+        QCOMPARE(host->s().GameResult, int(ResultWon));
+        QCOMPARE(host->asked.count(QuestionOpponentSurrendered), 1);
+        // A second connection during the game is not taken.
+        QTcpSocket late;
+        late.connectToHost(QStringLiteral("127.0.0.1"), host->form->remoteOpponent()->link().listeningPort());
+        QVERIFY(!late.waitForConnected(500) || late.waitForDisconnected(2000));
     }
 };
 
