@@ -21,6 +21,7 @@
 
 class QAction;
 class QListWidget;
+class QNetworkAccessManager;
 class QProgressBar;
 
 namespace korvel {
@@ -36,6 +37,7 @@ struct NetHistory;
 struct StartupParts;
 
 class ArmedButton;
+class ClubSession;
 class FinishGameServices;
 class FramePlayer;
 class LocalTournament;
@@ -162,6 +164,10 @@ public:
     void ApplyOption(OptionKind kind, int value);
     void RelabelMain();
     void RainSound(bool on);
+    // The club of this run on the window's network manager; its start-up steps (endpoint directory,
+    // launch notice, login from the user file) run after the first paint without holding anything up.
+    ClubSession& club();
+    bool clubStartupDone() const;
     void OnMenuCommand(MenuCommand command);
 
 protected:
@@ -216,8 +222,7 @@ private:
     void ShowMenuScreenParts(bool on);
     void OnTitleClicked();
     bool CheckDataFiles();
-    void SendLaunchNotice();
-    void AutoLogin();
+    void StartClub();
     void CloseGameSockets();
     void EndProgram();
     void CloseDown();
@@ -233,6 +238,8 @@ private:
     std::function<void(const QString&)> m_showMessage;
     std::function<void(const QStringList&)> m_attention;
     QString m_programFolder;
+    QNetworkAccessManager* m_network = nullptr;  // the one HTTP client of the program
+    ClubSession* m_club = nullptr;
     std::unique_ptr<LocalTournament> m_tournament;
     std::unique_ptr<FinishGameServices> m_noServices;
     FinishGameServices* m_services = nullptr;
