@@ -84,6 +84,8 @@ const std::vector<std::string_view> kEnglishColumn = {
     "Draughts for everyone",
     "To my father, who taught me to play draughts on a board he made himself.",
     "This service is temporarily unavailable!",
+    "Save as PDN", "Open PDN", "PDN Files", "Choose a game:", "The PDN file could not be read: ",
+    "The PDN file could not be written: ", "Take back", "Hint", "Opponent`s move:",
 };
 // clang-format on
 

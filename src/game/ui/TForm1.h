@@ -55,6 +55,7 @@ struct WindowSettings {
     bool SoundOn = true;
     bool VoiceOn = true;
     bool ShowTime = true;
+    bool ShowOpponentMove = true;  // KorvelView.cfg: the opponent's move marked and sliding
 };
 
 class TForm1 : public QMainWindow {
