@@ -10,6 +10,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontMetrics>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -21,6 +22,7 @@
 #include <cmath>
 
 #include "game/LocalTournament.h"
+#include "game/match/SearchWorker.h"
 #include "game/ui/ArmedButton.h"
 #include "game/ui/BoardPictures.h"
 #include "game/ui/StartupParts.h"
@@ -136,6 +138,10 @@ TForm1::TForm1(const WindowSettings& settings, QWidget* parent) : QMainWindow(pa
     MSave = MGame->addAction(QString(), this, &TForm1::SaveClick);
     MLoad = MGame->addAction(QString(), this, &TForm1::LoadClick);
     MSaveH = MGame->addAction(QString(), this, &TForm1::SaveHistoryClick);
+    MSavePdn = MGame->addAction(QString(), this, &TForm1::SavePdnClick);
+    MOpenPdn = MGame->addAction(QString(), this, &TForm1::OpenPdnClick);
+    MTakeBack = MGame->addAction(QString(), this, &TForm1::TakeBackClick);
+    MHint = MGame->addAction(QString(), this, &TForm1::HintClick);
     MGame->addSeparator();
     MOptions = MGame->addAction(QString());
     MExitM = MGame->addAction(QString(), this, &TForm1::LeaveToMenu);
@@ -152,7 +158,8 @@ TForm1::TForm1(const WindowSettings& settings, QWidget* parent) : QMainWindow(pa
         {MWon, "MWon"},         {MNih, "MNih"},         {MSave, "MSave"},         {MLoad, "MLoad"},
         {MSaveH, "MSaveH"},     {MOptions, "MOptions"}, {MExitM, "MExitM"},       {MExit, "MExit"},
         {MChamp, "MChamp"},     {MNetHist, "MNetHist"}, {MScore, "MScore"},       {MAbout, "MAbout"},
-        {MPapa, "MPapa"}};
+        {MPapa, "MPapa"},       {MSavePdn, "MSavePdn"}, {MOpenPdn, "MOpenPdn"},   {MTakeBack, "MTakeBack"},
+        {MHint, "MHint"}};
     for (const auto& [action, name] : names) action->setObjectName(QString::fromLatin1(name));
 
     // Game-screen controls
@@ -206,6 +213,7 @@ TForm1::TForm1(const WindowSettings& settings, QWidget* parent) : QMainWindow(pa
     connect(m_match, &Match::clocksChanged, this, &TForm1::ShowClocks);
 
     ConnectTournamentCommands();
+    CreateChat();
 
     m_ask = [this](int state, const QString& detail) { return TFormQuest::Ask(this, state, detail); };
     m_showMessage = [this](const QString& text) {
@@ -213,6 +221,7 @@ TForm1::TForm1(const WindowSettings& settings, QWidget* parent) : QMainWindow(pa
         ShowAttention(lines.value(0), lines.value(1));
     };
     m_dragCursor = DragCursor();
+    m_slide = new StepSlide(this);
 
     CreateStartupParts();
     Relabel();
@@ -223,6 +232,7 @@ TForm1::~TForm1() {
     // The match and its search thread go first, so that nothing reaches a window being destroyed.
     delete m_match;
     m_match = nullptr;
+    m_hintThread.reset();
 }
 
 QWidget* TForm1::canvas() const { return m_canvas; }
@@ -261,6 +271,10 @@ void TForm1::Relabel() {
     MSave->setText(Tx("Save"));
     MLoad->setText(Tx("Load"));
     MSaveH->setText(Tx("Save a history"));
+    MSavePdn->setText(Tx("Save as PDN"));
+    MOpenPdn->setText(Tx("Open PDN"));
+    MTakeBack->setText(Tx("Take back"));
+    MHint->setText(Tx("Hint"));
     MOptions->setText(Tx("Setup"));
     MExitM->setText(Tx("Exit to menu"));
     MExit->setText(Tx("Exit"));
@@ -293,6 +307,8 @@ void TForm1::MGamePC1Click() {
 }
 
 void TForm1::StartGame(int slot) {
+    DropShowing();
+    if (!state().NetGame) UseComputerOpponent();
     ProgressBar1->hide();
     m_moodState.Reset();
     for (int i = 0; i < 2; ++i) {
@@ -303,6 +319,7 @@ void TForm1::StartGame(int slot) {
     m_match->SetLevel(m_settings.LevelSetting);
     m_match->SetFirstMove(m_settings.FirstMoveSetting);
     m_match->StartGame(slot, Tx("Computer").toStdString(), Tx("You").toStdString(), HeaderNow());
+    ClearChat();
     Relabel();
     VyxLabelTime->setCaption(QStringLiteral("0:00:00"));
     ShowMenuScreen(false);
@@ -329,7 +346,10 @@ void TForm1::LeaveToMenu() {
     const int question = m_match->game().LeaveToMenuQuestion();
     if (question != QuestionNone && Ask(question) != AnswerFirst) return;
     ApplyLeavePenalties();
+    DropShowing();
     m_match->LeaveToMenu();
+    // The game is left (or over) before the connection closes, so the peer wins only a running game.
+    UseComputerOpponent();
     ShowMenuScreen(true);
 }
 
@@ -340,7 +360,9 @@ void TForm1::closeEvent(QCloseEvent* event) {
         return;
     }
     if (state().InGame) ApplyLeavePenalties();
+    DropShowing();
     m_match->Close();
+    UseComputerOpponent();
     ProgressBar1->hide();
     CloseDown();
     event->accept();
@@ -368,13 +390,17 @@ void TForm1::OnSearchEnded(double seconds) {
 // waited for takes nothing.
 void TForm1::OnOpponentStepApplied(const OpponentStepOutcome& out) {
     const Step& step = out.step;
+    ForgetHint();
     if (out.announceStart) Speak(1, step.fromRow, step.fromCol, true);
     if (!m_settings.VoiceOn)
         m_sound->PlaySoundNamed(out.capture ? QStringLiteral("WRub") : QStringLiteral("WHod"), false);
-    DrawAllFields();
-    m_canvas->update();
-    if (out.capture) m_sound->PlaySoundNamed(QStringLiteral("WRub"), true);
-    m_match->StepShown();
+    // The piece slides to its square first; the turn is handed on only once it has arrived and been heard.
+    ShowOpponentStep(step, [this, capture = out.capture] {
+        DrawAllFields();
+        m_canvas->update();
+        if (capture) m_sound->PlaySoundNamed(QStringLiteral("WRub"), true);
+        m_match->StepShown();
+    });
 }
 
 void TForm1::OnMoveFinished(int side, const Step& last) {
@@ -408,6 +434,9 @@ void TForm1::FormMouseDown(const QPoint& p) {
     if (!m_match->PickUp(row, col, &announce)) return;
     m_canvas->setCursor(m_dragCursor);
     if (announce) Speak(1, row, col, false);
+    // The marks of the opponent's move and of a hint go as the player takes hold of a piece.
+    ForgetHint();
+    DrawAllFields();
     // The snapshot: the board picture with the square's background over the piece.
     m_dragSnapshot = m_boardImage;
     m_pictures.DrawField(m_dragSnapshot, state().board, row, col, Empty, state().FirstSide);
@@ -498,8 +527,11 @@ void TForm1::SurrenderClick() {
 
 void TForm1::DrawClick() {
     if (!state().InGame || !state().commands.Draw) return;
-    // Offering a draw to a remote player is the network game's; against the computer it is agreed at once.
-    if (state().NetGame) return;
+    // A remote player is offered a draw; against the computer it is agreed at once.
+    if (state().NetGame) {
+        OfferDraw();
+        return;
+    }
     if (Ask(QuestionAgreeDraw) != AnswerFirst) return;
     m_match->AgreeDraw();
 }
@@ -531,6 +563,7 @@ void TForm1::LoadClick() {
     }
     // A step the computer is still looking for belongs to the game that is being replaced.
     ProgressBar1->hide();
+    DropShowing();
     const bool over = m_match->LoadPosition(loaded->board, loaded->FirstSide, HeaderNow());
     m_moodState.Reset();
     for (int i = 0; i < 2; ++i) {
@@ -564,6 +597,14 @@ void TForm1::SyncControls() {
     MSave->setEnabled(c.Save);
     MLoad->setEnabled(c.Load);
     MSaveH->setEnabled(c.SaveHistory);
+    MSavePdn->setEnabled(c.SaveHistory);
+    MOpenPdn->setEnabled(c.Load);
+    // Taking back and hints exist only in a single game against the computer, whose result is kept nowhere.
+    const Game& game = m_match->game();
+    MTakeBack->setVisible(inGame && game.IsSingleGameAgainstComputer());
+    MHint->setVisible(inGame && game.IsSingleGameAgainstComputer());
+    MTakeBack->setEnabled(game.CanTakeBack() && !slideRunning());
+    MHint->setEnabled(game.CanHint() && !hintSearchRunning() && !slideRunning());
     MExitM->setEnabled(c.ToMenu);
     MScore->setEnabled(c.Score);
     CButton[0]->setEnabled(c.Score);
@@ -576,6 +617,8 @@ void TForm1::SyncControls() {
     for (QWidget* w : std::initializer_list<QWidget*>{VyxLabelName, VyxLabelScore, ListHistory, Mood[0], Mood[1]})
         w->setVisible(inGame);
     VyxLabelTime->setVisible(inGame && m_settings.ShowTime && !state().NetGame);
+    Memo2->setVisible(inGame && state().NetGame);
+    Edit1->setVisible(inGame && state().NetGame);
     if (!inGame) ProgressBar1->hide();
 }
 
@@ -662,6 +705,7 @@ void TForm1::setBoardStyle(int style) {
 void TForm1::setPieceSet(int set) {
     m_settings.PieceSet = set >= 0 && set <= 3 ? set : 1;
     LoadPieces();
+    RecolourChat();
     if (state().InGame) DrawGameScreen();
     m_canvas->update();
 }
@@ -703,7 +747,10 @@ void TForm1::DrawPiece(QPainter& p, const QPoint& topLeft, int code, bool small)
     p.drawImage(topLeft, m_pictures.Piece(code, state().FirstSide, small));
 }
 
-void TForm1::DrawAllFields() { m_boardImage = m_pictures.DrawAllFields(state().board, state().FirstSide); }
+void TForm1::DrawAllFields() {
+    m_boardImage = DrawBoardScene(m_pictures, state().board, state().FirstSide, CurrentMarks());
+    m_shownBoard = state().board;
+}
 
 // The two names in the label of the game screen; long names get a smaller font rather than being cut.
 void TForm1::ShowNameLabel() {
@@ -774,6 +821,7 @@ void TForm1::LayoutGameScreen() {
                                  h.height() * 74 / 96);
     else
         ListHistory->setGeometry(h.adjusted(10, 10, -10, -10));
+    LayoutChat(ListHistory->geometry());
 }
 
 void TForm1::DrawGameScreen() {

@@ -12,17 +12,19 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "game/Game.h"
 #include "game/MoodFigures.h"
 #include "game/match/Match.h"
 #include "game/ui/BoardPictures.h"
+#include "game/ui/BoardScene.h"
 #include "game/ui/SoundSink.h"
 
 class QAction;
 class QListWidget;
-class QNetworkAccessManager;
 class QProgressBar;
+class QLineEdit;
 
 namespace korvel {
 
@@ -38,9 +40,12 @@ struct StartupParts;
 
 class ArmedButton;
 class ClubSession;
+class SearchThread;
 class FinishGameServices;
 class FramePlayer;
 class LocalTournament;
+class RemoteOpponent;
+class TFormPw;
 class TVyxLabel;
 class GameCanvas;
 
@@ -127,6 +132,23 @@ public:
     void MChampClick();    // the champions: the local top ten
     void MNetClick();      // the history of network games
 
+    // --- Network play (TForm1Net.cpp) ---
+    void MGameNet1Click();  // single network game: the connection window, then the game
+    void MGameNetTClick();  // network tournament game
+    // The connection window while it is open (it is window-modal and reports when it closes).
+    TFormPw* connectionWindow() const { return m_connection; }
+    // The remote copy while a network game's connection belongs to the match.
+    RemoteOpponent* remoteOpponent() const;
+    QListWidget* chatList() const { return Memo2; }
+    QLineEdit* chatLine() const { return Edit1; }
+    // The chat line's Enter key: the line goes to the peer and into the chat list.
+    void Edit1KeyPress();
+    // A line of the chat list by writer (1 the opponent, 2 the local player) in the writer's piece colour.
+    void AddChatLine(int writer, const QString& text);
+    QColor ChatColour(int writer) const;
+    // The network tournament's result into the network history, in memory and in the file.
+    void RecordNetGameResult(const GameState& s, int gameResult);
+
     // --- Commands ---
     void MGamePC1Click();  // single game against the computer
     void LeaveToMenu();
@@ -135,6 +157,19 @@ public:
     void SaveClick();
     void LoadClick();
     void SaveHistoryClick();
+
+    // --- The game's record: PDN, take back, hint (TForm1Record.cpp) ---
+    void SavePdnClick();
+    void OpenPdnClick();
+    void TakeBackClick();
+    void HintClick();
+    // The step the last hint proposed while it is marked, and the search's answer it came from.
+    const std::optional<Step>& hintShown() const { return m_hint; }
+    // Chooses one of the games of a PDN file (their descriptions), -1 when cancelled; tests answer it.
+    void setGameChooser(std::function<int(const QStringList&)> chooser) { m_chooseGame = std::move(chooser); }
+    bool hintSearchRunning() const;
+    // The opponent's step is sliding to its square.
+    bool slideRunning() const;
 
     // --- Event handlers ---
     void FormMouseDown(const QPoint& p);
@@ -205,6 +240,14 @@ private:
     void ShowNameLabel();
     void ShowMoveFinished();
     void DrawAllFields();
+    // The marks the board shows now: the opponent's last move (when the option is on) and a hint.
+    BoardMarks CurrentMarks() const;
+    // The hint is forgotten when the position changes or the player picks up a piece.
+    void ForgetHint();
+    // The slide of the opponent's step (when the option is on), then `shown`.
+    void ShowOpponentStep(const Step& step, std::function<void()> shown);
+    // The game is replaced or left: a slide under way and a hint being searched are dropped.
+    void DropShowing();
     void LoadMoodFigures();
     QString ChooseFile(bool save, const QString& filter, const QString& proposedName);
     void DrawPiece(QPainter& p, const QPoint& topLeft, int code, bool small = false) const;
@@ -225,6 +268,17 @@ private:
     bool CheckDataFiles();
     void StartClub();
     void CloseGameSockets();
+    void CreateChat();
+    void OpenConnection(int slot);
+    void UseComputerOpponent();
+    void OnNews(const OpponentNews& news);
+    void ConnectionEnded(bool brokenProtocol);
+    void OfferDraw();
+    void RecolourChat();
+    void ClearChat();
+    // In a network game the move list gives 90 pixels to the chat list and the chat line below it.
+    void LayoutChat(const QRect& historyList);
+    std::unique_ptr<FinishGameServices> MakeDefaultServices();
     void EndProgram();
     void CloseDown();
 
@@ -239,7 +293,6 @@ private:
     std::function<void(const QString&)> m_showMessage;
     std::function<void(const QStringList&)> m_attention;
     QString m_programFolder;
-    QNetworkAccessManager* m_network = nullptr;  // the one HTTP client of the program
     ClubSession* m_club = nullptr;
     std::unique_ptr<LocalTournament> m_tournament;
     std::unique_ptr<FinishGameServices> m_noServices;
@@ -267,6 +320,12 @@ private:
     QRect m_scoreRect;
     QPoint m_handPos;
     int m_canvasPaints = 0;
+    StepSlide* m_slide = nullptr;
+    Board m_shownBoard;  // the position the board picture shows, the start of the next slide
+    std::unique_ptr<SearchThread> m_hintThread;
+    quint64 m_hintSerial = 0;
+    std::optional<Step> m_hint;
+    std::function<int(const QStringList&)> m_chooseGame;
 
     // Controls
     ArmedButton* CButton[6] = {};
@@ -275,6 +334,9 @@ private:
     TVyxLabel* VyxLabelTime = nullptr;
     QProgressBar* ProgressBar1 = nullptr;
     QListWidget* ListHistory = nullptr;
+    QListWidget* Memo2 = nullptr;  // the chat list of a network game
+    QLineEdit* Edit1 = nullptr;    // the chat line
+    TFormPw* m_connection = nullptr;
     FramePlayer* Mood[2] = {};
     int m_moodTarget[2] = {0, 0};  // the frame each figure runs to
     FramePlayer* RxGIFAnHand = nullptr;
@@ -292,6 +354,10 @@ private:
     QAction* MSave = nullptr;
     QAction* MLoad = nullptr;
     QAction* MSaveH = nullptr;
+    QAction* MSavePdn = nullptr;
+    QAction* MOpenPdn = nullptr;
+    QAction* MTakeBack = nullptr;
+    QAction* MHint = nullptr;
     QAction* MOptions = nullptr;
     QAction* MExitM = nullptr;
     QAction* MExit = nullptr;

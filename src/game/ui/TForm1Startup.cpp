@@ -6,11 +6,10 @@
 #include <QEvent>
 #include <QMenu>
 #include <QMenuBar>
-#include <QNetworkAccessManager>
 #include <QScreen>
 #include <QTimer>
 
-#include "club/net/ClubSession.h"
+#include "club/ClubSession.h"
 #include "game/LocalTournament.h"
 #include "game/ui/ArmedButton.h"
 #include "game/ui/StartupParts.h"
@@ -194,9 +193,8 @@ void TForm1::RunStartup() {
 }
 
 ClubSession& TForm1::club() {
-    if (!m_network) m_network = new QNetworkAccessManager(this);
     if (!m_club) {
-        m_club = new ClubSession(m_network, m_startup->installation, this);
+        m_club = new ClubSession(m_startup->installation, this);
         m_club->UseConfiguration(m_startup->config);
         connect(m_club, &ClubSession::clubStateChanged, this, [this](int clubState) {
             m_startup->ClubState = clubState;
@@ -253,7 +251,6 @@ bool TForm1::CheckDataFiles() {
 }
 
 // The game server and client sockets belong to the network game; there are none yet.
-void TForm1::CloseGameSockets() {}
 
 void TForm1::EndProgram() {
     m_startup->ended = true;

@@ -17,8 +17,8 @@
 #include <memory>
 
 #include "ClubLauncher.h"
+#include "club/ClubSession.h"
 #include "club/UserFile.h"
-#include "club/net/ClubSession.h"
 #include "game/ui/TForm1.h"
 #include "presentation/windows/MenuScreen.h"
 #include "presentation/windows/TitleScreen.h"
@@ -144,18 +144,18 @@ class ClubStartupTest : public QObject {
 private:
     QTemporaryDir m_dir;
     club::ClubLauncher m_server;
-    QNetworkAccessManager m_network;
+    RequestCatalogue m_catalogue;
 
     QString base() const { return m_server.baseUrl(); }
 
     // One request to the real server through the game's client; the answer, or nothing.
-    std::optional<std::string> Ask(const ProgramFolder& folder, ClubScript script, ClubRequest request,
+    std::optional<std::string> Ask(const ProgramFolder& folder, ClubRequest request,
                                    const std::vector<std::string>& values) {
-        ClubSession session(&m_network, folder.installation());
+        ClubSession session(folder.installation());
         session.UseConfiguration(folder.configuration());
         std::optional<std::string> answer;
         bool done = false;
-        session.Post(script, request, values, this, [&](const ClubReply& reply) {
+        session.Post(request, values, this, [&](const ClubReply& reply) {
             if (reply.ok) answer = reply.answer;
             done = true;
         });
@@ -163,7 +163,7 @@ private:
         return answer;
     }
     TVyxStat Stats(const ProgramFolder& folder) {
-        const auto answer = Ask(folder, ClubScript::Stats, ClubRequest::ReadStats, {"24"});
+        const auto answer = Ask(folder, ClubRequest::ReadStats, {"24"});
         if (!answer) return {};
         const auto stats = ReadStatsAnswer(*answer, 24);
         return stats ? stats.value() : TVyxStat{};
@@ -204,7 +204,7 @@ private slots:
     // An account saved in the user file logs in by itself on the next start and lights the lamp.
     void storedAccountLogsInByItself() {
         ProgramFolder folder(base());
-        const auto created = Ask(folder, ClubScript::Accounts, ClubRequest::CreateUser,
+        const auto created = Ask(folder, ClubRequest::CreateUser,
                                  {"Nordwind", "secret7", "Krasnodar", "Russia", "1-001", "M", "nord@example.org",
                                   "16.12.2026", "xxx", "xxx", "xxx", "0", "0", "0"});
         QVERIFY(created);
@@ -291,43 +291,47 @@ private slots:
     void hostileAnswersFail() {
         QFETCH(QString, path);
         HostileServer hostile;
-        ClubClient client(&m_network, QStringLiteral("Korvel/4.0"), "melk5");
+        ClubClient client;
+        client.setScriptUrl(ClubScript::Accounts, QUrl(hostile.url(path.toLatin1().constData())));
         std::optional<ClubReply> got;
-        client.Post(hostile.url(path.toLatin1().constData()), ClubRequest::LoginUser, {"Nordwind", "secret7", "0"},
-                    this, [&](const ClubReply& reply) { got = reply; });
+        client.post(m_catalogue.spec(ClubRequest::LoginUser), {"Nordwind", "secret7", "0"}, this,
+                    [&](const ClubReply& reply) { got = reply; });
         QVERIFY(QTest::qWaitFor([&] { return got.has_value(); }, 10000));
         const bool loggedIn = got->ok && ReadLoginAnswer(got->answer, LoginDefaults("Nordwind", "secret7")).ok();
         QVERIFY(!loggedIn);
     }
 
     // A server that accepts the connection and never answers: the request fails after about three
-    // seconds, the program's timers go on ticking meanwhile, and the next request is served after it.
+    // seconds (the first request of the client, so no earlier one set the timeout), the program's timers
+    // go on ticking meanwhile, and the request queued behind it is served after it.
     void silentServerFailsAfterTheReadTimeout() {
         HostileServer hostile;
-        ClubClient client(&m_network, QStringLiteral("Korvel/4.0"), "melk5");
+        ClubClient client;
+        client.setScriptUrl(ClubScript::Accounts, QUrl(hostile.url("/silent")));
+        client.setScriptUrl(ClubScript::Stats, QUrl(hostile.url("/ok")));
         std::optional<ClubReply> silent, next;
         QElapsedTimer clock;
         clock.start();
         qint64 failedAfter = 0;
-        client.Post(hostile.url("/silent"), ClubRequest::LoginUser, {"Nordwind", "secret7", "0"}, this,
+        client.post(m_catalogue.spec(ClubRequest::LoginUser), {"Nordwind", "secret7", "0"}, this,
                     [&](const ClubReply& reply) {
                         failedAfter = clock.elapsed();
                         silent = reply;
                     });
-        client.Post(hostile.url("/ok"), ClubRequest::LoginUser, {"Nordwind", "secret7", "0"}, this,
+        client.post(m_catalogue.spec(ClubRequest::SendGameCounters),
+                    {"24", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0"}, this,
                     [&](const ClubReply& reply) { next = reply; });
         int ticks = 0;
         QTimer ticker;
         connect(&ticker, &QTimer::timeout, this, [&] { ++ticks; });
         ticker.start(100);
-        QVERIFY(client.busy());
+        QCOMPARE(client.pendingCount(), 2);
         QVERIFY(QTest::qWaitFor([&] { return next.has_value(); }, 10000));
         QVERIFY(!silent->ok);
         QVERIFY2(failedAfter >= 2900 && failedAfter < 6000, qPrintable(QString::number(failedAfter)));
         QVERIFY(ticks >= 25);
         QVERIFY(next->ok);
-        QVERIFY(ReadLoginAnswer(next->answer, LoginDefaults("Nordwind", "secret7")).ok());
-        QVERIFY(QTest::qWaitFor([&] { return !client.busy(); }, 1000));
+        QCOMPARE(client.pendingCount(), 0);
     }
 };
 

@@ -1,6 +1,6 @@
-#include "club/net/ClubSession.h"
+#include "club/ClubSession.h"
 
-#include <QNetworkAccessManager>
+#include <QUrl>
 
 #include "club/UserFile.h"
 
@@ -9,7 +9,15 @@ namespace korvel {
 namespace {
 
 // The endpoint directory is a few lines of text.
-constexpr qint64 kMaxDirectoryBytes = 16 * 1024;
+constexpr std::size_t kMaxDirectoryBytes = 16 * 1024;
+
+// Whether an address is one the client may be sent to: http or https with a host.
+bool IsWebAddress(const QString& address) {
+    const QUrl url(address, QUrl::StrictMode);
+    if (!url.isValid() || url.host().isEmpty()) return false;
+    const QString scheme = url.scheme().toLower();
+    return scheme == QLatin1String("http") || scheme == QLatin1String("https");
+}
 
 QString Decoded(const std::string& coded, std::uint16_t key, const InstallationSettings& settings) {
     return QString::fromStdString(DecodeWithKey(coded, key, settings));
@@ -17,11 +25,12 @@ QString Decoded(const std::string& coded, std::uint16_t key, const InstallationS
 
 }  // namespace
 
-ClubSession::ClubSession(QNetworkAccessManager* manager, const InstallationSettings& installation, QObject* parent)
+ClubSession::ClubSession(const InstallationSettings& installation, QObject* parent)
     : QObject(parent),
       m_installation(installation),
-      m_client(std::make_unique<ClubClient>(manager, QString::fromStdString(installation.ClientIdString),
-                                            installation.GamePrefix)) {
+      m_catalogue(installation.GamePrefix),
+      m_client(std::make_unique<ClubClient>()) {
+    m_client->setUserAgent(QByteArray::fromStdString(installation.ClientIdString));
     UseConfiguration(DefaultConfiguration(installation));
 }
 
@@ -29,6 +38,14 @@ ClubSession::~ClubSession() = default;
 
 void ClubSession::UseConfiguration(const Configuration& configuration) {
     m_addresses = DecodeServiceAddresses(configuration, m_installation);
+    // An address that is not a web address is not used: its requests fail without leaving the machine.
+    const auto use = [this](ClubScript script, const std::string& address) {
+        const QString text = QString::fromStdString(address);
+        m_client->setScriptUrl(script, IsWebAddress(text) ? QUrl(text) : QUrl());
+    };
+    use(ClubScript::Accounts, m_addresses.AccountsScript);
+    use(ClubScript::Stats, m_addresses.StatsScript);
+    use(ClubScript::World, m_addresses.WorldScript);
 }
 
 void ClubSession::FetchEndpointDirectory(Configuration& configuration, std::function<void()> done) {
@@ -39,9 +56,15 @@ void ClubSession::FetchEndpointDirectory(Configuration& configuration, std::func
     }
     const QString address = Decoded(m_installation.EndpointDirectoryCoded, m_installation.AddressKey, m_installation);
     // `configuration` belongs to the main window, which owns this session: it outlives the request.
-    m_client->Get(address, kMaxDirectoryBytes, this, [this, &configuration, done](const ClubReply& reply) {
+    if (!IsWebAddress(address)) {
+        ApplyEndpointDirectory(configuration, std::nullopt);
+        UseConfiguration(configuration);
+        done();
+        return;
+    }
+    m_client->get(QUrl(address), this, [this, &configuration, done](const ClubReply& reply) {
         std::optional<std::string> text;
-        if (reply.ok) text = reply.answer;
+        if (reply.ok && reply.answer.size() <= kMaxDirectoryBytes) text = reply.answer;
         Configuration changed = configuration;
         ApplyEndpointDirectory(changed, text);
         configuration.WorldOn = changed.WorldOn;
@@ -60,21 +83,14 @@ void ClubSession::FetchEndpointDirectory(Configuration& configuration, std::func
     });
 }
 
-void ClubSession::Post(ClubScript script, ClubRequest request, const std::vector<std::string>& values, QObject* context,
-                       ClubClient::Done done) {
-    std::string address;
-    switch (script) {
-        case ClubScript::Accounts: address = m_addresses.AccountsScript; break;
-        case ClubScript::Stats: address = m_addresses.StatsScript; break;
-        case ClubScript::World: address = m_addresses.WorldScript; break;
-        default: break;
-    }
-    m_client->Post(QString::fromStdString(address), request, values, context, std::move(done));
+void ClubSession::Post(ClubRequest request, const std::vector<std::string>& values, QObject* context,
+                       ClubCallback done) {
+    m_client->post(m_catalogue.spec(request), values, context, std::move(done));
 }
 
 void ClubSession::SendLaunchNotice(bool noticeSent, std::function<void(bool)> done) {
     const std::string unique = noticeSent ? "0" : "1";
-    Post(ClubScript::Stats, ClubRequest::CountLaunch, {std::to_string(kClubGameId), "1", unique}, this,
+    Post(ClubRequest::CountLaunch, {std::to_string(kClubGameId), "1", unique}, this,
          [done, noticeSent](const ClubReply& reply) {
              const bool ok = reply.ok && ReadStatusAnswer(reply.answer, StatusRule::LastDollarOk);
              done(ok && !noticeSent);
@@ -99,15 +115,14 @@ void ClubSession::AutoLogin(const std::string& programFolder, std::function<void
     for (char& c : pw)
         if (c == ' ' || c == '#' || c == '$') c = '-';
     const std::string nick = file.login.nick;
-    Post(ClubScript::Accounts, ClubRequest::LoginUser, {nick, pw, "0"}, this,
-         [this, nick, pw, done](const ClubReply& reply) {
-             Result<TVyxUser> user = reply.ok ? ReadLoginAnswer(reply.answer, LoginDefaults(nick, pw))
-                                              : Result<TVyxUser>::Fail(reply.error.toStdString());
-             m_user = user ? user.value() : LoginDefaults(nick, pw);
-             m_user.PwC = EncodeWithKey(pw, m_installation.ClubKey, m_installation);
-             if (user) SetClubState(kClubIn);
-             done(QString());
-         });
+    Post(ClubRequest::LoginUser, {nick, pw, "0"}, this, [this, nick, pw, done](const ClubReply& reply) {
+        Result<TVyxUser> user = reply.ok ? ReadLoginAnswer(reply.answer, LoginDefaults(nick, pw))
+                                         : Result<TVyxUser>::Fail(reply.error.toStdString());
+        m_user = user ? user.value() : LoginDefaults(nick, pw);
+        m_user.PwC = EncodeWithKey(pw, m_installation.ClubKey, m_installation);
+        if (user) SetClubState(kClubIn);
+        done(QString());
+    });
 }
 
 }  // namespace korvel

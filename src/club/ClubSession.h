@@ -1,7 +1,7 @@
 #pragma once
-// The game's side of the club for one run of the program: the HTTP client on the main window's network
-// manager, the service addresses, the login state `ClubState` with the account `User`, and the club's
-// start-up steps: the endpoint directory, the launch notice and the login from the local user file.
+// The game's side of the club for one run of the program: the HTTP client, the service addresses, the login state
+// `ClubState` with the account `User`, and the club's start-up steps: the endpoint directory, the launch notice and the
+// login from the local user file.
 //
 // Nothing here waits: each step asks the client and goes on in its callback, so the title and menu
 // screens never wait for the network. A step that fails leaves the state as the program started it.
@@ -13,12 +13,10 @@
 #include <memory>
 #include <string>
 
+#include "club/ClubClient.h"
 #include "club/ClubRecords.h"
-#include "club/net/ClubClient.h"
 #include "storage/Configuration.h"
 #include "storage/InstallationSettings.h"
-
-class QNetworkAccessManager;
 
 namespace korvel {
 
@@ -32,11 +30,11 @@ class ClubSession : public QObject {
     Q_OBJECT
 
 public:
-    // `manager` belongs to the main window and outlives the session.
-    ClubSession(QNetworkAccessManager* manager, const InstallationSettings& installation, QObject* parent = nullptr);
+    explicit ClubSession(const InstallationSettings& installation, QObject* parent = nullptr);
     ~ClubSession() override;
 
     ClubClient& client() { return *m_client; }
+    const RequestCatalogue& catalogue() const { return m_catalogue; }
     const InstallationSettings& installation() const { return m_installation; }
 
     // The addresses of the services, decoded (UTF-8), from the configuration as read at start-up.
@@ -65,14 +63,14 @@ public:
     bool UserFileFound() const { return m_userFileFound; }
 
     // The request's answer into `done`, through the client, with this session's addresses.
-    void Post(ClubScript script, ClubRequest request, const std::vector<std::string>& values, QObject* context,
-              ClubClient::Done done);
+    void Post(ClubRequest request, const std::vector<std::string>& values, QObject* context, ClubCallback done);
 
 signals:
     void clubStateChanged(int state);
 
 private:
     InstallationSettings m_installation;
+    RequestCatalogue m_catalogue;
     std::unique_ptr<ClubClient> m_client;
     ServiceAddresses m_addresses;
     int m_clubState = kClubOut;
