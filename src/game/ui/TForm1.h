@@ -39,6 +39,7 @@ struct NetHistory;
 struct StartupParts;
 
 class ArmedButton;
+class ClubSession;
 class SearchThread;
 class FinishGameServices;
 class FramePlayer;
@@ -199,6 +200,10 @@ public:
     void ApplyOption(OptionKind kind, int value);
     void RelabelMain();
     void RainSound(bool on);
+    // The club of this run on the window's network manager; its start-up steps (endpoint directory,
+    // launch notice, login from the user file) run after the first paint without holding anything up.
+    ClubSession& club();
+    bool clubStartupDone() const;
     void OnMenuCommand(MenuCommand command);
 
 protected:
@@ -261,8 +266,7 @@ private:
     void ShowMenuScreenParts(bool on);
     void OnTitleClicked();
     bool CheckDataFiles();
-    void SendLaunchNotice();
-    void AutoLogin();
+    void StartClub();
     void CloseGameSockets();
     void CreateChat();
     void OpenConnection(int slot);
@@ -290,6 +294,7 @@ private:
     std::function<void(const QString&)> m_showMessage;
     std::function<void(const QStringList&)> m_attention;
     QString m_programFolder;
+    ClubSession* m_club = nullptr;
     std::unique_ptr<LocalTournament> m_tournament;
     std::unique_ptr<FinishGameServices> m_noServices;
     FinishGameServices* m_services = nullptr;
