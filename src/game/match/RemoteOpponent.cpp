@@ -29,7 +29,11 @@ RemoteOpponent::RemoteOpponent(std::unique_ptr<PeerLink> link, const GameState& 
     connect(m_link.get(), &PeerLink::disconnected, this, [this] { Gone(false); });
 }
 
-RemoteOpponent::~RemoteOpponent() = default;
+RemoteOpponent::~RemoteOpponent() {
+    // The game may be left from a question asked while the link was handing over a message.
+    m_link->disconnect(this);
+    m_link.release()->DisposeLater();
+}
 
 NetGameFacts RemoteOpponent::Facts() const {
     return {m_state.InGame, m_state.GameResult, m_flags.DrawOfferOut, m_state.GameSlot == kOnlineTournamentSlot};

@@ -12,11 +12,13 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "game/Game.h"
 #include "game/MoodFigures.h"
 #include "game/match/Match.h"
 #include "game/ui/BoardPictures.h"
+#include "game/ui/BoardScene.h"
 #include "game/ui/SoundSink.h"
 
 class QAction;
@@ -37,6 +39,8 @@ struct NetHistory;
 struct StartupParts;
 
 class ArmedButton;
+class ClubSession;
+class SearchThread;
 class FinishGameServices;
 class FramePlayer;
 class LocalTournament;
@@ -158,6 +162,19 @@ public:
     void LoadClick();
     void SaveHistoryClick();
 
+    // --- The game's record: PDN, take back, hint (TForm1Record.cpp) ---
+    void SavePdnClick();
+    void OpenPdnClick();
+    void TakeBackClick();
+    void HintClick();
+    // The step the last hint proposed while it is marked, and the search's answer it came from.
+    const std::optional<Step>& hintShown() const { return m_hint; }
+    // Chooses one of the games of a PDN file (their descriptions), -1 when cancelled; tests answer it.
+    void setGameChooser(std::function<int(const QStringList&)> chooser) { m_chooseGame = std::move(chooser); }
+    bool hintSearchRunning() const;
+    // The opponent's step is sliding to its square.
+    bool slideRunning() const;
+
     // --- Event handlers ---
     void FormMouseDown(const QPoint& p);
     void FormMouseMove(const QPoint& p);
@@ -187,6 +204,10 @@ public:
     void ApplyOption(OptionKind kind, int value);
     void RelabelMain();
     void RainSound(bool on);
+    // The club of this run on the window's network manager; its start-up steps (endpoint directory,
+    // launch notice, login from the user file) run after the first paint without holding anything up.
+    ClubSession& club();
+    bool clubStartupDone() const;
     void OnMenuCommand(MenuCommand command);
 
 protected:
@@ -223,6 +244,14 @@ private:
     void ShowNameLabel();
     void ShowMoveFinished();
     void DrawAllFields();
+    // The marks the board shows now: the opponent's last move (when the option is on) and a hint.
+    BoardMarks CurrentMarks() const;
+    // The hint is forgotten when the position changes or the player picks up a piece.
+    void ForgetHint();
+    // The slide of the opponent's step (when the option is on), then `shown`.
+    void ShowOpponentStep(const Step& step, std::function<void()> shown);
+    // The game is replaced or left: a slide under way and a hint being searched are dropped.
+    void DropShowing();
     void LoadMoodFigures();
     QString ChooseFile(bool save, const QString& filter, const QString& proposedName);
     void DrawPiece(QPainter& p, const QPoint& topLeft, int code, bool small = false) const;
@@ -241,14 +270,14 @@ private:
     void ShowMenuScreenParts(bool on);
     void OnTitleClicked();
     bool CheckDataFiles();
-    void SendLaunchNotice();
-    void AutoLogin();
+    void StartClub();
     void CloseGameSockets();
     void CreateChat();
     void OpenConnection(int slot);
     void UseComputerOpponent();
     void OnNews(const OpponentNews& news);
     void ConnectionEnded(bool brokenProtocol);
+    void DrainAfterConnectionEnd();
     void OfferDraw();
     void RecolourChat();
     void ClearChat();
@@ -269,6 +298,7 @@ private:
     std::function<void(const QString&)> m_showMessage;
     std::function<void(const QStringList&)> m_attention;
     QString m_programFolder;
+    ClubSession* m_club = nullptr;
     std::unique_ptr<LocalTournament> m_tournament;
     std::unique_ptr<FinishGameServices> m_noServices;
     FinishGameServices* m_services = nullptr;
@@ -295,6 +325,12 @@ private:
     QRect m_scoreRect;
     QPoint m_handPos;
     int m_canvasPaints = 0;
+    StepSlide* m_slide = nullptr;
+    Board m_shownBoard;  // the position the board picture shows, the start of the next slide
+    std::unique_ptr<SearchThread> m_hintThread;
+    quint64 m_hintSerial = 0;
+    std::optional<Step> m_hint;
+    std::function<int(const QStringList&)> m_chooseGame;
 
     // Controls
     ArmedButton* CButton[6] = {};
@@ -306,6 +342,8 @@ private:
     QListWidget* Memo2 = nullptr;  // the chat list of a network game
     QLineEdit* Edit1 = nullptr;    // the chat line
     TFormPw* m_connection = nullptr;
+    bool m_peerGone = false;  // the connection ended; the steps it brought are still being played
+    bool m_peerBrokeProtocol = false;
     FramePlayer* Mood[2] = {};
     int m_moodTarget[2] = {0, 0};  // the frame each figure runs to
     FramePlayer* RxGIFAnHand = nullptr;
@@ -323,6 +361,10 @@ private:
     QAction* MSave = nullptr;
     QAction* MLoad = nullptr;
     QAction* MSaveH = nullptr;
+    QAction* MSavePdn = nullptr;
+    QAction* MOpenPdn = nullptr;
+    QAction* MTakeBack = nullptr;
+    QAction* MHint = nullptr;
     QAction* MOptions = nullptr;
     QAction* MExitM = nullptr;
     QAction* MExit = nullptr;
