@@ -13,6 +13,7 @@
 #include "game/LocalTournament.h"
 #include "game/ui/ArmedButton.h"
 #include "game/ui/StartupParts.h"
+#include "game/ui/TFAcc1.h"
 #include "game/ui/TForm1.h"
 #include "game/ui/TFormOpt.h"
 #include "game/ui/UiText.h"
@@ -206,6 +207,19 @@ ClubSession& TForm1::club() {
 
 bool TForm1::clubStartupDone() const { return m_startup->clubStartupDone; }
 
+void TForm1::OpenAccountWindow(bool ratedChoiceAllowed) {
+    TFAcc1 window(club(), m_programFolder.toStdString(), ratedChoiceAllowed, static_cast<Language>(m_settings.Language),
+                  this);
+    connect(&window, &TFAcc1::attention, this, [this](const QString& line) { ShowAttention(line); });
+    window.ReadOnOpening();
+    if (m_accountRunner) {
+        m_accountRunner(window);
+    } else {
+        window.exec();
+    }
+    m_startup->menu->ShowClubLamp(club().ClubState());
+}
+
 void TForm1::StartClub() {
     club().FetchEndpointDirectory(m_startup->config, [this] {
         const auto login = [this] {
@@ -327,9 +341,9 @@ void TForm1::OnMenuCommand(MenuCommand command) {
             ShowAttention(LangText(kTxtGameTitle, lang) + QLatin1Char(' ') + LangText(kTxtInApkUnavailable, lang));
             break;
         case MenuCommand::Store: ShowAttention(LangText(kTxtGooglePlayUnavailable, lang)); break;
+        case MenuCommand::Account: OpenAccountWindow(false); break;
         case MenuCommand::Statistics:
-        case MenuCommand::Help:
-        case MenuCommand::Account: ShowAttention(LangText(kTxtServiceUnavailable, lang)); break;
+        case MenuCommand::Help: ShowAttention(LangText(kTxtServiceUnavailable, lang)); break;
     }
 }
 
