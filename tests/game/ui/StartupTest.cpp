@@ -10,6 +10,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
@@ -211,6 +212,7 @@ private slots:
     void perspectiveBoardAndPieceSets();
     void rainOnlyOnTheMenuScreen();
     void configurationWrittenAndReadBack();
+    void settingsThatCannotBeWrittenAreToldOnce();
     void noEnglishInAnotherLanguage_data();
     void noEnglishInAnotherLanguage();
 };
@@ -521,6 +523,25 @@ void StartupTest::configurationWrittenAndReadBack() {
     QVERIFY(!next.form->settings().SoundOn);
     QVERIFY(next.form->configuration().RainOn);
     QCOMPARE(next.form->gameMenu()->title(), QStringLiteral("Spiel"));
+}
+
+// Settings changed during a run that cannot be written (a program folder the player may not write to) are
+// told once, in the player's language, when the program closes; the program closes all the same.
+void StartupTest::settingsThatCannotBeWrittenAreToldOnce() {
+    ProgramFolder folder;
+    Program p(folder.path);
+    QVERIFY(p.started());
+    p.clickTitle();
+    p.options(false, [](TFormOpt& w) { w.languageList()->setCurrentIndex(3); });
+    // A folder in the configuration's place cannot be replaced by the written file, whoever runs the test.
+    const QString config = folder.path + QStringLiteral("/Korvel.cfg");
+    QVERIFY(QFile::remove(config));
+    QVERIFY(QDir().mkpath(config + QStringLiteral("/keep")));
+    p.messages.clear();
+    QVERIFY(p.form->close());
+    QCOMPARE(p.messages, QStringList{L(kTxtCantWrite, Language::French) + QStringLiteral("Korvel.cfg|") +
+                                     L(kTxtSettingsNotSaved, Language::French)});
+    QVERIFY(QFileInfo(config).isDir());
 }
 
 void StartupTest::noEnglishInAnotherLanguage_data() {
