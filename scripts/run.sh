@@ -12,7 +12,8 @@ if [ -x "$build/bin/korvel-club" ] && ! club_listening; then
   mkdir -p "$data"
   settings=()
   if [ -f "$build/dist/Korvel/Korvel.ini" ]; then settings=(--settings "$build/dist/Korvel/Korvel.ini"); fi
-  nohup "$build/bin/korvel-club" "${settings[@]}" >>"$data/server.log" 2>&1 </dev/null &
+  # Its own session: closing the game, or Ctrl+C in this terminal, leaves the club running.
+  setsid nohup "$build/bin/korvel-club" "${settings[@]}" >>"$data/server.log" 2>&1 </dev/null &
   for _ in $(seq 1 50); do
     club_listening && break
     sleep 0.2

@@ -77,19 +77,51 @@ inline Bits ManCapturers(Bits men, Bits enemy, Bits empty) {
                   Shift<2>(enemy & Shift<2>(empty)) | Shift<1>(enemy & Shift<1>(empty)));
 }
 
-inline bool KingCaptureInDir(int sq, int d, Bits occupied, Bits enemy) {
-    const auto& ray = kRays.ray[sq][d];
-    for (int n = 0; n < 7 && ray[n] >= 0; ++n) {
-        const Bits m = Bit(ray[n]);
-        if (!(occupied & m)) continue;
-        return (enemy & m) && ray[n + 1] >= 0 && !(occupied & Bit(ray[n + 1]));
+// The squares outward from each square in each direction as one mask, and each square's neighbour in each
+// direction (0 when there is none). A king's first piece along a direction is then one bit scan.
+struct RayMasks {
+    std::array<std::array<Bits, 5>, 32> ray{};
+    std::array<std::array<Bits, 5>, 32> next{};
+    constexpr RayMasks() {
+        for (int sq = 0; sq < 32; ++sq)
+            for (int d = 1; d <= 4; ++d) {
+                for (int n = 0; n < 8 && kRays.ray[sq][d][n] >= 0; ++n) ray[sq][d] |= Bit(kRays.ray[sq][d][n]);
+                if (kRays.ray[sq][d][0] >= 0) next[sq][d] = Bit(kRays.ray[sq][d][0]);
+            }
     }
-    return false;
+};
+inline constexpr RayMasks kRayMasks{};
+
+// The square of `b` nearest to the start of a ray in direction d (`b` not empty, all on that ray): the rays
+// of directions 2 and 4 run to higher square numbers, those of 1 and 3 to lower ones.
+template <int d>
+inline int Nearest(Bits b) {
+    if constexpr (d == 2 || d == 4)
+        return std::countr_zero(b);
+    else
+        return 31 - std::countl_zero(b);
+}
+
+// The empty squares a king on `sq` may slide to in direction d: up to the first piece or the edge.
+template <int d>
+inline Bits SlideSquares(int sq, Bits occupied) {
+    const Bits ray = kRayMasks.ray[sq][d], pieces = ray & occupied;
+    if (!pieces) return ray;
+    const Bits first = Bit(Nearest<d>(pieces));
+    return ray & ((d == 2 || d == 4) ? first - 1 : ~(first | (first - 1)));
+}
+
+template <int d>
+inline bool KingCaptureIn(int sq, Bits occupied, Bits enemy) {
+    const Bits pieces = kRayMasks.ray[sq][d] & occupied;
+    if (!pieces) return false;
+    const int first = Nearest<d>(pieces);
+    return (enemy & Bit(first)) && (kRayMasks.next[first][d] & ~occupied);
 }
 
 inline bool KingCanCaptureAny(int sq, Bits occupied, Bits enemy) {
-    return KingCaptureInDir(sq, 1, occupied, enemy) || KingCaptureInDir(sq, 2, occupied, enemy) ||
-           KingCaptureInDir(sq, 3, occupied, enemy) || KingCaptureInDir(sq, 4, occupied, enemy);
+    return KingCaptureIn<1>(sq, occupied, enemy) || KingCaptureIn<2>(sq, occupied, enemy) ||
+           KingCaptureIn<3>(sq, occupied, enemy) || KingCaptureIn<4>(sq, occupied, enemy);
 }
 
 struct Mov {
@@ -131,31 +163,30 @@ struct FastStep {
     std::int8_t from, to, captured;  // captured: -1 when none
 };
 
-// Landing squares of a king capture in direction d, in ascending column order.
-template <int side>
-inline int KingLandings(const Position& p, int sq, int d, std::int8_t* captured, std::int8_t* out) {
+// The steps of a king capture in direction d (it has one), in ascending column order of the landing squares.
+template <int side, int d>
+inline int KingCaptureSteps(const Position& p, int sq, FastStep* out) {
     const Bits occupied = p.Occupied(), enemy = p.Side(3 - side);
-    const auto& ray = kRays.ray[sq][d];
+    const int captured = Nearest<d>(kRayMasks.ray[sq][d] & occupied);
+    // The empty squares behind the captured piece, up to the next piece or the edge.
+    Bits landings = SlideSquares<d>(captured, occupied);
+    // Where a further capture is possible from some of them, only those: tested on a copy with the king and
+    // the captured piece taken off, the king not put on the landing square.
+    const Bits occCopy = occupied & ~Bit(sq) & ~Bit(captured), enemyCopy = enemy & ~Bit(captured);
+    Bits going = 0;
+    for (Bits l = landings; l; l &= l - 1)
+        if (KingCanCaptureAny(std::countr_zero(l), occCopy, enemyCopy)) going |= l & -l;
+    if (going) landings = going;
+    // Columns rise with the square number in directions 2 and 3, and fall in directions 1 and 4.
     int n = 0;
-    while (!(occupied & Bit(ray[n]))) ++n;
-    *captured = ray[n];
-    // The copy used for the test of further captures: the king and the captured piece taken off.
-    const Bits occCopy = occupied & ~Bit(sq) & ~Bit(ray[n]);
-    const Bits enemyCopy = enemy & ~Bit(ray[n]);
-    std::int8_t all[8], cont[8];
-    int na = 0, nc = 0;
-    for (++n; n < 8 && ray[n] >= 0 && !(occupied & Bit(ray[n])); ++n) {
-        all[na++] = ray[n];
-        if (KingCanCaptureAny(ray[n], occCopy, enemyCopy)) cont[nc++] = ray[n];
+    if constexpr (d == 2 || d == 3) {
+        for (; landings; landings &= landings - 1)
+            out[n++] = {std::int8_t(sq), std::int8_t(std::countr_zero(landings)), std::int8_t(captured)};
+    } else {
+        for (; landings; landings &= ~(Bits(1) << (31 - std::countl_zero(landings))))
+            out[n++] = {std::int8_t(sq), std::int8_t(31 - std::countl_zero(landings)), std::int8_t(captured)};
     }
-    const std::int8_t* src = nc ? cont : all;
-    const int count = nc ? nc : na;
-    // Directions 1 and 2 raise the column outward; 3 and 4 lower it, so ascending columns run backwards.
-    if (d == 1 || d == 2)
-        for (int i = 0; i < count; ++i) out[i] = src[i];
-    else
-        for (int i = 0; i < count; ++i) out[i] = src[count - 1 - i];
-    return count;
+    return n;
 }
 
 // The steps of one piece in the order the computer tries them.
@@ -184,17 +215,18 @@ inline int PieceSteps(const Position& p, int sq, bool must, FastStep* out) {
         }
         return n;
     }
-    constexpr int dirs[4] = {side == 1 ? 4 : 3, side == 1 ? 2 : 1, side == 1 ? 3 : 4, side == 1 ? 1 : 2};
-    for (int d : dirs) {
-        if (!must) {
+    // Side 1 looks down first (directions 4, 2, 3, 1), side 2 up (3, 1, 4, 2).
+    constexpr int d1 = side == 1 ? 4 : 3, d2 = side == 1 ? 2 : 1, d3 = side == 1 ? 3 : 4, d4 = side == 1 ? 1 : 2;
+    if (!must) {
+        for (int d : {d1, d2, d3, d4})
             for (int i = 0; i < 7 && rays[d][i] >= 0 && !(occupied & Bit(rays[d][i])); ++i)
                 out[n++] = {std::int8_t(sq), rays[d][i], -1};
-        } else if (KingCaptureInDir(sq, d, occupied, enemy)) {
-            std::int8_t captured, land[8];
-            const int count = KingLandings<side>(p, sq, d, &captured, land);
-            for (int i = 0; i < count; ++i) out[n++] = {std::int8_t(sq), land[i], captured};
-        }
+        return n;
     }
+    if (KingCaptureIn<d1>(sq, occupied, enemy)) n += KingCaptureSteps<side, d1>(p, sq, out + n);
+    if (KingCaptureIn<d2>(sq, occupied, enemy)) n += KingCaptureSteps<side, d2>(p, sq, out + n);
+    if (KingCaptureIn<d3>(sq, occupied, enemy)) n += KingCaptureSteps<side, d3>(p, sq, out + n);
+    if (KingCaptureIn<d4>(sq, occupied, enemy)) n += KingCaptureSteps<side, d4>(p, sq, out + n);
     return n;
 }
 

@@ -98,9 +98,20 @@ inline double FastEvaluate(const Position& p) {
 // position are chained in the order stored, and positions are found through an open-addressing index, so
 // a lookup costs O(1) while the answers are those of a linear scan. Each list (one per number of pieces,
 // 0..32: a saved game may fill every dark square) stops growing at 1 000 001 entries.
+//
+// The index and the entries are allocated and written once, when the table is made, at a size that holds a
+// level-11 search of the middle game; they grow by doubling beyond it. So a search does not stop for the
+// system to supply fresh pages, and emptying the table for the next search is O(1): slots of an older
+// generation count as free.
 
 class TransTable {
 public:
+    TransTable() {
+        m_slots.assign(kInitialSlots, Slot{});
+        m_records.resize(kInitialRecords);
+        m_records.clear();  // keeps the written pages
+    }
+
     void Clear() {
         ++m_generation;
         m_records.clear();
@@ -113,8 +124,7 @@ public:
     }
 
     const double* Find(const Position& p, int ply) const {
-        if (m_slots.empty()) return nullptr;
-        const Slot* s = FindSlot(p);
+        const Slot* s = FindSlot(KeyOf(p));
         if (!s) return nullptr;
         for (std::int32_t r = s->head; r >= 0; r = m_records[static_cast<std::size_t>(r)].next)
             if (m_records[static_cast<std::size_t>(r)].ply <= ply) return &m_records[static_cast<std::size_t>(r)].res;
@@ -126,7 +136,7 @@ public:
         if (count > 1000000) return;
         ++count;
         if ((m_used + 1) * 2 > m_slots.size()) Grow();
-        Slot* s = Insert(p);
+        Slot* s = Insert(KeyOf(p));
         const auto index = static_cast<std::int32_t>(m_records.size());
         m_records.push_back({res, ply, -1});
         if (s->head < 0)
@@ -137,8 +147,15 @@ public:
     }
 
 private:
+    static constexpr std::size_t kInitialSlots = std::size_t(1) << 17;
+    static constexpr std::size_t kInitialRecords = std::size_t(1) << 16;
+
+    struct Key {
+        std::uint64_t men, kings;  // side 1 in the high half
+        bool operator==(const Key&) const = default;
+    };
     struct Slot {
-        Position pos;
+        Key key{};
         std::uint32_t generation = 0;
         std::int32_t head = -1, tail = -1;
     };
@@ -148,44 +165,47 @@ private:
         std::int32_t next;
     };
 
-    static std::uint64_t Hash(const Position& p) {
-        std::uint64_t h = (std::uint64_t(p.men[1]) << 32 | p.men[2]) * 0x9E3779B97F4A7C15ull;
-        h ^= (std::uint64_t(p.kings[1]) << 32 | p.kings[2]) * 0xC2B2AE3D27D4EB4Full;
+    static Key KeyOf(const Position& p) {
+        return {std::uint64_t(p.men[1]) << 32 | p.men[2], std::uint64_t(p.kings[1]) << 32 | p.kings[2]};
+    }
+
+    static std::uint64_t Hash(const Key& k) {
+        const std::uint64_t h = k.men * 0x9E3779B97F4A7C15ull ^ k.kings * 0xC2B2AE3D27D4EB4Full;
         return h ^ (h >> 29);
     }
 
-    const Slot* FindSlot(const Position& p) const {
+    const Slot* FindSlot(const Key& k) const {
         const std::size_t mask = m_slots.size() - 1;
-        for (std::size_t i = Hash(p) & mask;; i = (i + 1) & mask) {
+        for (std::size_t i = Hash(k) & mask;; i = (i + 1) & mask) {
             const Slot& s = m_slots[i];
             if (s.generation != m_generation) return nullptr;
-            if (s.pos == p) return &s;
+            if (s.key == k) return &s;
         }
     }
 
-    Slot* Insert(const Position& p) {
+    Slot* Insert(const Key& k) {
         const std::size_t mask = m_slots.size() - 1;
-        for (std::size_t i = Hash(p) & mask;; i = (i + 1) & mask) {
+        for (std::size_t i = Hash(k) & mask;; i = (i + 1) & mask) {
             Slot& s = m_slots[i];
             if (s.generation != m_generation) {
                 s.generation = m_generation;
-                s.pos = p;
+                s.key = k;
                 s.head = s.tail = -1;
                 ++m_used;
                 return &s;
             }
-            if (s.pos == p) return &s;
+            if (s.key == k) return &s;
         }
     }
 
     void Grow() {
         std::vector<Slot> old;
         old.swap(m_slots);
-        m_slots.assign(old.empty() ? (1u << 16) : old.size() * 2, Slot{});
+        m_slots.assign(old.size() * 2, Slot{});
         m_used = 0;
         for (const Slot& s : old) {
             if (s.generation != m_generation) continue;
-            Slot* n = Insert(s.pos);
+            Slot* n = Insert(s.key);
             n->head = s.head;
             n->tail = s.tail;
         }
@@ -223,6 +243,7 @@ struct Searcher::Impl {
         ++nodes;
         if (ply >= plies) return FastEvaluate(p);
         if (stopped || ((nodes & 1023) == 0 && StopRequested())) return 0.0;
+        if (!mov.must && !root && ply + 1 >= plies) return QuietFrontier<side>(p, mov.map, bound);
 
         int progressTotal = 0, processed = 0;
         if (maximising && ply == 1) {
@@ -254,6 +275,10 @@ struct Searcher::Impl {
                 double score;
                 if (mov.must && CanContinue<side>(child, s.to)) {
                     score = Node<side>(child, Mov{Bit(s.to), true}, -best, ply, false);
+                } else if (ply + 1 >= plies) {
+                    // A leaf: counted and scored, without the movable pieces it would never look at.
+                    ++nodes;
+                    score = FastEvaluate(child);
                 } else {
                     score = Node<3 - side>(child, FindMovable<3 - side>(child), best, ply + 1, false);
                 }
@@ -278,6 +303,68 @@ struct Searcher::Impl {
         if (!any) result = maximising ? -100.0 : 100.0;
         if (useTable && finished) table.Store(p, pieces, ply, result);
         return result;
+    }
+
+    // A node below the root whose steps all end in leaves and capture nothing: the same answer as playing
+    // and scoring every step in order, with the same count of nodes. A man's step that does not crown it
+    // leaves the piece counts and the kings where they were, so its leaf scores as this position does, and
+    // so does a king's step while the evaluation looks at no king's square (no side with exactly one king);
+    // such steps are counted, not played. The position has no man left uncrowned on its crowning row: it
+    // was made by a step.
+    template <int side>
+    double QuietFrontier(const Position& p, Bits map, double bound) {
+        constexpr bool maximising = side == 1;
+        constexpr Bits crowning = side == 1 ? kRow10 : kRow3;
+        constexpr int forward1 = side == 1 ? 4 : 3, forward2 = side == 1 ? 2 : 1;
+        const double same = FastEvaluate(p);
+        const bool sameCuts = maximising ? same > bound : same < bound;
+        const bool kingSquaresCount = std::popcount(p.kings[1]) == 1 || std::popcount(p.kings[2]) == 1;
+        const Bits occupied = p.Occupied(), empty = ~occupied;
+        double result = 0.0;
+        bool any = false;
+        // One scored leaf; true when it cuts the node off.
+        auto leaf = [&](double score) {
+            ++nodes;
+            if (!any || (maximising ? score > result : score < result)) result = score;
+            any = true;
+            return maximising ? score > bound : score < bound;
+        };
+        // `count` leaves that score as this position; the first cuts off if that score does.
+        auto alike = [&](int count) {
+            if (sameCuts) return leaf(same);
+            nodes += static_cast<std::uint64_t>(count);
+            if (!any || (maximising ? same > result : same < result)) result = same;
+            any = true;
+            return false;
+        };
+        auto manStep = [&](int from, Bits to) {
+            if (!(to & empty)) return false;
+            if (!(to & crowning)) return alike(1);
+            return leaf(
+                FastEvaluate(Apply<side>(p, FastStep{std::int8_t(from), std::int8_t(std::countr_zero(to)), -1})));
+        };
+        constexpr int d1 = side == 1 ? 4 : 3, d2 = side == 1 ? 2 : 1, d3 = side == 1 ? 3 : 4, d4 = side == 1 ? 1 : 2;
+        for (Bits pending = map & p.Side(side); pending; pending &= pending - 1) {
+            const int sq = std::countr_zero(pending);
+            const Bits from = Bit(sq);
+            if (p.men[side] & from) {
+                if (manStep(sq, kRayMasks.next[sq][forward1]) || manStep(sq, kRayMasks.next[sq][forward2]))
+                    return result;
+            } else if (!kingSquaresCount) {
+                const int count = std::popcount(SlideSquares<d1>(sq, occupied) | SlideSquares<d2>(sq, occupied) |
+                                                SlideSquares<d3>(sq, occupied) | SlideSquares<d4>(sq, occupied));
+                if (count && alike(count)) return result;
+            } else {
+                const auto& rays = kRays.ray[sq];
+                for (int d : {d1, d2, d3, d4})
+                    for (int i = 0; i < 7 && rays[d][i] >= 0 && (empty & Bit(rays[d][i])); ++i) {
+                        Position child = p;
+                        child.kings[side] ^= from | Bit(rays[d][i]);
+                        if (leaf(FastEvaluate(child))) return result;
+                    }
+            }
+        }
+        return any ? result : (maximising ? -100.0 : 100.0);
     }
 
     struct RootRun {

@@ -16,13 +16,6 @@ std::string TrimRight(std::string text) {
     return text;
 }
 
-bool IsLegalOpponentStep(const Board& board, const Movable& movable, const Step& step) {
-    if (!IsFieldSquare(step.fromRow, step.fromCol) || !IsFieldSquare(step.toRow, step.toCol)) return false;
-    if (!movable.map.at(step.fromRow, step.fromCol)) return false;
-    const auto steps = EnumerateSteps(board, movable);
-    return std::find(steps.begin(), steps.end(), step) != steps.end();
-}
-
 }  // namespace
 
 int Game::ComputerSearchPlies() const {
@@ -106,7 +99,7 @@ bool Game::BeginOpponentStep() {
 OpponentStepOutcome Game::ApplyOpponentStep(const Step& step) {
     OpponentStepOutcome out;
     out.step = step;
-    if (s.GameResult != ResultRunning || !IsLegalOpponentStep(s.board, s.movable, step)) {
+    if (s.GameResult != ResultRunning || !IsLegalStepOf(s.board, 1, s.movable, step)) {
         // The turn stays with the opponent; its next step is taken on a later tick.
         if (s.GameResult == ResultRunning) s.SideToMove = 1;
         return out;
@@ -198,9 +191,7 @@ DropOutcome Game::Drop(int row, int col) {
     out.step = Step{s.drag.SelectedRow, s.drag.SelectedCol, row, col};
     s.drag.Dragging = false;
     s.drag.SelectedRow = s.drag.SelectedCol = 0;
-    const bool legal = IsFieldSquare(row, col) &&
-                       IsLegalStep(s.board, out.step.fromRow, out.step.fromCol, s.movable.mustCapture, row, col);
-    if (!legal) {
+    if (!IsLegalStepOf(s.board, 2, s.movable, out.step)) {
         out.kind = DropKind::Illegal;
         return out;
     }
@@ -211,11 +202,8 @@ DropOutcome Game::Drop(int row, int col) {
         out.kind = DropKind::Quiet;
         return out;
     }
-    s.movable = FindMovablePieces(2, s.board);
-    if (s.movable.mustCapture && s.movable.map.at(row, col)) {
+    if (AfterStep(s.board, 2, row, col, capture, s.movable)) {
         // Only the piece that has just jumped may go on.
-        s.movable.map = MovableMap{};
-        s.movable.map.at(row, col) = 1;
         s.LastMover = 2;
         out.kind = DropKind::CaptureGoesOn;
         return out;
@@ -225,7 +213,7 @@ DropOutcome Game::Drop(int row, int col) {
 }
 
 bool Game::FinishOwnMove(const Step& lastStep, double now) {
-    PromoteMen(s.board);
+    // The step has crowned its man already (`ApplyStep`).
     s.movable = FindMovablePieces(1, s.board);
     s.history.RecordMove(2, s.FirstSide, lastStep.fromRow, lastStep.fromCol, lastStep.toRow, lastStep.toCol);
     record.MoveFinished();

@@ -21,11 +21,14 @@ struct OpponentNews {
         DrawAnswered,    // the opponent's answer to the local player's offer, in `accepted`
         TimeReport,      // the opponent's accumulated thinking time, in `seconds`
         ChatLine,        // a line of chat, in `text`
-        ConnectionGone,  // the opponent can no longer be reached
+        TimeExpired,     // the opponent's clock ran out (an online tournament table)
+        ConnectionGone,  // the opponent can no longer be reached; `brokenProtocol` when it sent what cannot be
     };
     Kind kind = Kind::ConnectionGone;
     bool accepted = false;
     double seconds = 0.0;
+    bool readable = true;  // a time report that does not read as a time leaves the time measured here
+    bool brokenProtocol = false;
     std::string text;
 };
 

@@ -13,34 +13,77 @@ namespace {
 
 QString Readable(std::string_view bytes) { return QString::fromStdString(PeerText(bytes)); }
 
-// Closes a connection without losing what was written to it: the socket lives on until the peer has
-// taken the last bytes (or a few seconds have passed).
-void CloseGently(QTcpSocket* socket, QObject* owner) {
-    socket->disconnect(owner);
-    socket->setParent(nullptr);
-    socket->disconnectFromHost();
-    if (socket->state() == QAbstractSocket::UnconnectedState) {
-        socket->deleteLater();
-        return;
+}  // namespace
+
+// Counts the handlers of this link that are running. A handler may run a nested event loop (a question
+// to the player) in which the connection ends or the game is left; sockets and the link itself are
+// deleted only once no handler of theirs is on the stack.
+class PeerLink::Busy {
+public:
+    explicit Busy(PeerLink* link) : m_link(link) { ++m_link->m_depth; }
+    ~Busy() {
+        if (--m_link->m_depth > 0) return;
+        m_link->FlushGraveyard();
+        if (m_link->m_disposeRequested) m_link->deleteLater();
     }
-    QObject::connect(socket, &QAbstractSocket::disconnected, socket, &QObject::deleteLater);
-    QTimer::singleShot(5000, socket, &QObject::deleteLater);
+
+private:
+    PeerLink* m_link;
+};
+
+void PeerLink::Bury(QTcpSocket* socket, bool gently) {
+    socket->disconnect(this);
+    if (gently)
+        socket->disconnectFromHost();
+    else
+        socket->abort();
+    m_graveyard.push_back(socket);
+    if (m_depth == 0) FlushGraveyard();
 }
 
-}  // namespace
+void PeerLink::FlushGraveyard() {
+    for (const QPointer<QTcpSocket>& socket : m_graveyard) {
+        if (!socket) continue;
+        if (socket->state() == QAbstractSocket::UnconnectedState) {
+            socket->deleteLater();
+            continue;
+        }
+        // What was written still reaches the peer: the socket lives on until it is closed, or a few
+        // seconds have passed.
+        socket->setParent(nullptr);
+        QObject::connect(socket, &QAbstractSocket::disconnected, socket, &QObject::deleteLater);
+        QTimer::singleShot(5000, socket, &QObject::deleteLater);
+    }
+    m_graveyard.clear();
+}
+
+void PeerLink::DisposeLater() {
+    Close();
+    if (m_depth > 0)
+        m_disposeRequested = true;
+    else
+        deleteLater();
+}
 
 PeerLink::PeerLink(SessionSetup setup, QObject* parent) : QObject(parent), m_session(std::move(setup)) {
     m_candidateTimer.setSingleShot(true);
     m_candidateTimer.setInterval(kCandidateTimeoutMs);
     connect(&m_candidateTimer, &QTimer::timeout, this, [this] {
+        const Busy busy(this);
         if (HandshakeState() == 1) DropCandidate();
     });
     m_settleTimer.setSingleShot(true);
     m_settleTimer.setInterval(kSettleMs);
-    connect(&m_settleTimer, &QTimer::timeout, this, [this] { Deliver(m_parser.Flush()); });
+    connect(&m_settleTimer, &QTimer::timeout, this, [this] {
+        const Busy busy(this);
+        Deliver(m_parser.Flush());
+    });
 }
 
-PeerLink::~PeerLink() { Close(); }
+PeerLink::~PeerLink() {
+    Close();
+    FlushGraveyard();
+}
 
 bool PeerLink::Host(quint16 port) {
     if (m_server || m_socket) return false;
@@ -65,6 +108,7 @@ void PeerLink::Join(const QString& address, quint16 port) {
     Attach(socket);
     connect(socket, &QTcpSocket::connected, this, [this, socket] {
         if (socket != m_socket) return;
+        const Busy busy(this);
         socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
         for (const SessionAction& action : m_session.Connected()) Act(action);
     });
@@ -77,7 +121,7 @@ void PeerLink::Close() {
     ++m_connectionNumber;
     m_candidateTimer.stop();
     m_settleTimer.stop();
-    if (m_socket) CloseGently(m_socket, this);
+    if (m_socket) Bury(m_socket, true);
     m_socket = nullptr;
     if (m_server) {
         m_server->close();
@@ -90,8 +134,7 @@ void PeerLink::TakeNextCandidate() {
     while (m_server && m_server->hasPendingConnections()) {
         QTcpSocket* socket = m_server->nextPendingConnection();
         if (HandshakeState() != 1) {
-            socket->abort();
-            socket->deleteLater();
+            Bury(socket, false);
             continue;
         }
         socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
@@ -100,7 +143,9 @@ void PeerLink::TakeNextCandidate() {
         // Bytes that came while the connection waited in the queue are read now.
         if (socket->bytesAvailable() > 0)
             QTimer::singleShot(0, socket, [this, socket] {
-                if (socket == m_socket) OnReadyRead();
+                if (socket != m_socket) return;
+                const Busy busy(this);
+                OnReadyRead();
             });
         return;
     }
@@ -110,11 +155,7 @@ void PeerLink::DropCandidate() {
     ++m_connectionNumber;
     m_candidateTimer.stop();
     m_settleTimer.stop();
-    if (m_socket) {
-        m_socket->disconnect(this);
-        m_socket->abort();
-        m_socket->deleteLater();
-    }
+    if (m_socket) Bury(m_socket, false);
     m_socket = nullptr;
     m_parser = StreamParser{};
     TakeNextCandidate();
@@ -124,13 +165,18 @@ void PeerLink::Attach(QTcpSocket* socket) {
     m_socket = socket;
     m_parser = StreamParser{};
     connect(socket, &QTcpSocket::readyRead, this, [this, socket] {
-        if (socket == m_socket) OnReadyRead();
+        if (socket != m_socket) return;
+        const Busy busy(this);
+        OnReadyRead();
     });
     connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
-        if (socket == m_socket) OnSocketEnded();
+        if (socket != m_socket) return;
+        const Busy busy(this);
+        OnSocketEnded();
     });
     connect(socket, &QTcpSocket::errorOccurred, this, [this, socket](QAbstractSocket::SocketError) {
         if (socket != m_socket) return;
+        const Busy busy(this);
         // The error itself is not reported; a connection that is gone is handled like a disconnect.
         if (HandshakeState() != 2 || socket->state() == QAbstractSocket::UnconnectedState) OnSocketEnded();
     });
@@ -182,9 +228,7 @@ void PeerLink::Act(const SessionAction& action) {
                 m_candidateTimer.stop();
                 m_server->close();
                 while (m_server->hasPendingConnections()) {
-                    QTcpSocket* late = m_server->nextPendingConnection();
-                    late->abort();
-                    late->deleteLater();
+                    Bury(m_server->nextPendingConnection(), false);
                 }
             }
             emit started(QString::fromStdString(action.name), action.rating.has_value(), action.rating.value_or(0.0));
@@ -208,7 +252,7 @@ void PeerLink::EndConnection() {
     ++m_connectionNumber;
     m_candidateTimer.stop();
     m_settleTimer.stop();
-    if (m_socket) CloseGently(m_socket, this);
+    if (m_socket) Bury(m_socket, true);
     m_socket = nullptr;
     if (handshake == 2) {
         emit disconnected();

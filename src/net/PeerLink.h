@@ -16,6 +16,7 @@
 #include <QTimer>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "net/PeerSession.h"
 
@@ -42,6 +43,9 @@ public:
     void Join(const QString& address, quint16 port);
     // Closes every socket; no signal follows.
     void Close();
+    // Closes and deletes the link once none of its handlers is running any more (one may be waiting for a
+    // nested event loop, such as a question to the player, further up the stack).
+    void DisposeLater();
 
     int HandshakeState() const { return m_session.HandshakeState(); }
     bool SocketErrorSeen() const { return m_socketErrorSeen; }
@@ -70,6 +74,9 @@ signals:
     void traffic(bool sent, const QString& text);
 
 private:
+    class Busy;
+    void Bury(QTcpSocket* socket, bool gently);
+    void FlushGraveyard();
     void TakeNextCandidate();
     void DropCandidate();
     void Attach(QTcpSocket* socket);
@@ -88,6 +95,9 @@ private:
     QTimer m_settleTimer;
     bool m_socketErrorSeen = false;
     unsigned m_connectionNumber = 0;  // changes whenever the connection is dropped or closed
+    int m_depth = 0;                  // handlers of this link running now
+    bool m_disposeRequested = false;
+    std::vector<QPointer<QTcpSocket>> m_graveyard;  // closed sockets waiting until no handler runs
 };
 
 }  // namespace korvel

@@ -109,18 +109,19 @@ ColumnSet KingLandingSquares(const Board& board, int side, int dir, int row, int
     return continuing ? continuing : all;
 }
 
-bool IsLegalStep(const Board& board, int fromRow, int fromCol, bool mustCapture, int toRow, int toCol) {
+bool IsLegalPieceStep(const Board& board, int side, int fromRow, int fromCol, bool mustCapture, int toRow, int toCol) {
     const int dr = std::abs(fromRow - toRow), dc = std::abs(fromCol - toCol);
     if ((fromRow == toRow && fromCol == toCol) || dr != dc) return false;
     if (!IsFieldSquare(toRow, toCol) || board.at(toRow, toCol) != Empty) return false;
     const auto piece = board.at(fromRow, fromCol);
-    if (piece == BottomMan) {
-        if (!mustCapture) return fromRow - toRow == 1 && dc == 1;
+    if (piece == side) {
+        // A man steps one square forward, towards the opponent's side, and captures in all four directions.
+        const int forward = side == 1 ? +1 : -1;
+        if (!mustCapture) return toRow - fromRow == forward && dc == 1;
         if (dr != 2) return false;
-        const auto jumped = board.at((fromRow + toRow) / 2, (fromCol + toCol) / 2);
-        return jumped == TopMan || jumped == TopKing;
+        return IsEnemyOf(board.at((fromRow + toRow) / 2, (fromCol + toCol) / 2), side);
     }
-    if (piece == BottomKing) {
+    if (piece == side + 2) {
         const int sr = toRow > fromRow ? 1 : -1, sc = toCol > fromCol ? 1 : -1;
         if (!mustCapture) {
             for (int r = fromRow + sr, c = fromCol + sc; r != toRow; r += sr, c += sc)
@@ -129,11 +130,22 @@ bool IsLegalStep(const Board& board, int fromRow, int fromCol, bool mustCapture,
         }
         for (int d = 1; d <= 4; ++d) {
             if (kDirRow[d] != sr || kDirCol[d] != sc) continue;
-            return KingCanCapture(board, 2, d, fromRow, fromCol) &&
-                   HasColumn(KingLandingSquares(board, 2, d, fromRow, fromCol), toCol);
+            return KingCanCapture(board, side, d, fromRow, fromCol) &&
+                   HasColumn(KingLandingSquares(board, side, d, fromRow, fromCol), toCol);
         }
     }
     return false;
+}
+
+bool IsLegalStep(const Board& board, int fromRow, int fromCol, bool mustCapture, int toRow, int toCol) {
+    return IsLegalPieceStep(board, 2, fromRow, fromCol, mustCapture, toRow, toCol);
+}
+
+bool IsLegalStepOf(const Board& board, int side, const Movable& movable, const Step& step) {
+    if (!IsFieldSquare(step.fromRow, step.fromCol) || !IsFieldSquare(step.toRow, step.toCol)) return false;
+    if (!movable.map.at(step.fromRow, step.fromCol) || !IsPieceOfSide(board.at(step.fromRow, step.fromCol), side))
+        return false;
+    return IsLegalPieceStep(board, side, step.fromRow, step.fromCol, movable.mustCapture, step.toRow, step.toCol);
 }
 
 void AppendPieceSteps(const Board& board, int r, int c, bool mustCapture, std::vector<Step>& out) {

@@ -22,8 +22,15 @@ Movable FindMovablePieces(int side, const Board& board);
 bool KingCanCapture(const Board& board, int side, int dir, int row, int col);
 ColumnSet KingLandingSquares(const Board& board, int side, int dir, int row, int col);
 
-// Whether side 2 may step from (fromRow, fromCol) to (toRow, toCol); the piece has already been found
-// movable.
+// The one check of a step for either side, used for the local player's drops and for every step the
+// opponent offers: both squares in the playing field, the piece one of `side`'s marked in `movable`, and
+// the step allowed for that piece (a capture when `movable.mustCapture`). Exactly the steps
+// `EnumerateSteps` lists.
+bool IsLegalStepOf(const Board& board, int side, const Movable& movable, const Step& step);
+// Whether the piece of `side` on (fromRow, fromCol) may step to (toRow, toCol) by the rules; the piece
+// has already been found movable.
+bool IsLegalPieceStep(const Board& board, int side, int fromRow, int fromCol, bool mustCapture, int toRow, int toCol);
+// The same for side 2, the local player.
 bool IsLegalStep(const Board& board, int fromRow, int fromCol, bool mustCapture, int toRow, int toCol);
 
 // The steps of the side whose pieces are marked in `movable`, in the order the computer tries them:
@@ -33,7 +40,12 @@ std::vector<Step> EnumerateSteps(const Board& board, const Movable& movable);
 void AppendPieceSteps(const Board& board, int row, int col, bool mustCapture, std::vector<Step>& out);
 
 // Moves the piece; a capture empties every square between the two squares; then crowns men.
+// Captured pieces leave the board at once, jump by jump, not at the end of the sequence: a later jump may
+// pass over the square of a piece just taken. A man crowned by a jump of a capture goes on capturing as a
+// king (`AfterStep` looks for its next jump with the king's moves).
 void ApplyStep(Board& board, const Step& step, bool capture);
+// Crowns every man standing on its crowning row (row 3 for side 2, row 10 for side 1), not only the man
+// that moved: a position read from a file may hold an uncrowned man there.
 void PromoteMen(Board& board);
 
 // After a step of `mover` onto (toRow, toCol): recomputes `movable` and tells whether the mover must

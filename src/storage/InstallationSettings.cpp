@@ -50,6 +50,8 @@ constexpr Entry kEntries[] = {
     {"PhotoFolderCoded", Kind::Coded, "Prefix of the members' photos (AddressKey)"},
     {"TopUpPageCoded", Kind::Coded, "Web page for topping up the currency balance (AddressKey)"},
     {"PublicAddressCoded", Kind::Coded, "Answers with the caller's public address (AddressKey)"},
+    {"ClubSiteCoded", Kind::Coded, "The club's web site, named beside the public address (AddressKey)"},
+    {"RouterHelpCoded", Kind::Coded, "Help on opening the tournament's port in a router (AddressKey)"},
     {"InstallationLabel", Kind::Label, "Label the installer writes into the check lines of Korvel.clb and Korvel.net"},
     {"LaunchNoticeOffLabel", Kind::Label, "An installation with this label sends no launch notice"},
     {"ClientIdString", Kind::Text, "User-Agent of the requests to the club server"},
@@ -74,6 +76,8 @@ std::string* TextField(InstallationSettings& s, std::string_view name) {
     if (name == "PhotoFolderCoded") return &s.PhotoFolderCoded;
     if (name == "TopUpPageCoded") return &s.TopUpPageCoded;
     if (name == "PublicAddressCoded") return &s.PublicAddressCoded;
+    if (name == "ClubSiteCoded") return &s.ClubSiteCoded;
+    if (name == "RouterHelpCoded") return &s.RouterHelpCoded;
     if (name == "InstallationLabel") return &s.InstallationLabel;
     if (name == "LaunchNoticeOffLabel") return &s.LaunchNoticeOffLabel;
     if (name == "ClientIdString") return &s.ClientIdString;
@@ -100,6 +104,8 @@ void FillAddresses(InstallationSettings& s) {
     fill(s.PhotoFolderCoded, DefaultAddresses::PhotoFolder, s.AddressKey);
     fill(s.TopUpPageCoded, DefaultAddresses::TopUpPage, s.AddressKey);
     fill(s.PublicAddressCoded, DefaultAddresses::PublicAddress, s.AddressKey);
+    fill(s.ClubSiteCoded, DefaultAddresses::ClubSite, s.AddressKey);
+    fill(s.RouterHelpCoded, DefaultAddresses::RouterHelp, s.AddressKey);
 }
 
 // Why a value is refused, or an empty text when it is fine.

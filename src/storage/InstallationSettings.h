@@ -39,6 +39,8 @@ struct InstallationSettings {
     std::string PhotoFolderCoded;
     std::string TopUpPageCoded;
     std::string PublicAddressCoded;
+    std::string ClubSiteCoded;
+    std::string RouterHelpCoded;
 
     // The installation label that the installer writes into characters 8..10 of the check lines of the
     // members and network history files, and the label that switches off the launch notice.
@@ -60,6 +62,8 @@ struct DefaultAddresses {
     static constexpr std::string_view PhotoFolder = "http://127.0.0.1:8424/club/photos/";
     static constexpr std::string_view TopUpPage = "http://127.0.0.1:8424/club/top-up";
     static constexpr std::string_view PublicAddress = "http://127.0.0.1:8424/club/my-address";
+    static constexpr std::string_view ClubSite = "http://127.0.0.1:8424/club/help";
+    static constexpr std::string_view RouterHelp = "http://127.0.0.1:8424/club/help/router";
 };
 
 // Defaults with every coded address filled in.

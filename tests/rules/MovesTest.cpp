@@ -114,6 +114,35 @@ TEST(IsLegalStep, AcceptsExactlyTheStepsTheRulesAllow) {
     }
 }
 
+// Every pair of squares, for both sides, in random positions with and without captures: the one step
+// check accepts exactly the steps the enumeration lists, for the local player and the opponent alike.
+TEST(IsLegalStepOf, AcceptsExactlyTheEnumeratedStepsOfEitherSide) {
+    std::mt19937 rng(20261216);
+    int captures = 0;
+    for (int i = 0; i < 300; ++i) {
+        const Board b = testing::RandomPlacement(rng, 1 + i % 9, 1 + (i / 9) % 9, 30);
+        for (int side = 1; side <= 2; ++side) {
+            const Movable m = FindMovablePieces(side, b);
+            captures += m.mustCapture;
+            const auto listed = EnumerateSteps(b, m);
+            for (int fr = 1; fr <= 12; ++fr)
+                for (int fc = 1; fc <= 12; ++fc) {
+                    if (!IsFieldSquare(fr, fc) || !m.map.at(fr, fc)) continue;
+                    for (int tr = 1; tr <= 12; ++tr)
+                        for (int tc = 1; tc <= 12; ++tc) {
+                            const Step s{fr, fc, tr, tc};
+                            const bool expected = std::find(listed.begin(), listed.end(), s) != listed.end();
+                            ASSERT_EQ(IsLegalStepOf(b, side, m, s), expected)
+                                << "side " << side << " " << fr << "," << fc << " -> " << tr << "," << tc;
+                            // The other side may never make it.
+                            ASSERT_FALSE(IsLegalStepOf(b, 3 - side, m, s));
+                        }
+                }
+        }
+    }
+    EXPECT_GT(captures, 50);
+}
+
 TEST(EnumerateSteps, KingCapturesListAscendingColumnsAndLookForwardFirst) {
     // A side-1 king on (5, 6) takes side 2's man on (6, 7) and may land on any of the three squares behind.
     const Board b = BoardFromRows({"00000000", "00000000", "00030000", "00002000",  //

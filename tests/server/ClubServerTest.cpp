@@ -375,7 +375,8 @@ TEST_F(ClubServerTest, EndpointDirectoryIsCodedWithTheGivenKeysAndFollowsThePaus
     const HttpReply topUp = m_client->get(path(DefaultAddresses::TopUpPage) + QStringLiteral("100"));
     EXPECT_EQ(topUp.status, 200);
     EXPECT_TRUE(topUp.body.contains("credited to the account within 24 hours"));
-    EXPECT_EQ(m_client->get(QStringLiteral("/club/help/router")).status, 200);
+    EXPECT_EQ(m_client->get(path(DefaultAddresses::ClubSite)).status, 200);
+    EXPECT_EQ(m_client->get(path(DefaultAddresses::RouterHelp)).status, 200);
     EXPECT_EQ(m_client->get(QStringLiteral("/club/nothing")).status, 404);
 }
 

@@ -30,6 +30,8 @@ TEST(InstallationSettings, DefaultAddressesDecodeToTheLocalClubServer) {
         {s.PhotoFolderCoded, s.AddressKey, DefaultAddresses::PhotoFolder},
         {s.TopUpPageCoded, s.AddressKey, DefaultAddresses::TopUpPage},
         {s.PublicAddressCoded, s.AddressKey, DefaultAddresses::PublicAddress},
+        {s.ClubSiteCoded, s.AddressKey, DefaultAddresses::ClubSite},
+        {s.RouterHelpCoded, s.AddressKey, DefaultAddresses::RouterHelp},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.plain);

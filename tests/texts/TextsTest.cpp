@@ -83,7 +83,10 @@ const std::vector<std::string_view> kEnglishColumn = {
     "No Connect!", "World Top Ten", "Vyx Chat", "World Tournament", "The game for phones", "Released in December 2026",
     "Draughts for everyone",
     "To my father, who taught me to play draughts on a board he made himself.",
-    "This service is temporarily unavailable!", "Can`t write ", "The changed settings were not saved.",
+    "This service is temporarily unavailable!",
+    "Save as PDN", "Open PDN", "PDN Files", "Choose a game:", "The PDN file could not be read: ",
+    "The PDN file could not be written: ", "Take back", "Hint", "Opponent`s move:",
+    "Can`t write ", "The changed settings were not saved.",
 };
 // clang-format on
 

@@ -4,7 +4,8 @@
 //   korvel-engine moves FILE SIDE         whether SIDE must capture, and its first steps in search order
 //   korvel-engine eval FILE               the computer's score of the position
 //   korvel-engine search PLIES FILE       the computer's choice for side 1 at the given depth
-//   korvel-engine bench                   nodes, time and speed of the search on fixed positions
+//   korvel-engine bench [NODES]           nodes, time and speed of the search on fixed positions; with
+//                                         NODES, exit status 1 unless the node total is NODES
 //   korvel-engine selfplay [PLIES]        the computer plays both sides and prints the moves
 //   korvel-engine pdn FILE [GAME]         checks a PDN file; prints a game's final position as a saved game
 //
@@ -160,7 +161,8 @@ const BenchPosition kBench[] = {
     {"hunt", {"00000003", "00000000", "00000000", "00000030", "00000000", "00000000", "00300000", "00004000"}},
 };
 
-int CmdBench() {
+// The node total is the search's signature: a change that alters it alters how the computer plays.
+int CmdBench(std::optional<std::uint64_t> expectedNodes) {
     std::printf("%-10s %5s %12s %10s %12s\n", "position", "level", "nodes", "seconds", "nodes/s");
     std::uint64_t totalNodes = 0;
     double totalSeconds = 0.0;
@@ -188,6 +190,11 @@ int CmdBench() {
     const std::uint64_t n = Perft<2>(bb::FromBoard(start), 10);
     const double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     std::printf("perft 10 from the start: %llu in %.4f s\n", static_cast<unsigned long long>(n), secs);
+    if (expectedNodes && totalNodes != *expectedNodes) {
+        std::printf("node total %llu, expected %llu\n", static_cast<unsigned long long>(totalNodes),
+                    static_cast<unsigned long long>(*expectedNodes));
+        return 1;
+    }
     return 0;
 }
 
@@ -257,7 +264,8 @@ int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     auto usage = [] {
         Fail(
-            "usage: korvel-engine perft DEPTH FILE SIDE | moves FILE SIDE | eval FILE | search PLIES FILE | bench | "
+            "usage: korvel-engine perft DEPTH FILE SIDE | moves FILE SIDE | eval FILE | search PLIES FILE | bench "
+            "[NODES] | "
             "selfplay [PLIES] | pdn FILE [GAME]");
     };
     if (args.empty()) usage();
@@ -276,7 +284,9 @@ int main(int argc, char** argv) {
         const int plies = ParseNumber(args[1], 2, 30, "PLIES");  // at one ply the root itself is only scored
         return CmdSearch(plies, ReadPosition(args[2]));
     }
-    if (cmd == "bench" && args.size() == 1) return CmdBench();
+    if (cmd == "bench" && args.size() <= 2)
+        return CmdBench(args.size() == 2 ? std::optional<std::uint64_t>(ParseNumber(args[1], 0, 2000000000, "NODES"))
+                                         : std::nullopt);
     if (cmd == "pdn") return RunPdnCommand(std::vector<std::string>(args.begin() + 1, args.end()));
     if (cmd == "selfplay" && args.size() <= 2)
         return CmdSelfplay(args.size() == 2 ? ParseNumber(args[1], 2, 11, "PLIES") : 7);

@@ -243,7 +243,9 @@ void Match::AgreeDraw() {
 }
 
 void Match::EndGame(int gameResult) {
-    if (!m_game.s.InGame || m_game.s.GameResult != ResultRunning) return;
+    // A result set before a notice was shown (an opponent's surrender or agreement) is finished here too.
+    if (!m_game.s.InGame || m_finished) return;
+    if (m_game.s.GameResult != ResultRunning && m_game.s.GameResult != gameResult) return;
     m_game.s.GameResult = gameResult;
     FinishGame();
 }

@@ -10,6 +10,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontMetrics>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -206,6 +207,7 @@ TForm1::TForm1(const WindowSettings& settings, QWidget* parent) : QMainWindow(pa
     connect(m_match, &Match::clocksChanged, this, &TForm1::ShowClocks);
 
     ConnectTournamentCommands();
+    CreateChat();
 
     m_ask = [this](int state, const QString& detail) { return TFormQuest::Ask(this, state, detail); };
     m_showMessage = [this](const QString& text) {
@@ -293,6 +295,7 @@ void TForm1::MGamePC1Click() {
 }
 
 void TForm1::StartGame(int slot) {
+    if (!state().NetGame) UseComputerOpponent();
     ProgressBar1->hide();
     m_moodState.Reset();
     for (int i = 0; i < 2; ++i) {
@@ -303,6 +306,7 @@ void TForm1::StartGame(int slot) {
     m_match->SetLevel(m_settings.LevelSetting);
     m_match->SetFirstMove(m_settings.FirstMoveSetting);
     m_match->StartGame(slot, Tx("Computer").toStdString(), Tx("You").toStdString(), HeaderNow());
+    ClearChat();
     Relabel();
     VyxLabelTime->setCaption(QStringLiteral("0:00:00"));
     ShowMenuScreen(false);
@@ -330,6 +334,8 @@ void TForm1::LeaveToMenu() {
     if (question != QuestionNone && Ask(question) != AnswerFirst) return;
     ApplyLeavePenalties();
     m_match->LeaveToMenu();
+    // The game is left (or over) before the connection closes, so the peer wins only a running game.
+    UseComputerOpponent();
     ShowMenuScreen(true);
 }
 
@@ -341,6 +347,7 @@ void TForm1::closeEvent(QCloseEvent* event) {
     }
     if (state().InGame) ApplyLeavePenalties();
     m_match->Close();
+    UseComputerOpponent();
     ProgressBar1->hide();
     CloseDown();
     event->accept();
@@ -498,8 +505,11 @@ void TForm1::SurrenderClick() {
 
 void TForm1::DrawClick() {
     if (!state().InGame || !state().commands.Draw) return;
-    // Offering a draw to a remote player is the network game's; against the computer it is agreed at once.
-    if (state().NetGame) return;
+    // A remote player is offered a draw; against the computer it is agreed at once.
+    if (state().NetGame) {
+        OfferDraw();
+        return;
+    }
     if (Ask(QuestionAgreeDraw) != AnswerFirst) return;
     m_match->AgreeDraw();
 }
@@ -576,6 +586,8 @@ void TForm1::SyncControls() {
     for (QWidget* w : std::initializer_list<QWidget*>{VyxLabelName, VyxLabelScore, ListHistory, Mood[0], Mood[1]})
         w->setVisible(inGame);
     VyxLabelTime->setVisible(inGame && m_settings.ShowTime && !state().NetGame);
+    Memo2->setVisible(inGame && state().NetGame);
+    Edit1->setVisible(inGame && state().NetGame);
     if (!inGame) ProgressBar1->hide();
 }
 
@@ -662,6 +674,7 @@ void TForm1::setBoardStyle(int style) {
 void TForm1::setPieceSet(int set) {
     m_settings.PieceSet = set >= 0 && set <= 3 ? set : 1;
     LoadPieces();
+    RecolourChat();
     if (state().InGame) DrawGameScreen();
     m_canvas->update();
 }
@@ -774,6 +787,7 @@ void TForm1::LayoutGameScreen() {
                                  h.height() * 74 / 96);
     else
         ListHistory->setGeometry(h.adjusted(10, 10, -10, -10));
+    LayoutChat(ListHistory->geometry());
 }
 
 void TForm1::DrawGameScreen() {

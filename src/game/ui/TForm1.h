@@ -22,6 +22,7 @@
 class QAction;
 class QListWidget;
 class QProgressBar;
+class QLineEdit;
 
 namespace korvel {
 
@@ -39,6 +40,8 @@ class ArmedButton;
 class FinishGameServices;
 class FramePlayer;
 class LocalTournament;
+class RemoteOpponent;
+class TFormPw;
 class TVyxLabel;
 class GameCanvas;
 
@@ -53,6 +56,7 @@ struct WindowSettings {
     bool SoundOn = true;
     bool VoiceOn = true;
     bool ShowTime = true;
+    bool ShowOpponentMove = true;  // KorvelView.cfg: the opponent's move marked and sliding
 };
 
 class TForm1 : public QMainWindow {
@@ -123,6 +127,23 @@ public:
     void ScoreClick();     // the Score button and command: the current player's score
     void MChampClick();    // the champions: the local top ten
     void MNetClick();      // the history of network games
+
+    // --- Network play (TForm1Net.cpp) ---
+    void MGameNet1Click();  // single network game: the connection window, then the game
+    void MGameNetTClick();  // network tournament game
+    // The connection window while it is open (it is window-modal and reports when it closes).
+    TFormPw* connectionWindow() const { return m_connection; }
+    // The remote copy while a network game's connection belongs to the match.
+    RemoteOpponent* remoteOpponent() const;
+    QListWidget* chatList() const { return Memo2; }
+    QLineEdit* chatLine() const { return Edit1; }
+    // The chat line's Enter key: the line goes to the peer and into the chat list.
+    void Edit1KeyPress();
+    // A line of the chat list by writer (1 the opponent, 2 the local player) in the writer's piece colour.
+    void AddChatLine(int writer, const QString& text);
+    QColor ChatColour(int writer) const;
+    // The network tournament's result into the network history, in memory and in the file.
+    void RecordNetGameResult(const GameState& s, int gameResult);
 
     // --- Commands ---
     void MGamePC1Click();  // single game against the computer
@@ -219,6 +240,17 @@ private:
     void SendLaunchNotice();
     void AutoLogin();
     void CloseGameSockets();
+    void CreateChat();
+    void OpenConnection(int slot);
+    void UseComputerOpponent();
+    void OnNews(const OpponentNews& news);
+    void ConnectionEnded(bool brokenProtocol);
+    void OfferDraw();
+    void RecolourChat();
+    void ClearChat();
+    // In a network game the move list gives 90 pixels to the chat list and the chat line below it.
+    void LayoutChat(const QRect& historyList);
+    std::unique_ptr<FinishGameServices> MakeDefaultServices();
     void EndProgram();
     void CloseDown();
 
@@ -267,6 +299,9 @@ private:
     TVyxLabel* VyxLabelTime = nullptr;
     QProgressBar* ProgressBar1 = nullptr;
     QListWidget* ListHistory = nullptr;
+    QListWidget* Memo2 = nullptr;  // the chat list of a network game
+    QLineEdit* Edit1 = nullptr;    // the chat line
+    TFormPw* m_connection = nullptr;
     FramePlayer* Mood[2] = {};
     int m_moodTarget[2] = {0, 0};  // the frame each figure runs to
     FramePlayer* RxGIFAnHand = nullptr;

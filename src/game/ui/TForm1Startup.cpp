@@ -24,6 +24,7 @@
 #include "presentation/windows/TFormPapa.h"
 #include "presentation/windows/TitleScreen.h"
 #include "presentation/windows/WindowStyle.h"
+#include "storage/ViewSettings.h"
 
 namespace korvel {
 
@@ -146,6 +147,7 @@ void TForm1::RunStartup() {
     m_settings.SoundOn = c.SoundOn;
     m_settings.VoiceOn = c.VoiceOn;
     m_settings.ShowTime = c.ShowTime;
+    m_settings.ShowOpponentMove = LoadViewSettings(PathIn(m_programFolder, kViewSettingsFileName)).ShowOpponentMove;
     m_settings.BoardStyle = IsValidBoardStyle(c.BoardStyle) ? c.BoardStyle : 0;
     m_settings.PieceSet = c.PieceSet >= 0 && c.PieceSet <= 3 ? c.PieceSet : 1;
     m_settings.Language = c.Language >= 0 && c.Language < kLanguageCount ? c.Language : 0;
@@ -221,7 +223,6 @@ void TForm1::SendLaunchNotice() {}
 void TForm1::AutoLogin() {}
 
 // The game server and client sockets belong to the network game; there are none yet.
-void TForm1::CloseGameSockets() {}
 
 void TForm1::EndProgram() {
     m_startup->ended = true;
@@ -324,6 +325,7 @@ void TForm1::OpenOptions(bool inGame) {
     v.PieceSet = m_settings.PieceSet;
     v.Language = m_settings.Language;
     v.VoiceAvailable = m_startup->speechAvailable;
+    v.ShowOpponentMove = m_settings.ShowOpponentMove;
     const int style = m_settings.BoardStyle;
     const int set = m_settings.PieceSet;
     TFormOpt* window = nullptr;
@@ -375,6 +377,12 @@ void TForm1::ApplyOption(OptionKind kind, int value) {
             break;
         }
         case OptionKind::PieceSet: setPieceSet(value); break;
+        case OptionKind::OpponentMove:
+            m_settings.ShowOpponentMove = value != 0;
+            // Its own small file, so the configuration keeps its nineteen lines; a failed write loses only
+            // this choice.
+            (void)SaveViewSettings(PathIn(m_programFolder, kViewSettingsFileName), {m_settings.ShowOpponentMove});
+            break;
         case OptionKind::Language:
             m_settings.Language = value >= 0 && value < kLanguageCount ? value : 0;
             SetUiLanguage(m_settings.Language);

@@ -49,7 +49,7 @@ private:
 }  // namespace
 
 void TForm1::ConnectTournamentCommands() {
-    m_noServices = std::make_unique<FinishGameServices>();
+    m_noServices = MakeDefaultServices();
     m_services = m_noServices.get();
     connect(MGamePCT, &QAction::triggered, this, &TForm1::MGamePCTClick);
     connect(MScore, &QAction::triggered, this, &TForm1::ScoreClick);

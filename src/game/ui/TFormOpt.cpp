@@ -95,12 +95,14 @@ TFormOpt::TFormOpt(const OptionValues& values, bool inGame, Applier apply, QWidg
     CheckBoxRain = check("CheckBoxRain", 175, 250);
     LabelTime = label("LabelTime", 10, 280);
     CheckBoxTime = check("CheckBoxTime", 175, 280);
-    for (QLabel* l : {LabelSound, LabelVoice, LabelRain, LabelTime}) l->setFixedWidth(165);
-    LabelLang = label("LabelLang", 10, 320);
-    ComboBoxLang = combo("ComboBoxLang", 10, 344, 190);
+    LabelMove = label("LabelMove", 10, 310);
+    CheckBoxMove = check("CheckBoxMove", 175, 310);
+    for (QLabel* l : {LabelSound, LabelVoice, LabelRain, LabelTime, LabelMove}) l->setFixedWidth(165);
+    LabelLang = label("LabelLang", 10, 340);
+    ComboBoxLang = combo("ComboBoxLang", 10, 364, 190);
     RxGIFAnFlag = new FramePlayer(this);
     RxGIFAnFlag->setObjectName(QStringLiteral("RxGIFAnFlag"));
-    RxGIFAnFlag->move(215, 318);
+    RxGIFAnFlag->move(215, 338);
 
     LabelBoard = label("LabelBoard", 300, 8);
     ComboBoxBoard = combo("ComboBoxBoard", 300, 32, 270);
@@ -153,6 +155,7 @@ TFormOpt::TFormOpt(const OptionValues& values, bool inGame, Applier apply, QWidg
     connect(CheckBoxVoice, &QCheckBox::toggled, this, [this](bool on) { Apply(OptionKind::Voice, on); });
     connect(CheckBoxTime, &QCheckBox::toggled, this, [this](bool on) { Apply(OptionKind::ShowTime, on); });
     connect(CheckBoxRain, &QCheckBox::toggled, this, [this](bool on) { Apply(OptionKind::Rain, on); });
+    connect(CheckBoxMove, &QCheckBox::toggled, this, [this](bool on) { Apply(OptionKind::OpponentMove, on); });
     connect(ComboBoxBoard, &QComboBox::currentIndexChanged, this, [this](int i) {
         if (i >= 0) OnBoardChanged(i);
     });
@@ -185,6 +188,7 @@ void TFormOpt::TakeSettings() {
     CheckBoxVoice->setEnabled(m_values.VoiceAvailable);
     CheckBoxRain->setChecked(m_values.RainOn);
     CheckBoxTime->setChecked(m_values.ShowTime);
+    CheckBoxMove->setChecked(m_values.ShowOpponentMove);
     for (int i = 0; i < 25; ++i) ComboBoxBoard->addItem(QString());
     ComboBoxBoard->setCurrentIndex(IsValidBoardStyle(m_values.BoardStyle) ? m_values.BoardStyle : 0);
     const bool perspective = IsPerspectiveStyle(m_values.BoardStyle);
@@ -222,7 +226,9 @@ void TFormOpt::Relabel() {
     LabelVoice->setText(tx(kTxtVoice));
     LabelRain->setText(tx(kTxtRain));
     LabelTime->setText(tx(kTxtToShowTime));
-    for (QCheckBox* c : {CheckBoxSound, CheckBoxVoice, CheckBoxRain, CheckBoxTime}) c->setText(tx(kTxtToEnabled));
+    LabelMove->setText(tx(kTxtOpponentMove));
+    for (QCheckBox* c : {CheckBoxSound, CheckBoxVoice, CheckBoxRain, CheckBoxTime, CheckBoxMove})
+        c->setText(tx(kTxtToEnabled));
     LabelBoard->setText(tx(kTxtBoard));
     QStringList boards;
     for (const TLangText* name : kBoardNames) boards << tx(*name);
@@ -275,6 +281,7 @@ void TFormOpt::Apply(OptionKind kind, int value) {
         case OptionKind::Board: m_values.BoardStyle = value; break;
         case OptionKind::PieceSet: m_values.PieceSet = value; break;
         case OptionKind::Language: m_values.Language = value; break;
+        case OptionKind::OpponentMove: m_values.ShowOpponentMove = value != 0; break;
     }
     if (m_apply) m_apply(kind, value);
     PlayChange();

@@ -1,7 +1,7 @@
 #pragma once
-// The options window "Setup": first move, level, theme, sound, voice, rain, time, board style, piece set
-// and language. Every change is applied at once through the applier the main window hands over, and plays
-// the small options animation; with a perspective board the piece sets 0 and 3 are not offered. Opened
+// The options window "Setup": first move, level, theme, sound, voice, rain, time, the opponent's move
+// shown, board style, piece set and language. Every change is applied at once through the applier the main window hands
+// over, and plays the small options animation; with a perspective board the piece sets 0 and 3 are not offered. Opened
 // modally from the menu screen or from a game (then the first move and the theme cannot change); "Ok"
 // (armed) or Escape closes it.
 
@@ -22,7 +22,19 @@ namespace korvel {
 class ArmedButton;
 class FramePlayer;
 
-enum class OptionKind { FirstMove, Level, Theme, Sound, Voice, ShowTime, Rain, Board, PieceSet, Language };
+enum class OptionKind {
+    FirstMove,
+    Level,
+    Theme,
+    Sound,
+    Voice,
+    ShowTime,
+    Rain,
+    Board,
+    PieceSet,
+    Language,
+    OpponentMove
+};
 
 // The settings the window shows when it opens.
 struct OptionValues {
@@ -37,7 +49,8 @@ struct OptionValues {
     int BoardStyle = 0;
     int PieceSet = 1;
     int Language = 0;
-    bool VoiceAvailable = true;  // false when the speech bundle is missing
+    bool VoiceAvailable = true;    // false when the speech bundle is missing
+    bool ShowOpponentMove = true;  // the opponent's move marked and sliding (its own settings file)
 };
 
 class TFormOpt : public QDialog {
@@ -63,6 +76,7 @@ public:
     QCheckBox* voiceBox() const { return CheckBoxVoice; }
     QCheckBox* rainBox() const { return CheckBoxRain; }
     QCheckBox* timeBox() const { return CheckBoxTime; }
+    QCheckBox* opponentMoveBox() const { return CheckBoxMove; }
     QRadioButton* pieceSetButton(int set) const { return RadioSet[set]; }
     FramePlayer* flagAnimation() const { return RxGIFAnFlag; }
     FramePlayer* smallAnimation() const { return RxGIFAnOptionsSm; }
@@ -109,6 +123,8 @@ private:
     QCheckBox* CheckBoxRain = nullptr;
     QLabel* LabelTime = nullptr;
     QCheckBox* CheckBoxTime = nullptr;
+    QLabel* LabelMove = nullptr;
+    QCheckBox* CheckBoxMove = nullptr;
     QLabel* LabelBoard = nullptr;
     QComboBox* ComboBoxBoard = nullptr;
     QGroupBox* GroupPieces = nullptr;

@@ -208,7 +208,9 @@ TFormPw::TFormPw(GameState& s, LocalTournament* tournament, NetConnectionSetup n
     FitLabels();
 }
 
-TFormPw::~TFormPw() = default;
+TFormPw::~TFormPw() {
+    if (m_link) m_link.release()->DisposeLater();
+}
 
 void TFormPw::FitLabels() {
     // The labels before the boxes keep one size, their own or the largest at which the longest of them (the
@@ -387,7 +389,7 @@ std::unique_ptr<PeerLink> TFormPw::TakeLink() {
 
 void TFormPw::StopAttempt() {
     Timer1->stop();
-    m_link.reset();
+    if (m_link) m_link.release()->DisposeLater();
 }
 
 void TFormPw::Cancel() {

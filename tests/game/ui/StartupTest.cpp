@@ -38,6 +38,7 @@
 #include "storage/Installation.h"
 #include "storage/InstallationSettings.h"
 #include "storage/MembersFile.h"
+#include "storage/ViewSettings.h"
 #include "texts/Texts.h"
 
 using namespace korvel;
@@ -121,6 +122,11 @@ struct Program {
         form->OpenOptions(inGame);
     }
 };
+
+int FileLines(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? static_cast<int>(file.readAll().count('\n')) : -1;
+}
 
 QString L(const TLangText& t, Language lang) { return QString::fromStdString(Lang(t, lang)); }
 
@@ -497,9 +503,13 @@ void StartupTest::configurationWrittenAndReadBack() {
             w.rainBox()->setChecked(true);
             w.soundBox()->setChecked(false);
             w.timeBox()->setChecked(false);
+            w.opponentMoveBox()->setChecked(false);
         });
         QVERIFY(p.form->close());
     }
+    // The opponent's move shown lives in its own file; the configuration keeps its nineteen lines.
+    QCOMPARE(FileLines(folder.path + QStringLiteral("/Korvel.cfg")), 19);
+    QVERIFY(!LoadViewSettings(folder.file(kViewSettingsFileName)).ShowOpponentMove);
     const Configuration c = folder.configuration();
     QCOMPARE(c.Language, 2);
     QCOMPARE(c.BoardStyle, 12);
@@ -522,6 +532,7 @@ void StartupTest::configurationWrittenAndReadBack() {
     QCOMPARE(next.form->settings().FirstMoveSetting, 1);
     QVERIFY(!next.form->settings().SoundOn);
     QVERIFY(next.form->configuration().RainOn);
+    QVERIFY(!next.form->settings().ShowOpponentMove);
     QCOMPARE(next.form->gameMenu()->title(), QStringLiteral("Spiel"));
 }
 

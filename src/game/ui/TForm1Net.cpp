@@ -1,0 +1,312 @@
+// The main window's network game: the two start commands through the connection window, the remote
+// opponent's news (its surrender, its draw offer and answers, its clock, its chat lines, the end of the
+// connection), the draw offer, the chat list and the chat line, and the network tournament's history.
+
+#include <QLineEdit>
+#include <QListWidget>
+
+#include "game/LocalTournament.h"
+#include "game/NetResult.h"
+#include "game/match/ComputerOpponent.h"
+#include "game/match/RemoteOpponent.h"
+#include "game/ui/StartupParts.h"
+#include "game/ui/TForm1.h"
+#include "game/ui/TFormPw.h"
+#include "game/ui/UiText.h"
+#include "net/PeerLink.h"
+#include "presentation/ThemeColors.h"
+#include "storage/Configuration.h"
+#include "storage/InstallationSettings.h"
+#include "storage/NetHistory.h"
+#include "storage/TextCoder.h"
+
+namespace korvel {
+
+namespace {
+
+// Chat colours by piece set: the side that moves first, the other side.
+constexpr QRgb kChatColours[4][2] = {
+    {qRgb(128, 128, 128), qRgb(255, 0, 0)},
+    {qRgb(0, 0, 255), qRgb(255, 0, 0)},
+    {qRgb(197, 146, 79), qRgb(180, 90, 173)},
+    {qRgb(0, 0, 255), qRgb(255, 0, 0)},
+};
+constexpr int kWriterRole = Qt::UserRole + 1;
+constexpr int kChatLineLength = 20;
+
+}  // namespace
+
+// The end of a game as the window reports it when no club services are given: the network tournament's
+// result goes into the network history beside the program.
+class NetHistoryServices : public FinishGameServices {
+public:
+    explicit NetHistoryServices(TForm1& form) : m_form(form) {}
+    void RecordNetResult(const GameState& s, int gameResult) override { m_form.RecordNetGameResult(s, gameResult); }
+
+private:
+    TForm1& m_form;
+};
+
+std::unique_ptr<FinishGameServices> TForm1::MakeDefaultServices() {
+    return std::make_unique<NetHistoryServices>(*this);
+}
+
+void TForm1::RecordNetGameResult(const GameState& s, int gameResult) {
+    const auto file = std::filesystem::path(m_programFolder.toStdString()) / kNetHistoryFileName;
+    NetHistory fresh;
+    NetHistory* history = nullptr;
+    if (startupDone()) {
+        history = &netHistory();
+    } else {
+        auto read = ReadNetHistory(file);
+        if (!read) {
+            m_showMessage(QString::fromStdString(read.error()));
+            return;
+        }
+        fresh = std::move(*read);
+        history = &fresh;
+    }
+    if (const auto written = RecordNetGame(file, *history, s, gameResult); !written)
+        m_showMessage(Tx("Unable to write the result of the game!") + QLatin1Char('\n') +
+                      QString::fromStdString(written.error()));
+}
+
+void TForm1::CreateChat() {
+    Memo2 = new QListWidget(canvas());
+    Memo2->setObjectName(QStringLiteral("Memo2"));
+    Memo2->setFocusPolicy(Qt::NoFocus);
+    Memo2->setSelectionMode(QAbstractItemView::NoSelection);
+    Memo2->hide();
+    Edit1 = new QLineEdit(canvas());
+    Edit1->setObjectName(QStringLiteral("Edit1"));
+    Edit1->setMaxLength(kChatLineLength);
+    Edit1->hide();
+    connect(Edit1, &QLineEdit::returnPressed, this, &TForm1::Edit1KeyPress);
+    connect(MGameNet1, &QAction::triggered, this, &TForm1::MGameNet1Click);
+    connect(MGameNetT, &QAction::triggered, this, &TForm1::MGameNetTClick);
+    connect(m_match, &Match::newsArrived, this, &TForm1::OnNews);
+}
+
+RemoteOpponent* TForm1::remoteOpponent() const { return dynamic_cast<RemoteOpponent*>(&m_match->opponent()); }
+
+void TForm1::MGameNet1Click() { OpenConnection(kSingleGameSlot); }
+void TForm1::MGameNetTClick() { OpenConnection(kNewMemberSlot); }
+
+void TForm1::OpenConnection(int slot) {
+    if (state().InGame || m_connection) return;
+    GameState& s = m_match->game().s;
+    s.NetGame = true;
+    s.GameSlot = slot;
+    Configuration& config = m_startup->config;
+    const InstallationSettings settings = m_startup->installation;
+    NetConnectionSetup net;
+    net.serverAddress = &config.ServerAddress;
+    net.serverPort = &config.ServerPort;
+    net.playerName = &config.PlayerName;
+    net.publicAddressEndpoint =
+        QUrl(QString::fromStdString(DecodeText(settings.PublicAddressCoded, settings.AddressKey, settings.Cipher)));
+    // The hint of the public address names the club's site: the server that answers it.
+    net.clubSite = net.publicAddressEndpoint.host();
+    net.loadNetHistory = [this] {
+        const auto file = std::filesystem::path(m_programFolder.toStdString()) / kNetHistoryFileName;
+        if (!std::filesystem::exists(file)) {
+            ShowAttention(Tx("Can`t find ") + QString::fromStdString(std::string(kNetHistoryFileName)));
+            return;
+        }
+        if (auto read = ReadNetHistory(file); read && startupDone()) netHistory() = std::move(*read);
+    };
+    m_connection = new TFormPw(s, tournament().loaded() ? &tournament() : nullptr, net, m_settings.Theme, this);
+    m_connection->setAttribute(Qt::WA_DeleteOnClose);
+    connect(m_connection, &QDialog::finished, this, [this, slot] {
+        TFormPw* pw = m_connection;
+        m_connection = nullptr;
+        std::unique_ptr<PeerLink> link = pw->TakeLink();
+        GameState& st = m_match->game().s;
+        if (!st.StartConfirmed || !link) {
+            st.NetGame = false;
+            st.NetRole = 0;
+            return;
+        }
+        const int role = st.NetRole;
+        m_match->setOpponent(std::make_unique<RemoteOpponent>(std::move(link), m_match->state()));
+        m_match->SetKind(true, role);
+        StartGame(slot);
+    });
+    m_connection->open();
+}
+
+void TForm1::UseComputerOpponent() {
+    if (remoteOpponent()) m_match->setOpponent(std::make_unique<ComputerOpponent>());
+}
+
+void TForm1::CloseGameSockets() {
+    // A connection window keeps its own socket while it waits; only a finished game's connection closes.
+    if (!state().InGame) UseComputerOpponent();
+}
+
+// ---------------------------------------------------------------------------------------------------
+// The opponent's news
+
+void TForm1::OnNews(const OpponentNews& news) {
+    RemoteOpponent* remote = remoteOpponent();
+    if (!remote) return;
+    GameState& s = m_match->game().s;
+    const double now = m_match->Now();
+    switch (news.kind) {
+        case OpponentNews::Kind::ChatLine:
+            if (m_settings.SoundOn) m_sound->PlaySoundNamed(QStringLiteral("SMessage"), false);
+            AddChatLine(1, QString::fromStdString(news.text));
+            return;
+        case OpponentNews::Kind::TimeReport:
+            // A report that does not read as a time keeps the time measured here.
+            m_match->game().ClockTick(1, now);
+            if (news.readable) s.OpponentTime = news.seconds;
+            s.OpponentClockRunning = false;
+            m_match->SyncClockTimers();
+            ShowClocks();
+            return;
+        case OpponentNews::Kind::Surrendered:
+            s.GameResult = ResultWon;
+            Ask(QuestionOpponentSurrendered);
+            m_match->EndGame(ResultWon);
+            return;
+        case OpponentNews::Kind::TimeExpired:
+            s.GameResult = ResultWon;
+            remote->flags().GameCutShort = true;
+            s.OpponentClockRunning = s.OwnClockRunning = false;
+            m_match->SyncClockTimers();
+            Ask(QuestionOpponentTimeUp);
+            m_match->EndGame(ResultWon);
+            return;
+        case OpponentNews::Kind::DrawOffered: {
+            m_match->game().ClockTick(1, now);
+            s.OwnTick = now;
+            s.OpponentClockRunning = false;
+            s.OwnClockRunning = true;
+            m_match->SyncClockTimers();
+            const bool accepted = Ask(QuestionAgreeDraw) == AnswerFirst;
+            // The game may have ended while the question was open: then the answer does nothing.
+            if (!s.InGame || s.GameResult != ResultRunning) return;
+            remote->LocalDrawAnswer(accepted);
+            if (accepted) {
+                m_match->EndGame(ResultDraw);
+                return;
+            }
+            m_match->game().ClockTick(2, now);
+            s.OpponentTick = m_match->Now();
+            s.OpponentClockRunning = true;
+            s.OwnClockRunning = false;
+            m_match->SyncClockTimers();
+            return;
+        }
+        case OpponentNews::Kind::DrawAnswered:
+            m_match->game().ClockTick(1, now);
+            s.OpponentClockRunning = false;
+            if (news.accepted) {
+                s.GameResult = ResultDraw;
+                m_match->SyncClockTimers();
+                Ask(QuestionOpponentAgreedDraw);
+                m_match->EndGame(ResultDraw);
+                return;
+            }
+            s.OwnTick = now;
+            s.OwnClockRunning = true;
+            m_match->SyncClockTimers();
+            Ask(QuestionOpponentRefusedDraw);
+            s.DrawOffered = false;
+            SyncControls();
+            return;
+        case OpponentNews::Kind::ConnectionGone: ConnectionEnded(news.brokenProtocol); return;
+    }
+}
+
+void TForm1::ConnectionEnded(bool brokenProtocol) {
+    RemoteOpponent* remote = remoteOpponent();
+    // The steps that came before the end are the game: they are played first, and a result the rules
+    // give stands.
+    while (!brokenProtocol && remote && remote->StepWaiting() && state().InGame &&
+           state().GameResult == ResultRunning && state().SideToMove == 1 && !m_match->stepBeingShown())
+        m_match->Timer1Timer();
+    if (!state().InGame || state().GameResult != ResultRunning) return;
+    if (remote) remote->flags().GameCutShort = true;
+    m_match->game().s.GameResult = ResultWon;
+    m_showMessage(state().NetRole == 1 ? Tx("The client has interrupted game!")
+                                       : Tx("The server has interrupted game!"));
+    m_match->EndGame(ResultWon);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// The draw offer
+
+void TForm1::OfferDraw() {
+    RemoteOpponent* remote = remoteOpponent();
+    if (!remote || state().DrawOffered) return;
+    if (Ask(QuestionOfferDraw) != AnswerFirst) return;
+    GameState& s = m_match->game().s;
+    if (!s.InGame || s.GameResult != ResultRunning) return;
+    const double now = m_match->Now();
+    remote->LocalDrawOffer();
+    s.DrawOffered = true;
+    m_match->game().ClockTick(2, now);
+    s.OpponentTick = now;
+    s.OpponentClockRunning = true;
+    s.OwnClockRunning = false;
+    m_match->SyncClockTimers();
+    SyncControls();
+}
+
+// ---------------------------------------------------------------------------------------------------
+// The chat
+
+void TForm1::Edit1KeyPress() {
+    const QString text = Edit1->text();
+    if (text.isEmpty()) return;
+    if (RemoteOpponent* remote = remoteOpponent()) remote->SendChat(text);
+    AddChatLine(2, text);
+    Edit1->clear();
+}
+
+QColor TForm1::ChatColour(int writer) const {
+    // The writer's pieces: the local player is the side moving first when `FirstSide` is 2.
+    const bool firstMover = (writer == 2) == (state().FirstSide == 2);
+    const int set = std::clamp(m_settings.PieceSet, 0, 3);
+    return QColor(kChatColours[set][firstMover ? 0 : 1]);
+}
+
+void TForm1::AddChatLine(int writer, const QString& text) {
+    if (text.isEmpty()) return;
+    auto* item = new QListWidgetItem(text, Memo2);
+    item->setData(kWriterRole, writer);
+    item->setForeground(ChatColour(writer));
+    Memo2->scrollToItem(item, QAbstractItemView::PositionAtTop);
+}
+
+void TForm1::RecolourChat() {
+    for (int i = 0; i < Memo2->count(); ++i) {
+        QListWidgetItem* item = Memo2->item(i);
+        item->setForeground(ChatColour(item->data(kWriterRole).toInt()));
+    }
+}
+
+void TForm1::ClearChat() {
+    Memo2->clear();
+    Edit1->clear();
+}
+
+void TForm1::LayoutChat(const QRect& historyList) {
+    const bool net = state().NetGame && state().InGame;
+    Memo2->setVisible(net);
+    Edit1->setVisible(net);
+    if (!net) return;
+    QRect list = historyList;
+    list.setHeight(std::max(40, list.height() - 90));
+    ListHistory->setGeometry(list);
+    Memo2->setFont(UiFont(7));
+    Edit1->setFont(UiFont(9));
+    Memo2->setGeometry(list.x(), list.bottom() + 2, list.width(), 69);
+    Edit1->setGeometry(list.x(), list.bottom() + 73, list.width(), 20);
+    const QString colour = QColor(ChatColour(2)).name();
+    Edit1->setStyleSheet(QStringLiteral("QLineEdit { color: %1; }").arg(colour));
+}
+
+}  // namespace korvel

@@ -1,0 +1,424 @@
+// Two main windows in one process play network games against each other over 127.0.0.1, driven by mouse
+// events on their boards, under the offscreen platform: the connection windows in both roles, a game with a
+// capture of several jumps where both boards stay equal up to the half turn, the chat in the colours of both
+// sides, a draw refused and then agreed, a surrender, leaving a running game and leaving a finished one, and
+// the network tournament's history in both program folders.
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QRadioButton>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+#include "game/match/RemoteOpponent.h"
+#include "game/ui/TForm1.h"
+#include "game/ui/TFormPw.h"
+#include "game/ui/UiText.h"
+#include "net/PeerLink.h"
+#include "presentation/BoardGeometry.h"
+#include "storage/NetHistory.h"
+
+using namespace korvel;
+
+namespace {
+
+class SilentSound : public SoundSink {
+public:
+    QStringList played;
+    void PlaySoundNamed(const QString& name, bool) override { played << name; }
+    void SpeakSquare(int, int, const std::string&, bool) override {}
+};
+
+// One copy of the program: a main window in its own program folder, questions answered from a queue.
+struct Copy {
+    SilentSound sound;
+    std::unique_ptr<TForm1> form;
+    QList<int> asked;
+    QList<int> answers;
+    QStringList messages;
+    QString folder;
+
+    explicit Copy(const QString& programFolder) : folder(programFolder) {
+        WindowSettings s;
+        s.BoardStyle = 0;
+        s.PieceSet = 1;
+        s.VoiceOn = false;
+        form = std::make_unique<TForm1>(s);
+        form->setProgramFolder(programFolder);
+        form->setSoundSink(&sound);
+        form->setTurnInterval(1);
+        form->setQuestionHandler([this](int state, const QString&) {
+            asked << state;
+            return answers.isEmpty() ? AnswerFirst : answers.takeFirst();
+        });
+        form->setMessageHandler([this](const QString& text) { messages << text; });
+        form->setAttentionHandler([this](const QStringList& lines) { messages << lines.join(QLatin1Char('|')); });
+        form->show();
+    }
+    const GameState& s() const { return form->game().s; }
+
+    QPoint Point(int row, int col) const {
+        const TBoardGeometry& g = BoardGeometry(0);
+        return form->boardTopLeft() + QPoint(CellLeft(g, col) + 20, CellTop(g, row) + 20);
+    }
+    void Drag(const Step& step) {
+        QWidget* canvas = form->canvas();
+        QTest::mousePress(canvas, Qt::LeftButton, {}, Point(step.fromRow, step.fromCol));
+        QTest::mouseMove(canvas, Point(step.toRow, step.toCol));
+        QTest::mouseRelease(canvas, Qt::LeftButton, {}, Point(step.toRow, step.toCol));
+    }
+    bool MayMove() const {
+        return s().InGame && s().GameResult == ResultRunning && s().SideToMove == 2 && !s().DrawOffered &&
+               form->match().InputAllowed();
+    }
+};
+
+quint16 FreePort() {
+    QTcpServer probe;
+    probe.listen(QHostAddress::AnyIPv4, 0);
+    return probe.serverPort();
+}
+
+// The same position seen from the other side: turned half round, the colours exchanged.
+Board Turned(const Board& b) {
+    Board t = Board::Cleared();
+    for (int r = 3; r <= 10; ++r)
+        for (int c = 3; c <= 10; ++c) {
+            const auto code = b.at(13 - r, 13 - c);
+            t.at(r, c) =
+                code == Empty ? std::uint8_t{Empty} : static_cast<std::uint8_t>(code % 2 == 1 ? code + 1 : code - 1);
+        }
+    return t;
+}
+
+}  // namespace
+
+class NetGameTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<Copy> host, guest;
+
+    // Both copies in a network game of `slot`: the host creates it, the guest joins.
+    void Connect(int slot) {
+        host = std::make_unique<Copy>(m_dir.filePath(QStringLiteral("host")));
+        guest = std::make_unique<Copy>(m_dir.filePath(QStringLiteral("guest")));
+        const QString port = QString::number(FreePort());
+        slot == kSingleGameSlot ? host->form->MGameNet1Click() : host->form->MGameNetTClick();
+        TFormPw* hostWindow = host->form->connectionWindow();
+        QVERIFY(hostWindow);
+        hostWindow->nameEdit()->setText(QStringLiteral("Host1"));
+        hostWindow->againEdit()->setText(port);
+        hostWindow->Confirm();
+        QVERIFY(hostWindow->ConnectPending());
+
+        slot == kSingleGameSlot ? guest->form->MGameNet1Click() : guest->form->MGameNetTClick();
+        TFormPw* guestWindow = guest->form->connectionWindow();
+        QVERIFY(guestWindow);
+        QTest::mouseClick(guestWindow->clientItem(), Qt::LeftButton);
+        guestWindow->nameEdit()->setText(QStringLiteral("Guest2"));
+        guestWindow->passwordEdit()->setText(QStringLiteral("127.0.0.1"));
+        guestWindow->againEdit()->setText(port);
+        guestWindow->Confirm();
+        QTRY_VERIFY(host->s().InGame && guest->s().InGame);
+        QVERIFY(!host->form->connectionWindow() && !guest->form->connectionWindow());
+        QCOMPARE(host->s().GameSlot, slot);
+        QCOMPARE(host->s().OpponentName, std::string("Guest2"));
+        QCOMPARE(guest->s().OpponentName, std::string("Host1"));
+        QCOMPARE(host->s().FirstSide, 2);
+        QCOMPARE(guest->s().FirstSide, 1);
+    }
+
+    // The side to move plays by mouse, jump by jump: its first step is step `choice` (modulo their number)
+    // of its own view in the order the rules give them, each further jump the first; returns the number of
+    // jumps of the move, 0 when nobody could move.
+    int PlayOneMove(int choice = 0) {
+        Copy* mover = nullptr;
+        QElapsedTimer t;
+        t.start();
+        while (!mover && t.elapsed() < 10000) {
+            if (host->MayMove())
+                mover = host.get();
+            else if (guest->MayMove())
+                mover = guest.get();
+            else if (host->s().GameResult != ResultRunning || guest->s().GameResult != ResultRunning)
+                return 0;
+            else
+                QTest::qWait(2);
+        }
+        if (!mover) return 0;
+        const int before = mover->s().history.moveNumber + static_cast<int>(mover->s().history.lines.size());
+        int jumps = 0;
+        do {
+            const auto steps = EnumerateSteps(mover->s().board, mover->s().movable);
+            if (steps.empty()) break;
+            mover->Drag(steps[jumps == 0 ? static_cast<std::size_t>(choice) % steps.size() : 0]);
+            ++jumps;
+        } while (mover->s().SideToMove == 2 && mover->s().GameResult == ResultRunning &&
+                 mover->s().drag.SelectedRow == 0 && mover->s().movable.mustCapture && jumps < 12 &&
+                 before == mover->s().history.moveNumber + static_cast<int>(mover->s().history.lines.size()));
+        return jumps;
+    }
+
+    // Both boards are the same position, half turned, once the receiving copy has played every step.
+    void WaitForBothBoardsEqual() {
+        QTRY_VERIFY_WITH_TIMEOUT(host->s().board == Turned(guest->s().board) &&
+                                     !host->form->remoteOpponent()->StepWaiting() &&
+                                     !guest->form->remoteOpponent()->StepWaiting(),
+                                 5000);
+    }
+
+    // The host window waits; a raw connection sends the request `request`, one byte at a time when asked.
+    std::unique_ptr<QTcpSocket> RawGuest(const QByteArray& request, bool byteByByte = false) {
+        host = std::make_unique<Copy>(m_dir.filePath(QStringLiteral("host")));
+        const quint16 port = FreePort();
+        host->form->MGameNet1Click();
+        TFormPw* window = host->form->connectionWindow();
+        window->nameEdit()->setText(QStringLiteral("Host1"));
+        window->againEdit()->setText(QString::number(port));
+        window->Confirm();
+        auto raw = std::make_unique<QTcpSocket>();
+        raw->connectToHost(QStringLiteral("127.0.0.1"), port);
+        if (!raw->waitForConnected(3000)) return nullptr;
+        if (byteByByte) {
+            for (char c : request) {
+                raw->write(&c, 1);
+                raw->flush();
+                QTest::qWait(3);
+            }
+        } else {
+            raw->write(request);
+        }
+        return raw;
+    }
+
+private slots:
+    void initTestCase() {
+        QVERIFY(m_dir.isValid());
+        const QString dist = QStringLiteral(KORVEL_TEST_DIST_DIR);
+        QFile::link(dist + QStringLiteral("/VyxBoards02.rcc"), m_dir.filePath(QStringLiteral("VyxBoards02.rcc")));
+        for (const char* name : {"host", "guest"}) QDir(m_dir.path()).mkdir(QString::fromLatin1(name));
+    }
+
+    void init() {
+        for (const char* name : {"host", "guest"}) {
+            const QString file = m_dir.filePath(QString::fromLatin1(name) + QStringLiteral("/Korvel.net"));
+            QFile::remove(file);
+            QVERIFY(WriteNetHistory(file.toStdString(), DeliveredNetHistory("STD")));
+        }
+    }
+    void cleanup() {
+        host.reset();
+        guest.reset();
+    }
+
+    void gameWithCapturesChatAndDraws() {
+        Connect(kSingleGameSlot);
+        int longest = 0;
+        // Choosing step number "move" of each position reaches a capture of two jumps in the sixth move.
+        for (int move = 0; move < 40 && longest < 2; ++move) {
+            const int jumps = PlayOneMove(move);
+            if (jumps == 0) break;
+            longest = std::max(longest, jumps);
+            WaitForBothBoardsEqual();
+        }
+        QVERIFY2(longest >= 2, "no capture of several jumps came up");
+        // The moves of both histories are the same lines (the header names each player first on his copy).
+        const auto moves = [](const Copy& c) {
+            return std::vector<std::string>(c.s().history.lines.begin() + 4, c.s().history.lines.end());
+        };
+        QTRY_COMPARE(moves(*host), moves(*guest));
+        QCOMPARE(host->s().history.lines[2], std::string("Host1/Guest2"));
+        QCOMPARE(guest->s().history.lines[2], std::string("Guest2/Host1"));
+
+        // Chat both ways: each line in the colour of its writer's pieces (set 1: the host's blue, the red).
+        host->form->chatLine()->setText(QStringLiteral("Hello"));
+        QTest::keyClick(host->form->chatLine(), Qt::Key_Return);
+        guest->form->chatLine()->setText(QStringLiteral("Привет"));
+        QTest::keyClick(guest->form->chatLine(), Qt::Key_Return);
+        QTRY_COMPARE(host->form->chatList()->count(), 2);
+        QTRY_COMPARE(guest->form->chatList()->count(), 2);
+        const QColor blue(0, 0, 255), red(255, 0, 0);
+        for (Copy* c : {host.get(), guest.get()}) {
+            QListWidget* list = c->form->chatList();
+            const bool hostFirst = list->item(0)->text() == QStringLiteral("Hello");
+            QListWidgetItem* hello = list->item(hostFirst ? 0 : 1);
+            QListWidgetItem* privet = list->item(hostFirst ? 1 : 0);
+            QCOMPARE(hello->text(), QStringLiteral("Hello"));
+            QCOMPARE(privet->text(), QStringLiteral("Привет"));
+            QCOMPARE(hello->foreground().color(), blue);
+            QCOMPARE(privet->foreground().color(), red);
+        }
+        QVERIFY(guest->sound.played.contains(QStringLiteral("SMessage")));
+        QVERIFY(host->form->chatLine()->text().isEmpty());
+
+        // A draw offered and refused: the offering side cannot move until the answer, then plays on.
+        QTRY_VERIFY(host->MayMove() || guest->MayMove());
+        Copy* offering = host->MayMove() ? host.get() : guest.get();
+        Copy* other = offering == host.get() ? guest.get() : host.get();
+        other->answers << AnswerSecond;  // "No" to question 14
+        offering->form->DrawClick();
+        QVERIFY(offering->s().DrawOffered);
+        QVERIFY(!offering->form->match().InputAllowed());
+        QTRY_VERIFY(offering->asked.contains(QuestionOpponentRefusedDraw));
+        QVERIFY(other->asked.contains(QuestionAgreeDraw));
+        QVERIFY(!offering->s().DrawOffered);
+        QVERIFY(offering->MayMove());
+        QCOMPARE(offering->s().GameResult, int(ResultRunning));
+
+        // Offered again and agreed: both copies end drawn.
+        offering->form->DrawClick();
+        QTRY_COMPARE(offering->s().GameResult, int(ResultDraw));
+        QCOMPARE(other->s().GameResult, int(ResultDraw));
+        QVERIFY(offering->asked.contains(QuestionOpponentAgreedDraw));
+        QVERIFY(!offering->s().InGame || offering->s().GamePhase >= PhaseEnded);
+
+        // Leaving after the end shows nothing on the other side.
+        const int messagesBefore = other->messages.size();
+        host->form->LeaveToMenu();
+        QTest::qWait(200);
+        QCOMPARE(other->messages.size(), messagesBefore);
+        QCOMPARE(other->s().GameResult, int(ResultDraw));
+    }
+
+    void surrender() {
+        Connect(kSingleGameSlot);
+        QVERIFY(PlayOneMove() > 0);
+        WaitForBothBoardsEqual();
+        QTRY_VERIFY(guest->MayMove());
+        guest->form->SurrenderClick();
+        QCOMPARE(guest->s().GameResult, int(ResultLost));
+        QTRY_COMPARE(host->s().GameResult, int(ResultWon));
+        QVERIFY(host->asked.contains(QuestionOpponentSurrendered));
+        QVERIFY(guest->form->remoteOpponent() == nullptr || guest->form->remoteOpponent()->flags().GameCutShort);
+    }
+
+    void leavingARunningGame() {
+        Connect(kSingleGameSlot);
+        QVERIFY(PlayOneMove() > 0);
+        WaitForBothBoardsEqual();
+        guest->form->LeaveToMenu();
+        QVERIFY(guest->asked.contains(QuestionLeaveMenuNet) || guest->asked.contains(QuestionLeaveGameNet));
+        QTRY_COMPARE(host->s().GameResult, int(ResultWon));
+        QVERIFY(host->messages.contains(Tx("The client has interrupted game!")));
+        QVERIFY(guest->messages.isEmpty() || !guest->messages.contains(Tx("The server has interrupted game!")));
+    }
+
+    void networkTournamentRecordsBothHistories() {
+        Connect(kNewMemberSlot);
+        QVERIFY(PlayOneMove() > 0);
+        WaitForBothBoardsEqual();
+        QTRY_VERIFY(guest->MayMove());
+        guest->form->SurrenderClick();
+        QTRY_COMPARE(host->s().GameResult, int(ResultWon));
+        for (const auto& [name, own, opponent, wins, losses] :
+             {std::tuple{"host", "Host1", "Guest2", 1, 0}, std::tuple{"guest", "Guest2", "Host1", 0, 1}}) {
+            const std::string file =
+                m_dir.filePath(QString::fromLatin1(name) + QStringLiteral("/Korvel.net")).toStdString();
+            QVERIFY(VerifyNetFile(file));
+            const auto history = ReadNetHistory(file);
+            QVERIFY(history);
+            const NetHistoryEntry& top = history->Entries[0];
+            QCOMPARE(top.OwnName, std::string(own));
+            QCOMPARE(top.OpponentName, std::string(opponent));
+            QCOMPARE(top.OwnWins, wins);
+            QCOMPARE(top.OpponentWins, losses);
+            QCOMPARE(top.Games, 1);
+        }
+    }
+
+    void aRawPeerWithBadInput_data() {
+        QTest::addColumn<QByteArray>("input");
+        QTest::addColumn<int>("result");  // the host's result once the input has been handled
+        QTest::addColumn<bool>("message");
+        QTest::newRow("illegal step") << QByteArray("hh1111#### #### ####") << int(ResultWon) << true;
+        QTest::newRow("digits 0 and 9") << QByteArray("hh0990#### #### ####") << int(ResultWon) << true;
+        QTest::newRow("acceptance without an offer")
+            << QByteArray("hxni2 #### #### ####") << int(ResultRunning) << false;
+        QTest::newRow("refusal without an offer") << QByteArray("hxni3 #### #### ####") << int(ResultRunning) << false;
+        QTest::newRow("time outside a table") << QByteArray("hxtim #### #### ####") << int(ResultRunning) << false;
+        QTest::newRow("a report that is no time") << QByteArray("ht99999999 #### ####") << int(ResultRunning) << false;
+        QTest::newRow("abort to a server") << QByteArray("abort") << int(ResultRunning) << false;
+        QTest::newRow("megabytes of garbage") << QByteArray(3 << 20, 'x') << int(ResultWon) << true;
+        QTest::newRow("surrender") << QByteArray("hxwon #### #### ####") << int(ResultWon) << false;
+    }
+    void aRawPeerWithBadInput() {
+        QFETCH(QByteArray, input);
+        QFETCH(int, result);
+        QFETCH(bool, message);
+        // A name with a line break, a NUL and 30 characters, sent one byte at a time.
+        const QByteArray request = QByteArray("vyx2415connect1A\r\nB\0CDEFGHIJKLMNOPQRSTUVWXYZ1234", 45);
+        auto raw = RawGuest(request, true);
+        QVERIFY(raw);
+        QTRY_VERIFY(host->s().InGame);
+        QCOMPARE(host->s().OpponentName, std::string("A__B_CDEFG"));
+        QTRY_VERIFY(raw->bytesAvailable() > 0);
+        QCOMPARE(raw->readAll(), QByteArray("connect2Host1"));
+        // The host moves first; the raw peer answers with its input.
+        QVERIFY(PlayOneMove() == 1);
+        QTRY_VERIFY(raw->bytesAvailable() >= 20);
+        QVERIFY(raw->readAll().startsWith("hh"));
+        raw->write(input);
+        raw->flush();
+        QTest::qWait(300);
+        QTRY_COMPARE(host->s().GameResult, result);
+        QCOMPARE(host->messages.contains(Tx("The client has interrupted game!")), message);
+        if (result == ResultRunning) {
+            QVERIFY(host->s().InGame);
+            QVERIFY(!host->s().DrawOffered);
+        }
+        // Whatever came, the copy goes back to the menu and can start again.
+        host->form->LeaveToMenu();
+        QVERIFY(!host->s().InGame);
+    }
+
+    void aDisconnectWhileAQuestionIsOpen() {
+        auto raw = RawGuest("vyx2415connect1Raw");
+        QVERIFY(raw);
+        QTRY_VERIFY(host->s().InGame);
+        QVERIFY(PlayOneMove() == 1);
+        QTest::qWait(50);
+        QTcpSocket* socket = raw.get();
+        host->form->setQuestionHandler([this, socket](int state, const QString&) {
+            host->asked << state;
+            if (state == QuestionAgreeDraw) {
+                // The peer goes while the player still thinks about the offer.
+                socket->abort();
+                QTest::qWait(300);
+            }
+            return int(AnswerFirst);
+        });
+        raw->write("hxni1 #### #### ####");
+        QTRY_VERIFY(host->asked.contains(QuestionAgreeDraw));
+        QTRY_COMPARE(host->s().GameResult, int(ResultWon));
+        QVERIFY(host->messages.contains(Tx("The client has interrupted game!")));
+    }
+
+    void aSurrenderAfterTheEndDoesNothing() {
+        auto raw = RawGuest("vyx2415connect1Raw");
+        QVERIFY(raw);
+        QTRY_VERIFY(host->s().InGame);
+        QVERIFY(PlayOneMove() == 1);
+        raw->write("hxwon #### #### ####");
+        QTRY_COMPARE(host->s().GameResult, int(ResultWon));
+        raw->write("hxwon #### #### ####");
+        raw->flush();
+        QTest::qWait(200);
+        QCOMPARE(host->s().GameResult, int(ResultWon));
+        QCOMPARE(host->asked.count(QuestionOpponentSurrendered), 1);
+        // A second connection during the game is not taken.
+        QTcpSocket late;
+        late.connectToHost(QStringLiteral("127.0.0.1"), host->form->remoteOpponent()->link().listeningPort());
+        QVERIFY(!late.waitForConnected(500) || late.waitForDisconnected(2000));
+    }
+};
+
+QTEST_MAIN(NetGameTest)
+#include "NetGameTest.moc"
