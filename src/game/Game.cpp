@@ -353,7 +353,10 @@ bool Game::LoadPosition(const Board& board, int firstSide, const Header& header,
 }
 
 bool Game::OpenPlayedGame(const PlayedGame& game, const Header& header, double now) {
-    LoadPosition(game.start, game.firstSide, header, now);
+    // The start position is only passed through: whether the game is over is asked after the last move.
+    (void)LoadPosition(game.start, game.firstSide, header, now);
+    s.GameResult = ResultRunning;
+    s.GamePhase = PhaseLoaded;
     s.SideToMove = game.startSide;
     record.Begin(s);
     for (std::size_t i = 0; i < game.moves.size(); ++i) {
@@ -373,7 +376,8 @@ bool Game::OpenPlayedGame(const PlayedGame& game, const Header& header, double n
     s.SideToMove = game.SideToMoveAfter(game.moves.size());
     s.movable = FindMovablePieces(s.SideToMove, s.board);
     s.GameResult = CheckGameOver(s.board, s.movable, s.SideToMove);
-    if (s.GameResult != ResultRunning) s.GamePhase = PhaseLoadedEnded;
+    PhaseAfterMove();
+    EnableCommandsAfterOpponentMove();
     return s.GameResult != ResultRunning;
 }
 

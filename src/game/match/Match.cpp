@@ -83,6 +83,21 @@ bool Match::LoadPosition(const Board& board, int firstSide, const Game::Header& 
     return over;
 }
 
+bool Match::OpenPlayedGame(const PlayedGame& game, const Game::Header& header) {
+    StopOpponent();
+    m_finished = false;
+    const bool over = m_game.OpenPlayedGame(game, header, Now());
+    SyncClockTimers();
+    return over;
+}
+
+bool Match::TakeBack() {
+    // Never while a step is being shown: the record says then that a move is under way.
+    if (m_shown != Shown::Nothing || !m_game.TakeBack(Now())) return false;
+    SyncClockTimers();
+    return true;
+}
+
 void Match::FinishEndedGame() {
     if (m_game.s.InGame && m_game.s.GameResult != ResultRunning && m_game.s.GameResult != ResultAbandoned) FinishGame();
 }

@@ -56,6 +56,11 @@ public:
     void StartGame(int slot, const std::string& computerName, const std::string& youName, const Game::Header& header);
     // True when the loaded position is already over; the caller draws it, then calls `FinishEndedGame`.
     bool LoadPosition(const Board& board, int firstSide, const Game::Header& header);
+    // A game replayed from a PDN file replaces the running single game; true when it is already over
+    // (`FinishEndedGame` follows).
+    bool OpenPlayedGame(const PlayedGame& game, const Game::Header& header);
+    // The local player's last move and the computer's answer taken back (single game against the computer).
+    bool TakeBack();
     // Runs `FinishGame` for a game whose result is already set (a loaded position that is over).
     void FinishEndedGame();
     // Menu state 0 (the title screen) or 1 (the menu screen).

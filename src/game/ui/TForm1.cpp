@@ -22,6 +22,7 @@
 #include <cmath>
 
 #include "game/LocalTournament.h"
+#include "game/match/SearchWorker.h"
 #include "game/ui/ArmedButton.h"
 #include "game/ui/BoardPictures.h"
 #include "game/ui/StartupParts.h"
@@ -137,6 +138,10 @@ TForm1::TForm1(const WindowSettings& settings, QWidget* parent) : QMainWindow(pa
     MSave = MGame->addAction(QString(), this, &TForm1::SaveClick);
     MLoad = MGame->addAction(QString(), this, &TForm1::LoadClick);
     MSaveH = MGame->addAction(QString(), this, &TForm1::SaveHistoryClick);
+    MSavePdn = MGame->addAction(QString(), this, &TForm1::SavePdnClick);
+    MOpenPdn = MGame->addAction(QString(), this, &TForm1::OpenPdnClick);
+    MTakeBack = MGame->addAction(QString(), this, &TForm1::TakeBackClick);
+    MHint = MGame->addAction(QString(), this, &TForm1::HintClick);
     MGame->addSeparator();
     MOptions = MGame->addAction(QString());
     MExitM = MGame->addAction(QString(), this, &TForm1::LeaveToMenu);
@@ -153,7 +158,8 @@ TForm1::TForm1(const WindowSettings& settings, QWidget* parent) : QMainWindow(pa
         {MWon, "MWon"},         {MNih, "MNih"},         {MSave, "MSave"},         {MLoad, "MLoad"},
         {MSaveH, "MSaveH"},     {MOptions, "MOptions"}, {MExitM, "MExitM"},       {MExit, "MExit"},
         {MChamp, "MChamp"},     {MNetHist, "MNetHist"}, {MScore, "MScore"},       {MAbout, "MAbout"},
-        {MPapa, "MPapa"}};
+        {MPapa, "MPapa"},       {MSavePdn, "MSavePdn"}, {MOpenPdn, "MOpenPdn"},   {MTakeBack, "MTakeBack"},
+        {MHint, "MHint"}};
     for (const auto& [action, name] : names) action->setObjectName(QString::fromLatin1(name));
 
     // Game-screen controls
@@ -215,6 +221,7 @@ TForm1::TForm1(const WindowSettings& settings, QWidget* parent) : QMainWindow(pa
         ShowAttention(lines.value(0), lines.value(1));
     };
     m_dragCursor = DragCursor();
+    m_slide = new StepSlide(this);
 
     CreateStartupParts();
     Relabel();
@@ -225,6 +232,7 @@ TForm1::~TForm1() {
     // The match and its search thread go first, so that nothing reaches a window being destroyed.
     delete m_match;
     m_match = nullptr;
+    m_hintThread.reset();
 }
 
 QWidget* TForm1::canvas() const { return m_canvas; }
@@ -263,6 +271,10 @@ void TForm1::Relabel() {
     MSave->setText(Tx("Save"));
     MLoad->setText(Tx("Load"));
     MSaveH->setText(Tx("Save a history"));
+    MSavePdn->setText(Tx("Save as PDN"));
+    MOpenPdn->setText(Tx("Open PDN"));
+    MTakeBack->setText(Tx("Take back"));
+    MHint->setText(Tx("Hint"));
     MOptions->setText(Tx("Setup"));
     MExitM->setText(Tx("Exit to menu"));
     MExit->setText(Tx("Exit"));
@@ -295,6 +307,7 @@ void TForm1::MGamePC1Click() {
 }
 
 void TForm1::StartGame(int slot) {
+    DropShowing();
     if (!state().NetGame) UseComputerOpponent();
     ProgressBar1->hide();
     m_moodState.Reset();
@@ -333,6 +346,7 @@ void TForm1::LeaveToMenu() {
     const int question = m_match->game().LeaveToMenuQuestion();
     if (question != QuestionNone && Ask(question) != AnswerFirst) return;
     ApplyLeavePenalties();
+    DropShowing();
     m_match->LeaveToMenu();
     // The game is left (or over) before the connection closes, so the peer wins only a running game.
     UseComputerOpponent();
@@ -346,6 +360,7 @@ void TForm1::closeEvent(QCloseEvent* event) {
         return;
     }
     if (state().InGame) ApplyLeavePenalties();
+    DropShowing();
     m_match->Close();
     UseComputerOpponent();
     ProgressBar1->hide();
@@ -375,13 +390,17 @@ void TForm1::OnSearchEnded(double seconds) {
 // waited for takes nothing.
 void TForm1::OnOpponentStepApplied(const OpponentStepOutcome& out) {
     const Step& step = out.step;
+    ForgetHint();
     if (out.announceStart) Speak(1, step.fromRow, step.fromCol, true);
     if (!m_settings.VoiceOn)
         m_sound->PlaySoundNamed(out.capture ? QStringLiteral("WRub") : QStringLiteral("WHod"), false);
-    DrawAllFields();
-    m_canvas->update();
-    if (out.capture) m_sound->PlaySoundNamed(QStringLiteral("WRub"), true);
-    m_match->StepShown();
+    // The piece slides to its square first; the turn is handed on only once it has arrived and been heard.
+    ShowOpponentStep(step, [this, capture = out.capture] {
+        DrawAllFields();
+        m_canvas->update();
+        if (capture) m_sound->PlaySoundNamed(QStringLiteral("WRub"), true);
+        m_match->StepShown();
+    });
 }
 
 void TForm1::OnMoveFinished(int side, const Step& last) {
@@ -415,6 +434,9 @@ void TForm1::FormMouseDown(const QPoint& p) {
     if (!m_match->PickUp(row, col, &announce)) return;
     m_canvas->setCursor(m_dragCursor);
     if (announce) Speak(1, row, col, false);
+    // The marks of the opponent's move and of a hint go as the player takes hold of a piece.
+    ForgetHint();
+    DrawAllFields();
     // The snapshot: the board picture with the square's background over the piece.
     m_dragSnapshot = m_boardImage;
     m_pictures.DrawField(m_dragSnapshot, state().board, row, col, Empty, state().FirstSide);
@@ -541,6 +563,7 @@ void TForm1::LoadClick() {
     }
     // A step the computer is still looking for belongs to the game that is being replaced.
     ProgressBar1->hide();
+    DropShowing();
     const bool over = m_match->LoadPosition(loaded->board, loaded->FirstSide, HeaderNow());
     m_moodState.Reset();
     for (int i = 0; i < 2; ++i) {
@@ -574,6 +597,14 @@ void TForm1::SyncControls() {
     MSave->setEnabled(c.Save);
     MLoad->setEnabled(c.Load);
     MSaveH->setEnabled(c.SaveHistory);
+    MSavePdn->setEnabled(c.SaveHistory);
+    MOpenPdn->setEnabled(c.Load);
+    // Taking back and hints exist only in a single game against the computer, whose result is kept nowhere.
+    const Game& game = m_match->game();
+    MTakeBack->setVisible(inGame && game.IsSingleGameAgainstComputer());
+    MHint->setVisible(inGame && game.IsSingleGameAgainstComputer());
+    MTakeBack->setEnabled(game.CanTakeBack() && !slideRunning());
+    MHint->setEnabled(game.CanHint() && !hintSearchRunning() && !slideRunning());
     MExitM->setEnabled(c.ToMenu);
     MScore->setEnabled(c.Score);
     CButton[0]->setEnabled(c.Score);
@@ -716,7 +747,10 @@ void TForm1::DrawPiece(QPainter& p, const QPoint& topLeft, int code, bool small)
     p.drawImage(topLeft, m_pictures.Piece(code, state().FirstSide, small));
 }
 
-void TForm1::DrawAllFields() { m_boardImage = m_pictures.DrawAllFields(state().board, state().FirstSide); }
+void TForm1::DrawAllFields() {
+    m_boardImage = DrawBoardScene(m_pictures, state().board, state().FirstSide, CurrentMarks());
+    m_shownBoard = state().board;
+}
 
 // The two names in the label of the game screen; long names get a smaller font rather than being cut.
 void TForm1::ShowNameLabel() {

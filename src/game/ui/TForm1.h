@@ -12,11 +12,13 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "game/Game.h"
 #include "game/MoodFigures.h"
 #include "game/match/Match.h"
 #include "game/ui/BoardPictures.h"
+#include "game/ui/BoardScene.h"
 #include "game/ui/SoundSink.h"
 
 class QAction;
@@ -37,6 +39,8 @@ struct NetHistory;
 struct StartupParts;
 
 class ArmedButton;
+class ClubSession;
+class SearchThread;
 class FinishGameServices;
 class FramePlayer;
 class LocalTournament;
@@ -154,6 +158,19 @@ public:
     void LoadClick();
     void SaveHistoryClick();
 
+    // --- The game's record: PDN, take back, hint (TForm1Record.cpp) ---
+    void SavePdnClick();
+    void OpenPdnClick();
+    void TakeBackClick();
+    void HintClick();
+    // The step the last hint proposed while it is marked, and the search's answer it came from.
+    const std::optional<Step>& hintShown() const { return m_hint; }
+    // Chooses one of the games of a PDN file (their descriptions), -1 when cancelled; tests answer it.
+    void setGameChooser(std::function<int(const QStringList&)> chooser) { m_chooseGame = std::move(chooser); }
+    bool hintSearchRunning() const;
+    // The opponent's step is sliding to its square.
+    bool slideRunning() const;
+
     // --- Event handlers ---
     void FormMouseDown(const QPoint& p);
     void FormMouseMove(const QPoint& p);
@@ -183,6 +200,10 @@ public:
     void ApplyOption(OptionKind kind, int value);
     void RelabelMain();
     void RainSound(bool on);
+    // The club of this run on the window's network manager; its start-up steps (endpoint directory,
+    // launch notice, login from the user file) run after the first paint without holding anything up.
+    ClubSession& club();
+    bool clubStartupDone() const;
     void OnMenuCommand(MenuCommand command);
 
 protected:
@@ -219,6 +240,14 @@ private:
     void ShowNameLabel();
     void ShowMoveFinished();
     void DrawAllFields();
+    // The marks the board shows now: the opponent's last move (when the option is on) and a hint.
+    BoardMarks CurrentMarks() const;
+    // The hint is forgotten when the position changes or the player picks up a piece.
+    void ForgetHint();
+    // The slide of the opponent's step (when the option is on), then `shown`.
+    void ShowOpponentStep(const Step& step, std::function<void()> shown);
+    // The game is replaced or left: a slide under way and a hint being searched are dropped.
+    void DropShowing();
     void LoadMoodFigures();
     QString ChooseFile(bool save, const QString& filter, const QString& proposedName);
     void DrawPiece(QPainter& p, const QPoint& topLeft, int code, bool small = false) const;
@@ -237,8 +266,7 @@ private:
     void ShowMenuScreenParts(bool on);
     void OnTitleClicked();
     bool CheckDataFiles();
-    void SendLaunchNotice();
-    void AutoLogin();
+    void StartClub();
     void CloseGameSockets();
     void CreateChat();
     void OpenConnection(int slot);
@@ -265,6 +293,7 @@ private:
     std::function<void(const QString&)> m_showMessage;
     std::function<void(const QStringList&)> m_attention;
     QString m_programFolder;
+    ClubSession* m_club = nullptr;
     std::unique_ptr<LocalTournament> m_tournament;
     std::unique_ptr<FinishGameServices> m_noServices;
     FinishGameServices* m_services = nullptr;
@@ -291,6 +320,12 @@ private:
     QRect m_scoreRect;
     QPoint m_handPos;
     int m_canvasPaints = 0;
+    StepSlide* m_slide = nullptr;
+    Board m_shownBoard;  // the position the board picture shows, the start of the next slide
+    std::unique_ptr<SearchThread> m_hintThread;
+    quint64 m_hintSerial = 0;
+    std::optional<Step> m_hint;
+    std::function<int(const QStringList&)> m_chooseGame;
 
     // Controls
     ArmedButton* CButton[6] = {};
@@ -319,6 +354,10 @@ private:
     QAction* MSave = nullptr;
     QAction* MLoad = nullptr;
     QAction* MSaveH = nullptr;
+    QAction* MSavePdn = nullptr;
+    QAction* MOpenPdn = nullptr;
+    QAction* MTakeBack = nullptr;
+    QAction* MHint = nullptr;
     QAction* MOptions = nullptr;
     QAction* MExitM = nullptr;
     QAction* MExit = nullptr;

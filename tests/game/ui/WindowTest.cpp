@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QListWidget>
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -13,8 +14,12 @@
 #include <memory>
 #include <sstream>
 
+#include "engine/Search.h"
+#include "game/Hint.h"
 #include "game/ui/ArmedButton.h"
+#include "game/ui/BoardScene.h"
 #include "game/ui/TForm1.h"
+#include "game/ui/TFormOpt.h"
 #include "game/ui/TFormQuest.h"
 #include "game/ui/TVyxLabel.h"
 #include "presentation/AssetNames.h"
@@ -106,7 +111,9 @@ struct Fixture {
         while (t.elapsed() < timeoutMs) {
             const GameState& st = game().s;
             if (st.GameResult != 0 || !st.InGame) return true;
-            if (st.SideToMove == 2 && !form->searchRunning() && st.movable.map.CountMarked() > 0 &&
+            // The opponent's step slides to its square before the turn is handed on.
+            if (st.SideToMove == 2 && !form->searchRunning() && !form->match().stepBeingShown() &&
+                st.movable.map.CountMarked() > 0 &&
                 IsPieceOfSide(st.board.at(FirstMarked().fromRow, FirstMarked().fromCol), 2))
                 return true;
             QTest::qWait(2);
@@ -220,6 +227,13 @@ private slots:
     void fontsFollowTheLanguage();
     void captionLabel();
     void screenshots();
+    void takeBackTwiceThenPlayOn();
+    void hintMarksTheSearchsChoice();
+    void noTakeBackOrHintWhereResultsAreKept();
+    void opponentMoveMarkedAndSliding();
+    void opponentMoveOptionOff();
+    void pdnSavedAndOpenedAgain();
+    void moveScreenshots();
 };
 
 void WindowTest::wholeGame_data() {
@@ -790,6 +804,252 @@ void WindowTest::screenshots() {
         QTest::qWait(1300);
         q.grab().save(QStringLiteral("%1/quest-%2.png").arg(dir).arg(state));
     }
+}
+
+namespace {
+
+// The board picture as it would be without any mark.
+QImage Unmarked(TForm1& form) {
+    return DrawBoardScene(form.pictures(), form.game().s.board, form.game().s.FirstSide, {});
+}
+
+QAction* Action(TForm1& form, const char* name) { return form.findChild<QAction*>(QLatin1String(name)); }
+
+}  // namespace
+
+void WindowTest::takeBackTwiceThenPlayOn() {
+    Fixture f(0);
+    f.form->MGamePC1Click();
+    Game& g = f.game();
+    QAction* takeBack = Action(*f.form, "MTakeBack");
+    QVERIFY(takeBack->isVisible());
+    QVERIFY(!takeBack->isEnabled());
+    std::vector<Board> boards{g.s.board};
+    std::vector<std::vector<std::string>> histories{g.s.history.lines};
+    for (int move = 0; move < 3; ++move) {
+        f.Drag(EnumerateSteps(g.s.board, g.s.movable).back());
+        QVERIFY(f.WaitForPlayer());
+        QCOMPARE(g.s.GameResult, 0);
+        boards.push_back(g.s.board);
+        histories.push_back(g.s.history.lines);
+    }
+    QVERIFY(takeBack->isEnabled());
+    takeBack->trigger();
+    QCOMPARE(g.s.board, boards[2]);
+    QCOMPARE(g.s.history.lines, histories[2]);
+    takeBack->trigger();
+    QCOMPARE(g.s.board, boards[1]);
+    QCOMPARE(g.s.history.lines, histories[1]);
+    // The board shows the position with the computer's move before it marked again.
+    std::vector<CellRef> cells;
+    for (const auto& [row, col] : g.record.OpponentMoveSquares()) cells.push_back({row, col});
+    QVERIFY(!cells.empty());
+    QCOMPARE(f.form->boardImage(), DrawBoardScene(f.form->pictures(), g.s.board, g.s.FirstSide, {cells, std::nullopt}));
+    QCOMPARE(f.form->findChild<QListWidget*>(QStringLiteral("ListHistory"))->count(),
+             static_cast<int>(histories[1].size()));
+    // Play on from there: another step, and the computer answers.
+    const Step other = EnumerateSteps(g.s.board, g.s.movable).front();
+    f.Drag(other);
+    QVERIFY(f.WaitForPlayer());
+    QCOMPARE(g.s.history.lines.size(), histories[1].size() + 1);
+    QVERIFY(HistoryReplaysTo(g.s.history, g.s.FirstSide, g.s.board));
+    // Back to the start, and no further.
+    takeBack->trigger();
+    takeBack->trigger();
+    QCOMPARE(g.s.board, boards[0]);
+    QVERIFY(!takeBack->isEnabled());
+    f.form->TakeBackClick();
+    QCOMPARE(g.s.board, boards[0]);
+}
+
+void WindowTest::hintMarksTheSearchsChoice() {
+    Fixture f(16, 2, 9);
+    f.form->MGamePC1Click();
+    Game& g = f.game();
+    for (int move = 0; move < 3; ++move) {
+        f.Drag(EnumerateSteps(g.s.board, g.s.movable).back());
+        QVERIFY(f.WaitForPlayer());
+    }
+    QCOMPARE(g.ComputerSearchPlies(), 9);
+    const Board before = g.s.board;
+    QAction* hint = Action(*f.form, "MHint");
+    QVERIFY(hint->isVisible() && hint->isEnabled());
+    hint->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(f.form->hintShown().has_value(), 20000);
+    const Step proposed = *f.form->hintShown();
+    QCOMPARE(g.s.board, before);  // a hint plays nothing
+    const auto legal = EnumerateSteps(g.s.board, g.s.movable);
+    QVERIFY(std::find(legal.begin(), legal.end(), proposed) != legal.end());
+    // The search at the same level, asked directly, ranks it among its best.
+    const SearchView view = LocalPlayerAsSearchSide(g.s.board, g.s.movable);
+    Searcher searcher;
+    SearchRequest request;
+    request.searchPlies = 9;
+    const SearchOutcome outcome = searcher.ChooseComputerMove(view.board, view.movable, request);
+    bool among = false;
+    for (const ScoredStep& tied : outcome.tied) among |= FromSearchView(tied.step) == proposed;
+    QVERIFY(among);
+    // Marked on the board, and gone when a piece is taken up.
+    QVERIFY(f.form->boardImage() != Unmarked(*f.form));
+    QTest::mousePress(f.form->canvas(), Qt::LeftButton, {}, f.Point(proposed.fromRow, proposed.fromCol));
+    QVERIFY(!f.form->hintShown());
+    QTest::mouseRelease(f.form->canvas(), Qt::LeftButton, {}, f.Point(proposed.toRow, proposed.toCol));
+    QVERIFY(f.WaitForPlayer());
+}
+
+void WindowTest::noTakeBackOrHintWhereResultsAreKept() {
+    struct Kind {
+        const char* name;
+        bool net;
+        int role;
+        int slot;
+    };
+    const Kind kinds[] = {{"tournament member", false, 0, 3},
+                          {"club account", false, 0, kClubAccountSlot},
+                          {"single network game", true, 1, kSingleGameSlot},
+                          {"network tournament", true, 2, kNewMemberSlot},
+                          {"online tournament", true, 1, kOnlineTournamentSlot}};
+    for (const Kind& kind : kinds) {
+        Fixture f(0);
+        f.form->match().SetKind(kind.net, kind.role);
+        f.form->match().StartGame(kind.slot, "Computer", "You", {"16.12.2026", "20:00"});
+        f.form->RefreshScreen();
+        Game& g = f.game();
+        g.s.SideToMove = 2;
+        g.s.movable = FindMovablePieces(2, g.s.board);
+        f.form->RefreshScreen();
+        QVERIFY2(!Action(*f.form, "MTakeBack")->isVisible(), kind.name);
+        QVERIFY2(!Action(*f.form, "MHint")->isVisible(), kind.name);
+        QVERIFY2(!g.CanHint() && !g.CanTakeBack(), kind.name);
+        f.form->HintClick();
+        f.form->TakeBackClick();
+        QTest::qWait(20);
+        QVERIFY2(!f.form->hintShown() && !f.form->hintSearchRunning(), kind.name);
+    }
+}
+
+void WindowTest::opponentMoveMarkedAndSliding() {
+    Fixture f(4);
+    f.form->MGamePC1Click();
+    Game& g = f.game();
+    f.Drag(EnumerateSteps(g.s.board, g.s.movable).back());
+    // The computer's piece slides; the move is handed on only once it has arrived.
+    QTRY_VERIFY_WITH_TIMEOUT(f.form->slideRunning(), 15000);
+    QVERIFY(f.form->match().stepBeingShown());
+    QCOMPARE(g.s.history.moveNumber, 1);
+    QVERIFY(!f.form->match().IsPickable(8, 3));
+    QVERIFY(f.WaitForPlayer());
+    QVERIFY(!f.form->slideRunning());
+    QCOMPARE(g.s.history.moveNumber, 2);
+    // Its start and end squares are marked under the pieces.
+    const auto squares = g.record.OpponentMoveSquares();
+    QCOMPARE(squares.size(), std::size_t(2));
+    QVERIFY(f.form->boardImage() != Unmarked(*f.form));
+    std::vector<CellRef> cells;
+    for (const auto& [row, col] : squares) cells.push_back({row, col});
+    QCOMPARE(f.form->boardImage(), DrawBoardScene(f.form->pictures(), g.s.board, g.s.FirstSide, {cells, std::nullopt}));
+    // Taking up a piece takes the marks away.
+    const Step next = EnumerateSteps(g.s.board, g.s.movable).front();
+    QTest::mousePress(f.form->canvas(), Qt::LeftButton, {}, f.Point(next.fromRow, next.fromCol));
+    QCOMPARE(f.form->boardImage(), Unmarked(*f.form));
+    QTest::mouseRelease(f.form->canvas(), Qt::LeftButton, {}, f.Point(next.fromRow, next.fromCol));
+}
+
+void WindowTest::opponentMoveOptionOff() {
+    Fixture f(10);
+    f.form->ApplyOption(OptionKind::OpponentMove, 0);
+    f.form->MGamePC1Click();
+    Game& g = f.game();
+    bool slid = false;
+    f.Drag(EnumerateSteps(g.s.board, g.s.movable).back());
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < 15000 && !(g.s.SideToMove == 2 && !f.form->match().stepBeingShown() &&
+                                    !f.form->searchRunning() && g.record.NextMover() == 2)) {
+        slid |= f.form->slideRunning();
+        QTest::qWait(1);
+    }
+    QVERIFY(!slid);
+    QCOMPARE(f.form->boardImage(), Unmarked(*f.form));
+}
+
+void WindowTest::pdnSavedAndOpenedAgain() {
+    QTemporaryDir dir;
+    Fixture f(0, 1);
+    f.form->MGamePC1Click();
+    Game& g = f.game();
+    QVERIFY(f.WaitForPlayer());
+    for (int move = 0; move < 4; ++move) {
+        f.Drag(EnumerateSteps(g.s.board, g.s.movable).back());
+        QVERIFY(f.WaitForPlayer());
+    }
+    const Board played = g.s.board;
+    const auto history = g.s.history.lines;
+    f.chosenFile = dir.filePath(QStringLiteral("game.pdn"));
+    Action(*f.form, "MSavePdn")->trigger();
+    QCOMPARE(f.dialogs.last().section(QLatin1Char('|'), 0, 2), QStringLiteral("save|PDN Files (*.pdn)|Game1.pdn"));
+    const QString text = FileText(f.chosenFile);
+    QVERIFY(text.contains(QStringLiteral("[White \"Computer\"]")));
+    QVERIFY(text.contains(QStringLiteral("[GameType \"25\"]")));
+
+    // A new game, then the saved one opened: the same position, history and side, and it goes on.
+    f.form->LeaveToMenu();
+    f.form->MGamePC1Click();
+    QVERIFY(f.WaitForPlayer());
+    Action(*f.form, "MOpenPdn")->trigger();
+    QVERIFY(f.messages.isEmpty());
+    QCOMPARE(g.s.board, played);
+    QCOMPARE(g.s.FirstSide, 1);
+    QCOMPARE(g.s.history.lines.size(), history.size());
+    for (std::size_t i = 4; i < history.size(); ++i) QCOMPARE(g.s.history.lines[i], history[i]);
+    QVERIFY(Action(*f.form, "MTakeBack")->isEnabled());
+    f.Drag(EnumerateSteps(g.s.board, g.s.movable).back());
+    QVERIFY(f.WaitForPlayer());
+    QCOMPARE(g.s.history.lines.size(), history.size() + 1);
+
+    // Two games in one file: the chosen one is opened.
+    QVERIFY(WriteText(dir.filePath(QStringLiteral("two.pdn")),
+                      "[White \"A\"]\n1. c3-d4 f6-g5 *\n\n[White \"B\"]\n1. c3-b4 b6-a5 2. b4-c5 *\n"));
+    f.chosenFile = dir.filePath(QStringLiteral("two.pdn"));
+    QStringList offered;
+    f.form->setGameChooser([&offered](const QStringList& games) {
+        offered = games;
+        return 1;
+    });
+    f.form->OpenPdnClick();
+    QCOMPARE(offered, QStringList({QStringLiteral("1. A - ? *"), QStringLiteral("2. B - ? *")}));
+    QCOMPARE(g.s.FirstSide, 1);  // black is to move after three moves: the local player plays black
+    QCOMPARE(g.s.history.lines.back(), std::string("02. B4:C5"));
+
+    // An illegal move is refused by name and the game stays as it was.
+    const Board kept = g.s.board;
+    QVERIFY(WriteText(dir.filePath(QStringLiteral("bad.pdn")), "1. c3-d4 d6-d5 *\n"));
+    f.chosenFile = dir.filePath(QStringLiteral("bad.pdn"));
+    f.form->OpenPdnClick();
+    QCOMPARE(g.s.board, kept);
+    QCOMPARE(f.messages.size(), 1);
+    QVERIFY2(f.messages.last().contains(QStringLiteral("d6-d5")), qPrintable(f.messages.last()));
+}
+
+// The opponent's move marked, and a step in the middle of its slide, on a flat and a perspective board in
+// both themes: set KORVEL_SHOTS_DIR to a folder.
+void WindowTest::moveScreenshots() {
+    const QString dir = qEnvironmentVariable("KORVEL_SHOTS_DIR");
+    if (dir.isEmpty()) QSKIP("KORVEL_SHOTS_DIR not set");
+    for (int style : {4, 16})
+        for (int theme : {0, 1}) {
+            Fixture f(style, 2, 7);
+            f.form->setTheme(theme);
+            f.form->MGamePC1Click();
+            f.Drag({8, 5, 7, 6});
+            QTRY_VERIFY_WITH_TIMEOUT(f.form->slideRunning(), 15000);
+            QTest::qWait(StepSlide::kSlideMs / 2);
+            const QString name = QStringLiteral("%1/move-style%2-theme%3").arg(dir).arg(style).arg(theme);
+            f.form->grab().save(name + QStringLiteral("-slide.png"));
+            QVERIFY(f.WaitForPlayer());
+            QTest::qWait(300);
+            f.form->grab().save(name + QStringLiteral("-marked.png"));
+        }
 }
 
 QTEST_MAIN(WindowTest)
