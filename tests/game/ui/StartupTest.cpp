@@ -546,7 +546,7 @@ void StartupTest::settingsThatCannotBeWrittenAreToldOnce() {
     p.options(false, [](TFormOpt& w) { w.languageList()->setCurrentIndex(3); });
     // A folder in the configuration's place cannot be replaced by the written file, whoever runs the test.
     const QString config = folder.path + QStringLiteral("/Korvel.cfg");
-    QVERIFY(QFile::remove(config));
+    QFile::remove(config);  // written at start-up only after the launch notice, which may still be on its way
     QVERIFY(QDir().mkpath(config + QStringLiteral("/keep")));
     p.messages.clear();
     QVERIFY(p.form->close());
