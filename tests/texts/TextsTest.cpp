@@ -86,6 +86,7 @@ const std::vector<std::string_view> kEnglishColumn = {
     "This service is temporarily unavailable!",
     "Save as PDN", "Open PDN", "PDN Files", "Choose a game:", "The PDN file could not be read: ",
     "The PDN file could not be written: ", "Take back", "Hint", "Opponent`s move:",
+    "Can`t write ", "The changed settings were not saved.",
 };
 // clang-format on
 

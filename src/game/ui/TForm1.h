@@ -117,6 +117,10 @@ public:
     // The square under a point of the client area, (0, 0) when none.
     QPoint SquareAt(const QPoint& p) const;
     QImage boardImage() const { return m_boardImage; }
+    QImage piecesStrip() const { return m_strip; }
+    // The distance between pieces in a row of the strip: a twelfth of its width, so that twelve fill it;
+    // closer when a position read from a file gives a side more, so that the last stays inside.
+    static int PiecesStripPitch(int stripWidth, int pieceWidth, int most);
     bool searchRunning() const;
     int canvasPaintCount() const { return m_canvasPaints; }
 
@@ -278,6 +282,7 @@ private:
     void UseComputerOpponent();
     void OnNews(const OpponentNews& news);
     void ConnectionEnded(bool brokenProtocol);
+    void DrainAfterConnectionEnd();
     void OfferDraw();
     void RecolourChat();
     void ClearChat();
@@ -343,6 +348,8 @@ private:
     QListWidget* Memo2 = nullptr;  // the chat list of a network game
     QLineEdit* Edit1 = nullptr;    // the chat line
     TFormPw* m_connection = nullptr;
+    bool m_peerGone = false;  // the connection ended; the steps it brought are still being played
+    bool m_peerBrokeProtocol = false;
     FramePlayer* Mood[2] = {};
     int m_moodTarget[2] = {0, 0};  // the frame each figure runs to
     FramePlayer* RxGIFAnHand = nullptr;

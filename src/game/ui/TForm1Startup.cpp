@@ -56,8 +56,9 @@ std::filesystem::path PathIn(const QString& folder, std::string_view name) {
     return std::filesystem::path(folder.toStdString()) / std::string(name);
 }
 
-// The configuration of this run, from the window's settings, written over the file.
-void WriteSettings(StartupParts& st, const WindowSettings& s, const QString& folder) {
+// The configuration of this run, from the window's settings, written over the file; false when it could not
+// be written.
+bool WriteSettings(StartupParts& st, const WindowSettings& s, const QString& folder) {
     Configuration& c = st.config;
     c.FirstMoveSetting = s.FirstMoveSetting;
     c.LevelSetting = s.LevelSetting;
@@ -68,8 +69,8 @@ void WriteSettings(StartupParts& st, const WindowSettings& s, const QString& fol
     c.BoardStyle = s.BoardStyle;
     c.PieceSet = s.PieceSet;
     c.Language = s.Language;
-    // A configuration that cannot be written is skipped: the settings of this run are lost, nothing else.
-    (void)WriteConfiguration(PathIn(folder, kConfigurationFileName), c);
+    // A configuration that cannot be written loses the settings of this run, nothing else.
+    return WriteConfiguration(PathIn(folder, kConfigurationFileName), c).ok();
 }
 
 }  // namespace
@@ -283,7 +284,11 @@ void TForm1::CloseDown() {
     st.title->stop();
     if (st.menu->isVisible()) st.menu->ShowScreen(false);
     RainSound(false);
-    if (st.enabled && st.firstPaintDone) WriteSettings(st, m_settings, m_programFolder);
+    // The player hears of lost settings once, when they are lost: on closing (a folder he may not write to).
+    if (st.enabled && st.firstPaintDone && !WriteSettings(st, m_settings, m_programFolder))
+        ShowAttention(
+            Tx("Can`t write ") + QString::fromUtf8(kConfigurationFileName.data(), kConfigurationFileName.size()),
+            Tx("The changed settings were not saved."));
 }
 
 // ---------------------------------------------------------------------------------------------------
