@@ -40,6 +40,7 @@ struct StartupParts;
 
 class ArmedButton;
 class ClubSession;
+class TFAcc1;
 class SearchThread;
 class FinishGameServices;
 class FramePlayer;
@@ -208,6 +209,10 @@ public:
     // launch notice, login from the user file) run after the first paint without holding anything up.
     ClubSession& club();
     bool clubStartupDone() const;
+    // The account window, from the account icon (no rated choice) or the club members window.
+    void OpenAccountWindow(bool ratedChoiceAllowed);
+    // Runs the account window instead of showing it modally (tests).
+    void setAccountRunner(std::function<void(TFAcc1&)> runner) { m_accountRunner = std::move(runner); }
     void OnMenuCommand(MenuCommand command);
 
 protected:
@@ -299,6 +304,7 @@ private:
     std::function<void(const QStringList&)> m_attention;
     QString m_programFolder;
     ClubSession* m_club = nullptr;
+    std::function<void(TFAcc1&)> m_accountRunner;
     std::unique_ptr<LocalTournament> m_tournament;
     std::unique_ptr<FinishGameServices> m_noServices;
     FinishGameServices* m_services = nullptr;
