@@ -103,40 +103,11 @@ Result<std::vector<RawPair>> SplitPairs(std::string_view body) {
     return R::Ok(std::move(pairs));
 }
 
-bool IsWellFormedUtf8(std::string_view text) {
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        int extra = 0;
-        if (lead < 0x80) {
-            extra = 0;
-        } else if (lead >= 0xC2 && lead <= 0xDF) {
-            extra = 1;
-        } else if (lead >= 0xE0 && lead <= 0xEF) {
-            extra = 2;
-        } else if (lead >= 0xF0 && lead <= 0xF4) {
-            extra = 3;
-        } else {
-            return false;
-        }
-        if (i + static_cast<std::size_t>(extra) >= text.size() && extra > 0) return false;
-        for (std::size_t k = 1; k <= static_cast<std::size_t>(extra); ++k) {
-            if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return false;
-        }
-        if (lead == 0xE0 && static_cast<unsigned char>(text[i + 1]) < 0xA0) return false;   // overlong
-        if (lead == 0xED && static_cast<unsigned char>(text[i + 1]) >= 0xA0) return false;  // surrogate
-        if (lead == 0xF0 && static_cast<unsigned char>(text[i + 1]) < 0x90) return false;   // overlong
-        if (lead == 0xF4 && static_cast<unsigned char>(text[i + 1]) >= 0x90) return false;  // beyond U+10FFFF
-        i += static_cast<std::size_t>(extra) + 1;
-    }
-    return true;
-}
-
 Result<std::string> DecodeText(std::string_view text, WireStyle style, std::string_view what) {
     auto bytes = Unescape(text, style);
     if (!bytes) return Result<std::string>::Fail(bytes.error() + " in " + std::string(what));
     if (style == WireStyle::Raw) return Result<std::string>::Ok(Cp1251ToUtf8(*bytes));
-    if (!IsWellFormedUtf8(*bytes)) return Result<std::string>::Fail("malformed UTF-8 in " + std::string(what));
+    if (!Utf8CodePoints(*bytes)) return Result<std::string>::Fail("malformed UTF-8 in " + std::string(what));
     return bytes;
 }
 

@@ -1,44 +1,11 @@
 #include "club/TextChecks.h"
 
-#include <optional>
-#include <vector>
+#include <algorithm>
+
+#include "storage/Cp1251.h"
 
 namespace korvel {
 namespace {
-
-// The code points of a UTF-8 text; nothing for malformed text.
-std::optional<std::vector<char32_t>> CodePoints(std::string_view text) {
-    std::vector<char32_t> out;
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        int extra = 0;
-        char32_t cp = 0;
-        if (lead < 0x80) {
-            cp = lead;
-        } else if (lead >= 0xC2 && lead <= 0xDF) {
-            extra = 1;
-            cp = lead & 0x1F;
-        } else if (lead >= 0xE0 && lead <= 0xEF) {
-            extra = 2;
-            cp = lead & 0x0F;
-        } else if (lead >= 0xF0 && lead <= 0xF4) {
-            extra = 3;
-            cp = lead & 0x07;
-        } else {
-            return std::nullopt;
-        }
-        for (int k = 1; k <= extra; ++k) {
-            if (i + static_cast<std::size_t>(k) >= text.size()) return std::nullopt;
-            const auto next = static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)]);
-            if ((next & 0xC0) != 0x80) return std::nullopt;
-            cp = (cp << 6) | (next & 0x3F);
-        }
-        out.push_back(cp);
-        i += static_cast<std::size_t>(extra) + 1;
-    }
-    return out;
-}
 
 bool IsCyrillic(char32_t c) { return (c >= 0x0410 && c <= 0x044F) || c == 0x0401 || c == 0x0451; }
 
@@ -48,7 +15,7 @@ bool IsLatinAllowed(char32_t c) {
 }
 
 // Step 3: 3, or 2 with a Cyrillic letter, or 1 with a character outside the allowed ones.
-int CharacterClass(const std::vector<char32_t>& chars) {
+int CharacterClass(const std::u32string& chars) {
     int result = 3;
     for (char32_t c : chars) {
         if (IsCyrillic(c)) {
@@ -61,7 +28,7 @@ int CharacterClass(const std::vector<char32_t>& chars) {
 }
 
 // Step 5: the first "@" at the second character or later and before the last.
-bool EMailShapeOk(const std::vector<char32_t>& chars) {
+bool EMailShapeOk(const std::u32string& chars) {
     for (std::size_t i = 0; i < chars.size(); ++i) {
         if (chars[i] == '@') return i >= 1 && i + 1 < chars.size();
     }
@@ -76,7 +43,7 @@ struct Limits {
 };
 
 int Validate(std::string_view text, bool character, Limits limits) {
-    const auto chars = CodePoints(text);
+    const auto chars = Utf8CodePoints(text);
     if (!chars || chars->empty()) return 1;
     if (!character) {
         if (chars->size() == 1 || chars->size() < limits.minLength || chars->size() > limits.maxLength) return 1;

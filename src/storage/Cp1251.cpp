@@ -110,6 +110,17 @@ std::string Utf8ToCp1251(std::string_view utf8) {
     return out;
 }
 
+std::optional<std::u32string> Utf8CodePoints(std::string_view utf8) {
+    std::u32string out;
+    std::size_t pos = 0;
+    while (pos < utf8.size()) {
+        const auto cp = NextCodePoint(utf8, pos);
+        if (!cp) return std::nullopt;
+        out += *cp;
+    }
+    return out;
+}
+
 bool IsCp1251Encodable(std::string_view utf8) {
     std::size_t pos = 0;
     while (pos < utf8.size()) {

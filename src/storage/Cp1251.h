@@ -21,6 +21,10 @@ std::string Cp1251ToUtf8(std::string_view bytes);
 // Characters the code page lacks and malformed UTF-8 become '?'.
 std::string Utf8ToCp1251(std::string_view utf8);
 
+// The code points of a UTF-8 text; nothing when it is not well-formed (overlong forms and surrogates
+// included).
+std::optional<std::u32string> Utf8CodePoints(std::string_view utf8);
+
 // Whether every character of the text has a Windows-1251 byte (and the text is well-formed UTF-8).
 bool IsCp1251Encodable(std::string_view utf8);
 

@@ -23,6 +23,13 @@ TEST(Cp1251, EveryByteHasItsOwnCodePoint) {
     }
 }
 
+TEST(Cp1251, CodePointsOfWellFormedUtf8Only) {
+    EXPECT_EQ(Utf8CodePoints("Ёa€"), std::u32string(U"Ёa€"));
+    EXPECT_EQ(Utf8CodePoints(""), std::u32string());
+    for (const char* bad : {"\xC0\xAF", "\xED\xA0\x80", "\xD0", "\xFF", "a\x80"})
+        EXPECT_FALSE(Utf8CodePoints(bad)) << bad;
+}
+
 TEST(Cp1251, KnownLetters) {
     struct Row {
         unsigned char byte;

@@ -9,9 +9,11 @@
 #include <QScreen>
 #include <QTimer>
 
+#include "club/ClubSession.h"
 #include "game/LocalTournament.h"
 #include "game/ui/ArmedButton.h"
 #include "game/ui/StartupParts.h"
+#include "game/ui/TFAcc1.h"
 #include "game/ui/TForm1.h"
 #include "game/ui/TFormOpt.h"
 #include "game/ui/UiText.h"
@@ -54,8 +56,9 @@ std::filesystem::path PathIn(const QString& folder, std::string_view name) {
     return std::filesystem::path(folder.toStdString()) / std::string(name);
 }
 
-// The configuration of this run, from the window's settings, written over the file.
-void WriteSettings(StartupParts& st, const WindowSettings& s, const QString& folder) {
+// The configuration of this run, from the window's settings, written over the file; false when it could not
+// be written.
+bool WriteSettings(StartupParts& st, const WindowSettings& s, const QString& folder) {
     Configuration& c = st.config;
     c.FirstMoveSetting = s.FirstMoveSetting;
     c.LevelSetting = s.LevelSetting;
@@ -66,8 +69,8 @@ void WriteSettings(StartupParts& st, const WindowSettings& s, const QString& fol
     c.BoardStyle = s.BoardStyle;
     c.PieceSet = s.PieceSet;
     c.Language = s.Language;
-    // A configuration that cannot be written is skipped: the settings of this run are lost, nothing else.
-    (void)WriteConfiguration(PathIn(folder, kConfigurationFileName), c);
+    // A configuration that cannot be written loses the settings of this run, nothing else.
+    return WriteConfiguration(PathIn(folder, kConfigurationFileName), c).ok();
 }
 
 }  // namespace
@@ -138,7 +141,12 @@ void TForm1::RunStartup() {
     // 1. Settings, texts, menus off, the menu background of the theme.
     const SettingsRead installation = ReadInstallationSettings(PathIn(m_programFolder, kSettingsFileName));
     st.installation = installation.settings;
-    st.config = ReadConfiguration(PathIn(m_programFolder, kConfigurationFileName), st.installation);
+    const auto configurationPath = PathIn(m_programFolder, kConfigurationFileName);
+    std::error_code noFile;
+    const bool configurationFound = std::filesystem::exists(configurationPath, noFile);
+    st.config = ReadConfiguration(configurationPath, st.installation);
+    // A start without a configuration file is a fresh installation: its start has not been announced.
+    if (!configurationFound) st.config.LaunchNoticeSent = false;
     const Configuration& c = st.config;
     m_settings.FirstMoveSetting = c.FirstMoveSetting;
     m_settings.LevelSetting = c.LevelSetting;
@@ -179,16 +187,59 @@ void TForm1::RunStartup() {
     // 5. The members and network history files: a failed check ends the program.
     if (!CheckDataFiles()) return;
 
-    // 6. The launch notice, unless the files carry the label that switches it off.
-    if (SendsLaunchNotice(st.installationLabel, st.installation)) {
-        SendLaunchNotice();
-        WriteSettings(st, m_settings, m_programFolder);
-    }
-
-    // 7. Not logged in to the club; the stored account logs in by itself.
+    // 6 and 7. Not logged in to the club; the endpoint directory, the launch notice and the login from
+    // the stored account follow one another in the background.
     st.ClubState = kClubLoggedOut;
-    AutoLogin();
+    StartClub();
     st.startupDone = true;
+}
+
+ClubSession& TForm1::club() {
+    if (!m_club) {
+        m_club = new ClubSession(m_startup->installation, this);
+        m_club->UseConfiguration(m_startup->config);
+        connect(m_club, &ClubSession::clubStateChanged, this, [this](int clubState) {
+            m_startup->ClubState = clubState;
+            m_startup->menu->ShowClubLamp(clubState);
+        });
+    }
+    return *m_club;
+}
+
+bool TForm1::clubStartupDone() const { return m_startup->clubStartupDone; }
+
+void TForm1::OpenAccountWindow(bool ratedChoiceAllowed) {
+    TFAcc1 window(club(), m_programFolder.toStdString(), ratedChoiceAllowed, static_cast<Language>(m_settings.Language),
+                  this);
+    connect(&window, &TFAcc1::attention, this, [this](const QString& line) { ShowAttention(line); });
+    window.ReadOnOpening();
+    if (m_accountRunner) {
+        m_accountRunner(window);
+    } else {
+        window.exec();
+    }
+    m_startup->menu->ShowClubLamp(club().ClubState());
+}
+
+void TForm1::StartClub() {
+    club().FetchEndpointDirectory(m_startup->config, [this] {
+        const auto login = [this] {
+            m_club->AutoLogin(m_programFolder.toStdString(), [this](const QString& problem) {
+                if (!problem.isEmpty())
+                    ShowAttention(LangText(kTxtUserFileUnreadable, static_cast<Language>(m_settings.Language)),
+                                  problem);
+                m_startup->clubStartupDone = true;
+            });
+        };
+        StartupParts& st = *m_startup;
+        // The launch notice, unless the files carry the label that switches it off.
+        if (!SendsLaunchNotice(st.installationLabel, st.installation)) return login();
+        m_club->SendLaunchNotice(st.config.LaunchNoticeSent, [this, login](bool uniqueCounted) {
+            if (uniqueCounted) m_startup->config.LaunchNoticeSent = true;
+            WriteSettings(*m_startup, m_settings, m_programFolder);
+            login();
+        });
+    });
 }
 
 bool TForm1::CheckDataFiles() {
@@ -214,12 +265,6 @@ bool TForm1::CheckDataFiles() {
     return true;
 }
 
-// The launch notice to the statistics server belongs to the club client; nothing is sent yet.
-void TForm1::SendLaunchNotice() {}
-
-// Logging in from the stored club account belongs to the club client; nobody logs in yet.
-void TForm1::AutoLogin() {}
-
 // The game server and client sockets belong to the network game; there are none yet.
 
 void TForm1::EndProgram() {
@@ -239,7 +284,11 @@ void TForm1::CloseDown() {
     st.title->stop();
     if (st.menu->isVisible()) st.menu->ShowScreen(false);
     RainSound(false);
-    if (st.enabled && st.firstPaintDone) WriteSettings(st, m_settings, m_programFolder);
+    // The player hears of lost settings once, when they are lost: on closing (a folder he may not write to).
+    if (st.enabled && st.firstPaintDone && !WriteSettings(st, m_settings, m_programFolder))
+        ShowAttention(
+            Tx("Can`t write ") + QString::fromUtf8(kConfigurationFileName.data(), kConfigurationFileName.size()),
+            Tx("The changed settings were not saved."));
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -261,6 +310,7 @@ void TForm1::ShowMenuScreenParts(bool on) {
     if (on) {
         st.menu->setTheme(m_settings.Theme);
         st.menu->ShowScreen(true);
+        st.menu->ShowClubLamp(st.ClubState);
         st.menu->raise();
         RainSound(true);
     } else {
@@ -296,9 +346,9 @@ void TForm1::OnMenuCommand(MenuCommand command) {
             ShowAttention(LangText(kTxtGameTitle, lang) + QLatin1Char(' ') + LangText(kTxtInApkUnavailable, lang));
             break;
         case MenuCommand::Store: ShowAttention(LangText(kTxtGooglePlayUnavailable, lang)); break;
+        case MenuCommand::Account: OpenAccountWindow(false); break;
         case MenuCommand::Statistics:
-        case MenuCommand::Help:
-        case MenuCommand::Account: ShowAttention(LangText(kTxtServiceUnavailable, lang)); break;
+        case MenuCommand::Help: ShowAttention(LangText(kTxtServiceUnavailable, lang)); break;
     }
 }
 
