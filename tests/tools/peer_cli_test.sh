@@ -12,15 +12,22 @@ fail() {
 }
 
 for slot in 7 9; do
-    "$peer" --host 0 --name Host1 --slot "$slot" >"$dir/host.out" 2>&1 &
+    # From move 150 on the host offers a draw at each turn and the guest accepts: two computers shuffling their
+    # kings could otherwise play on for thousands of moves.
+    timeout 330 "$peer" --host 0 --name Host1 --slot "$slot" --offer-draw 150 >"$dir/host.out" 2>&1 &
     host=$!
-    for _ in $(seq 50); do
+    for _ in $(seq 300); do
         grep -q '^listening ' "$dir/host.out" && break
         sleep 0.1
     done
     port=$(sed -n 's/^listening \([0-9]*\)$/\1/p' "$dir/host.out")
-    [ -n "$port" ] || fail "slot $slot: the host printed no port"
-    timeout 120 "$peer" --join "127.0.0.1:$port" --name Guest2 --slot "$slot" >"$dir/guest.out" 2>&1
+    if [ -z "$port" ]; then
+        fail "slot $slot: the host printed no port"
+        kill "$host" 2>/dev/null
+        wait "$host"
+        continue
+    fi
+    timeout 300 "$peer" --join "127.0.0.1:$port" --name Guest2 --slot "$slot" --draw accept >"$dir/guest.out" 2>&1
     guest_status=$?
     wait "$host"
     host_status=$?
@@ -60,6 +67,7 @@ check_status "bad slot" 2 "$peer" --host 0 --slot 5
 check_status "rating outside slot 9" 2 "$peer" --host 0 --rating 1000
 check_status "bad address" 2 "$peer" --join nowhere:1
 check_status "bad draw answer" 2 "$peer" --host 0 --draw maybe
+check_status "draw offered too early" 2 "$peer" --host 0 --offer-draw 10
 # Port 1 is a system port nobody serves here.
 check_status "nobody listening" 1 "$peer" --join "127.0.0.1:1"
 

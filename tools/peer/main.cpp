@@ -3,7 +3,11 @@
 // play its side through the same turn flow as the game.
 //
 //   korvel-peer (--host PORT | --join ADDRESS:PORT) [--name NAME] [--level 7|9|10|11]
-//               [--slot 6|7|9 [--rating R]] [--draw accept|refuse]
+//               [--slot 6|7|9 [--rating R]] [--draw accept|refuse] [--offer-draw MOVE]
+//
+// With --offer-draw it offers a draw at the start of each of its turns from that move number on and waits for
+// the answer before it moves, as a player would in a position that goes nowhere (two computers may otherwise
+// shuffle their kings for thousands of moves).
 //
 // It prints "listening PORT" when hosting (port 0 picks a free one), every message sent ("> ...") and
 // received ("< ..."), and at the end "result won", "lost", "drawn" or "interrupted". Exit status: 0 when
@@ -49,6 +53,7 @@ struct Options {
     int slot = kSingleGameSlot;
     std::optional<double> rating;
     bool acceptDraw = false;
+    int offerDrawFrom = 0;  // 0: never offers
 };
 
 int Number(const std::string& text, int low, int high, const char* what) {
@@ -94,6 +99,9 @@ Options ParseArguments(const QStringList& arguments) {
         } else if (arg == "--draw") {
             if (value != "accept" && value != "refuse") BadArguments("--draw takes accept or refuse");
             o.acceptDraw = value == "accept";
+        } else if (arg == "--offer-draw") {
+            // Draws may be offered from move 50 on, as in the game.
+            o.offerDrawFrom = Number(value, 50, 100000, "the move to offer a draw from");
         } else {
             BadArguments("unknown option " + arg);
         }
@@ -180,6 +188,13 @@ private:
     // The computer plays the local side: each jump of a capture is found, applied and sent on its own.
     void OwnMove() {
         GameState& s = m_game.s;
+        if (m_drawOffered) return;  // the answer comes first
+        if (m_options.offerDrawFrom > 0 && m_game.InputAllowed() && s.history.moveNumber >= m_options.offerDrawFrom &&
+            s.history.moveNumber != m_drawRefusedAt) {
+            m_drawOffered = true;
+            m_link.SendControl(Control::DrawOffer);
+            return;
+        }
         while (m_game.InputAllowed()) {
             const Board view = Mirrored(s.board);
             Movable viewMovable;
@@ -219,8 +234,8 @@ private:
 
     void ControlMessage(Control control) {
         GameState& s = m_game.s;
-        // This peer never offers a draw, so no answer to one acts.
-        if (!ControlMayAct(control, {s.InGame, s.GameResult, false, s.GameSlot == kOnlineTournamentSlot})) return;
+        if (!ControlMayAct(control, {s.InGame, s.GameResult, m_drawOffered, s.GameSlot == kOnlineTournamentSlot}))
+            return;
         switch (control) {
             case Control::Surrender:
             case Control::TimeUp: s.GameResult = ResultWon; return Finished();
@@ -232,8 +247,12 @@ private:
                 }
                 m_link.SendControl(Control::DrawRefused);
                 return;
-            case Control::DrawAccepted:
-            case Control::DrawRefused: return;
+            case Control::DrawAccepted: s.GameResult = ResultDraw; return Finished();
+            case Control::DrawRefused:
+                m_drawOffered = false;
+                m_drawRefusedAt = s.history.moveNumber;
+                QTimer::singleShot(0, this, &Peer::OwnMove);
+                return;
         }
     }
 
@@ -263,6 +282,8 @@ private:
     Searcher m_searcher;
     QElapsedTimer m_clock;
     bool m_ended = false;
+    bool m_drawOffered = false;
+    int m_drawRefusedAt = 0;
 };
 
 }  // namespace
