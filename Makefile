@@ -3,13 +3,38 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: run test build deps configure format format-check bench club-bench clean
+.PHONY: run test build deps configure profile-build format format-check bench club-bench clean
 
 deps:
 	bash scripts/install-deps.sh
 
-configure: deps
-	cmake -S . -B $(BUILD) -G Ninja $(CMAKE_FLAGS)
+# The search is built with a profile of its own bench, as chess engines do: korvel-engine built with
+# instrumentation in $(BUILD)/search-training, one bench run, then the search built with the profile. It
+# is trained again when the search's sources change. PGO=0 builds without it.
+PGO ?= 1
+PROFILE_DIR = $(abspath $(BUILD))/search-profile
+SEARCH_SOURCES = $(wildcard src/engine/* src/rules/* tools/engine/*)
+ifeq ($(PGO),1)
+PROFILE_FLAGS = -DKORVEL_SEARCH_PROFILE=use -DKORVEL_SEARCH_PROFILE_DIR=$(PROFILE_DIR)
+PROFILE_STAMP = $(PROFILE_DIR)/trained
+else
+PROFILE_FLAGS = -DKORVEL_SEARCH_PROFILE=
+endif
+
+configure: deps $(PROFILE_STAMP)
+	cmake -S . -B $(BUILD) -G Ninja $(CMAKE_FLAGS) $(PROFILE_FLAGS)
+
+$(PROFILE_DIR)/trained: $(SEARCH_SOURCES) | deps
+	rm -rf $(PROFILE_DIR)
+	cmake -S . -B $(BUILD)/search-training -G Ninja -DKORVEL_CORE_ONLY=ON $(CMAKE_FLAGS) \
+	  -DKORVEL_SEARCH_PROFILE=generate -DKORVEL_SEARCH_PROFILE_DIR=$(PROFILE_DIR)
+	cmake --build $(BUILD)/search-training -j $(JOBS) --target korvel-engine
+	$(BUILD)/search-training/bin/korvel-engine bench >/dev/null
+	touch $@
+
+# The profile-guided build of everything (what `make build` does unless PGO=0).
+profile-build:
+	$(MAKE) build PGO=1
 
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)

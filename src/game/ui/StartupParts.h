@@ -28,8 +28,9 @@ inline constexpr int kClubLoggedOut = 1;
 struct StartupParts {
     bool enabled = false;  // the program's start-up runs on the first paint
     bool firstPaintDone = false;
-    bool startupDone = false;  // every step ran and the program goes on
-    bool ended = false;        // a data file failed its check: the program ends
+    bool startupDone = false;      // every step ran and the program goes on
+    bool ended = false;            // a data file failed its check: the program ends
+    bool clubStartupDone = false;  // the club's start-up requests have all been answered (or failed)
     bool IntroShown = false;
 
     InstallationSettings installation = DefaultInstallationSettings();

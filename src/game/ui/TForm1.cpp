@@ -19,6 +19,7 @@
 #include <QStyle>
 #include <QTime>
 
+#include <algorithm>
 #include <cmath>
 
 #include "game/LocalTournament.h"
@@ -852,12 +853,22 @@ void TForm1::ShowMoveFinished() {
     SyncControls();
 }
 
+int TForm1::PiecesStripPitch(int stripWidth, int pieceWidth, int most) {
+    const int pitch = stripWidth / 12;
+    if (most <= 12) return pitch;
+    return std::min(pitch, (stripWidth - pieceWidth) / (most - 1));
+}
+
 void TForm1::DrawPiecesStrip() {
     // The strip's background is the screen gradient behind it; the canvas paints it first.
     m_strip = QImage(m_stripRect.size(), QImage::Format_ARGB32_Premultiplied);
     m_strip.fill(Qt::transparent);
     QPainter p(&m_strip);
-    const int pitch = m_stripRect.width() / 12;
+    const Board& board = state().board;
+    const int most = std::max(CountCode(board, BottomMan) + CountCode(board, BottomKing),
+                              CountCode(board, TopMan) + CountCode(board, TopKing));
+    const int pitch =
+        PiecesStripPitch(m_stripRect.width(), m_pictures.Piece(BottomMan, state().FirstSide, true).width(), most);
     const auto row = [&](int y, std::uint8_t man, std::uint8_t king) {
         int x = 0;
         for (int i = 0; i < CountCode(state().board, man); ++i, x += pitch) DrawPiece(p, QPoint(x, y), man, true);

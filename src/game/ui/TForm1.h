@@ -39,6 +39,7 @@ struct NetHistory;
 struct StartupParts;
 
 class ArmedButton;
+class ClubSession;
 class SearchThread;
 class FinishGameServices;
 class FramePlayer;
@@ -115,6 +116,10 @@ public:
     // The square under a point of the client area, (0, 0) when none.
     QPoint SquareAt(const QPoint& p) const;
     QImage boardImage() const { return m_boardImage; }
+    QImage piecesStrip() const { return m_strip; }
+    // The distance between pieces in a row of the strip: a twelfth of its width, so that twelve fill it;
+    // closer when a position read from a file gives a side more, so that the last stays inside.
+    static int PiecesStripPitch(int stripWidth, int pieceWidth, int most);
     bool searchRunning() const;
     int canvasPaintCount() const { return m_canvasPaints; }
 
@@ -199,6 +204,10 @@ public:
     void ApplyOption(OptionKind kind, int value);
     void RelabelMain();
     void RainSound(bool on);
+    // The club of this run on the window's network manager; its start-up steps (endpoint directory,
+    // launch notice, login from the user file) run after the first paint without holding anything up.
+    ClubSession& club();
+    bool clubStartupDone() const;
     void OnMenuCommand(MenuCommand command);
 
 protected:
@@ -261,14 +270,14 @@ private:
     void ShowMenuScreenParts(bool on);
     void OnTitleClicked();
     bool CheckDataFiles();
-    void SendLaunchNotice();
-    void AutoLogin();
+    void StartClub();
     void CloseGameSockets();
     void CreateChat();
     void OpenConnection(int slot);
     void UseComputerOpponent();
     void OnNews(const OpponentNews& news);
     void ConnectionEnded(bool brokenProtocol);
+    void DrainAfterConnectionEnd();
     void OfferDraw();
     void RecolourChat();
     void ClearChat();
@@ -289,6 +298,7 @@ private:
     std::function<void(const QString&)> m_showMessage;
     std::function<void(const QStringList&)> m_attention;
     QString m_programFolder;
+    ClubSession* m_club = nullptr;
     std::unique_ptr<LocalTournament> m_tournament;
     std::unique_ptr<FinishGameServices> m_noServices;
     FinishGameServices* m_services = nullptr;
@@ -332,6 +342,8 @@ private:
     QListWidget* Memo2 = nullptr;  // the chat list of a network game
     QLineEdit* Edit1 = nullptr;    // the chat line
     TFormPw* m_connection = nullptr;
+    bool m_peerGone = false;  // the connection ended; the steps it brought are still being played
+    bool m_peerBrokeProtocol = false;
     FramePlayer* Mood[2] = {};
     int m_moodTarget[2] = {0, 0};  // the frame each figure runs to
     FramePlayer* RxGIFAnHand = nullptr;

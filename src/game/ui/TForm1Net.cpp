@@ -4,6 +4,7 @@
 
 #include <QLineEdit>
 #include <QListWidget>
+#include <QTimer>
 
 #include "game/LocalTournament.h"
 #include "game/NetResult.h"
@@ -85,6 +86,12 @@ void TForm1::CreateChat() {
     connect(MGameNet1, &QAction::triggered, this, &TForm1::MGameNet1Click);
     connect(MGameNetT, &QAction::triggered, this, &TForm1::MGameNetTClick);
     connect(m_match, &Match::newsArrived, this, &TForm1::OnNews);
+    // After each step handed over, the next one the ended connection left is played.
+    const auto drainLater = [this] {
+        if (m_peerGone) QTimer::singleShot(0, this, &TForm1::DrainAfterConnectionEnd);
+    };
+    connect(m_match, &Match::moveFinished, this, drainLater);
+    connect(m_match, &Match::opponentJumpGoesOn, this, drainLater);
 }
 
 RemoteOpponent* TForm1::remoteOpponent() const { return dynamic_cast<RemoteOpponent*>(&m_match->opponent()); }
@@ -136,6 +143,7 @@ void TForm1::OpenConnection(int slot) {
 }
 
 void TForm1::UseComputerOpponent() {
+    m_peerGone = false;
     if (remoteOpponent()) m_match->setOpponent(std::make_unique<ComputerOpponent>());
 }
 
@@ -221,12 +229,24 @@ void TForm1::OnNews(const OpponentNews& news) {
 }
 
 void TForm1::ConnectionEnded(bool brokenProtocol) {
+    m_peerGone = true;
+    m_peerBrokeProtocol = brokenProtocol;
+    DrainAfterConnectionEnd();
+}
+
+void TForm1::DrainAfterConnectionEnd() {
+    if (!m_peerGone) return;
+    // The steps that came before the end are the game: they are played first, one after another as each
+    // has been shown, and a result the rules give stands.
+    if (m_match->stepBeingShown()) return;  // called again once the step is handed over
     RemoteOpponent* remote = remoteOpponent();
-    // The steps that came before the end are the game: they are played first, and a result the rules
-    // give stands.
-    while (!brokenProtocol && remote && remote->StepWaiting() && state().InGame &&
-           state().GameResult == ResultRunning && state().SideToMove == 1 && !m_match->stepBeingShown())
+    if (!m_peerBrokeProtocol && remote && remote->StepWaiting() && state().InGame &&
+        state().GameResult == ResultRunning && state().SideToMove == 1) {
         m_match->Timer1Timer();
+        if (!m_match->stepBeingShown()) QTimer::singleShot(0, this, &TForm1::DrainAfterConnectionEnd);
+        return;
+    }
+    m_peerGone = false;
     if (!state().InGame || state().GameResult != ResultRunning) return;
     if (remote) remote->flags().GameCutShort = true;
     m_match->game().s.GameResult = ResultWon;

@@ -9,6 +9,7 @@
 #include <QScreen>
 #include <QTimer>
 
+#include "club/ClubSession.h"
 #include "game/LocalTournament.h"
 #include "game/ui/ArmedButton.h"
 #include "game/ui/StartupParts.h"
@@ -138,7 +139,12 @@ void TForm1::RunStartup() {
     // 1. Settings, texts, menus off, the menu background of the theme.
     const SettingsRead installation = ReadInstallationSettings(PathIn(m_programFolder, kSettingsFileName));
     st.installation = installation.settings;
-    st.config = ReadConfiguration(PathIn(m_programFolder, kConfigurationFileName), st.installation);
+    const auto configurationPath = PathIn(m_programFolder, kConfigurationFileName);
+    std::error_code noFile;
+    const bool configurationFound = std::filesystem::exists(configurationPath, noFile);
+    st.config = ReadConfiguration(configurationPath, st.installation);
+    // A start without a configuration file is a fresh installation: its start has not been announced.
+    if (!configurationFound) st.config.LaunchNoticeSent = false;
     const Configuration& c = st.config;
     m_settings.FirstMoveSetting = c.FirstMoveSetting;
     m_settings.LevelSetting = c.LevelSetting;
@@ -179,16 +185,46 @@ void TForm1::RunStartup() {
     // 5. The members and network history files: a failed check ends the program.
     if (!CheckDataFiles()) return;
 
-    // 6. The launch notice, unless the files carry the label that switches it off.
-    if (SendsLaunchNotice(st.installationLabel, st.installation)) {
-        SendLaunchNotice();
-        WriteSettings(st, m_settings, m_programFolder);
-    }
-
-    // 7. Not logged in to the club; the stored account logs in by itself.
+    // 6 and 7. Not logged in to the club; the endpoint directory, the launch notice and the login from
+    // the stored account follow one another in the background.
     st.ClubState = kClubLoggedOut;
-    AutoLogin();
+    StartClub();
     st.startupDone = true;
+}
+
+ClubSession& TForm1::club() {
+    if (!m_club) {
+        m_club = new ClubSession(m_startup->installation, this);
+        m_club->UseConfiguration(m_startup->config);
+        connect(m_club, &ClubSession::clubStateChanged, this, [this](int clubState) {
+            m_startup->ClubState = clubState;
+            m_startup->menu->ShowClubLamp(clubState);
+        });
+    }
+    return *m_club;
+}
+
+bool TForm1::clubStartupDone() const { return m_startup->clubStartupDone; }
+
+void TForm1::StartClub() {
+    club().FetchEndpointDirectory(m_startup->config, [this] {
+        const auto login = [this] {
+            m_club->AutoLogin(m_programFolder.toStdString(), [this](const QString& problem) {
+                if (!problem.isEmpty())
+                    ShowAttention(LangText(kTxtUserFileUnreadable, static_cast<Language>(m_settings.Language)),
+                                  problem);
+                m_startup->clubStartupDone = true;
+            });
+        };
+        StartupParts& st = *m_startup;
+        // The launch notice, unless the files carry the label that switches it off.
+        if (!SendsLaunchNotice(st.installationLabel, st.installation)) return login();
+        m_club->SendLaunchNotice(st.config.LaunchNoticeSent, [this, login](bool uniqueCounted) {
+            if (uniqueCounted) m_startup->config.LaunchNoticeSent = true;
+            WriteSettings(*m_startup, m_settings, m_programFolder);
+            login();
+        });
+    });
 }
 
 bool TForm1::CheckDataFiles() {
@@ -213,12 +249,6 @@ bool TForm1::CheckDataFiles() {
     st.netHistory = std::move(history.value());
     return true;
 }
-
-// The launch notice to the statistics server belongs to the club client; nothing is sent yet.
-void TForm1::SendLaunchNotice() {}
-
-// Logging in from the stored club account belongs to the club client; nobody logs in yet.
-void TForm1::AutoLogin() {}
 
 // The game server and client sockets belong to the network game; there are none yet.
 
@@ -261,6 +291,7 @@ void TForm1::ShowMenuScreenParts(bool on) {
     if (on) {
         st.menu->setTheme(m_settings.Theme);
         st.menu->ShowScreen(true);
+        st.menu->ShowClubLamp(st.ClubState);
         st.menu->raise();
         RainSound(true);
     } else {

@@ -25,11 +25,17 @@ public:
         setMouseTracking(true);
     }
     std::function<void()> onClick;
+    // A 24 x 24 picture drawn over the icon's upper right quarter (the club lamp); none when null.
+    void setLamp(const QImage& lamp) {
+        m_lamp = lamp;
+        update();
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         p.drawImage(0, 0, m_picture);
+        if (!m_lamp.isNull()) p.drawImage(24, 0, m_lamp);
     }
     void mouseReleaseEvent(QMouseEvent* e) override {
         if (rect().contains(e->position().toPoint()) && onClick) onClick();
@@ -37,6 +43,7 @@ protected:
 
 private:
     QImage m_picture;
+    QImage m_lamp;
 };
 
 struct IconSpec {
@@ -118,7 +125,7 @@ MenuScreen::MenuScreen(QWidget* parent) : QWidget(parent) {
         m_icons.append({c, icon});
     }
     setTheme(0);
-    Relabel();
+    ShowClubLamp(1);
 }
 
 void MenuScreen::setTheme(int theme) {
@@ -158,11 +165,24 @@ void MenuScreen::Relabel() {
             case MenuCommand::Statistics: hint = LangText(kTxtStatistics, m_language); break;
             case MenuCommand::WorldTournament: hint = LangText(kTxtWorldTournament, m_language); break;
             case MenuCommand::Help: hint = LangText(kTxtHelp, m_language); break;
-            case MenuCommand::Account: hint = LangText(kTxtMyAccount, m_language); break;
+            case MenuCommand::Account:
+                hint = LangText(m_clubState == 3   ? kTxtGameOnRating
+                                : m_clubState == 2 ? kTxtLoggedIn
+                                                   : kTxtNotLoggedIn,
+                                m_language);
+                break;
             default: hint = LangText(kTxtMobileStore, m_language); break;
         }
         icon.widget->setToolTip(hint);
     }
+}
+
+void MenuScreen::ShowClubLamp(int state) {
+    m_clubState = state == 2 || state == 3 ? state : 1;
+    static const char* const kLamps[] = {"LampR24", "LampY24", "LampG24"};
+    if (auto* icon = static_cast<SideIcon*>(sideIcon(MenuCommand::Account)))
+        icon->setLamp(QImage(PicturePath(QString::fromLatin1(kLamps[m_clubState - 1]))));
+    Relabel();
 }
 
 void MenuScreen::ShowScreen(bool on) {

@@ -76,6 +76,10 @@ public:
     HoverState hoverState(MenuCommand command) const;
     FramePlayer* decoration(int index) const { return m_decorations[index]; }  // 0 "GWindow", 1 "GKamin"
     QWidget* sideIcon(MenuCommand command) const;
+    // The club lamp on the account icon and its hint: 1 logged out (red), 2 logged in (yellow), 3 playing
+    // for the rating (green); any other state counts as 1.
+    void ShowClubLamp(int state);
+    int clubLamp() const { return m_clubState; }
 
 signals:
     void command(MenuCommand command);
@@ -106,6 +110,7 @@ private:
     QList<Button> m_buttons;
     FramePlayer* m_decorations[2] = {};
     QList<Icon> m_icons;
+    int m_clubState = 1;
 };
 
 }  // namespace korvel

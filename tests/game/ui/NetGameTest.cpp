@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QProcess>
 #include <QRadioButton>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -139,7 +140,7 @@ class NetGameTest : public QObject {
     // The side to move plays by mouse, jump by jump: its first step is step `choice` (modulo their number)
     // of its own view in the order the rules give them, each further jump the first; returns the number of
     // jumps of the move, 0 when nobody could move.
-    int PlayOneMove(int choice = 0) {
+    int PlayOneMove(int choice = 0, Copy** moved = nullptr) {
         Copy* mover = nullptr;
         QElapsedTimer t;
         t.start();
@@ -154,6 +155,7 @@ class NetGameTest : public QObject {
                 QTest::qWait(2);
         }
         if (!mover) return 0;
+        if (moved) *moved = mover;
         const int before = mover->s().history.moveNumber + static_cast<int>(mover->s().history.lines.size());
         int jumps = 0;
         do {
@@ -417,6 +419,96 @@ private slots:
         QTcpSocket late;
         late.connectToHost(QStringLiteral("127.0.0.1"), host->form->remoteOpponent()->link().listeningPort());
         QVERIFY(!late.waitForConnected(500) || late.waitForDisconnected(2000));
+    }
+
+    void aDisconnectWithACaptureStillQueued() {
+        Connect(kNewMemberSlot);
+        // The turn timers are driven by hand here, so the jumps of a capture can be left waiting.
+        host->form->setTurnInterval(1000000);
+        guest->form->setTurnInterval(1000000);
+        const auto pumpUntilEqual = [this] {
+            QElapsedTimer t;
+            t.start();
+            while (t.elapsed() < 5000 && host->s().board != Turned(guest->s().board)) {
+                host->form->match().Timer1Timer();
+                guest->form->match().Timer1Timer();
+                QTest::qWait(2);
+            }
+            return host->s().board == Turned(guest->s().board);
+        };
+        // Choosing step 6 × "move" of each position reaches a capture of three jumps in the thirteenth move.
+        Copy* mover = nullptr;
+        int jumps = 0;
+        for (int move = 0; move < 40; ++move) {
+            jumps = PlayOneMove(move * 6, &mover);
+            QVERIFY(jumps > 0);
+            if (jumps >= 3) break;
+            QVERIFY(pumpUntilEqual());
+        }
+        QVERIFY2(jumps >= 3, "no capture of three jumps came up");
+        Copy* receiver = mover == host.get() ? guest.get() : host.get();
+        QTRY_COMPARE(receiver->form->remoteOpponent()->steps().WaitingSteps(), std::size_t(jumps - 1));
+        const Board final = mover->s().board;
+        const int moverResult = mover->s().GameResult;
+        // The mover closes its window with the capture still waiting on the other side.
+        mover->form->close();
+        QTRY_VERIFY(receiver->s().GameResult != ResultRunning);
+        QCOMPARE(receiver->s().board, Turned(final));
+        const bool rulesEnded = moverResult != ResultRunning;
+        QCOMPARE(receiver->s().GameResult, int(rulesEnded ? ResultLost : ResultWon));
+        QCOMPARE(receiver->messages.contains(Tx("The client has interrupted game!")) ||
+                     receiver->messages.contains(Tx("The server has interrupted game!")),
+                 !rulesEnded);
+        // Both network histories agree: the one who lost has it recorded as lost.
+        const QString moverName = mover == host.get() ? QStringLiteral("host") : QStringLiteral("guest");
+        const auto moverFile = ReadNetHistory(m_dir.filePath(moverName + QStringLiteral("/Korvel.net")).toStdString());
+        QVERIFY(moverFile);
+        QCOMPARE(moverFile->Entries[0].Games, 1);
+        QCOMPARE(moverFile->Entries[0].OwnWins, rulesEnded ? 1 : 0);
+        QCOMPARE(moverFile->Entries[0].OpponentWins, rulesEnded ? 0 : 1);
+        const QString receiverName =
+            moverName == QStringLiteral("host") ? QStringLiteral("guest") : QStringLiteral("host");
+        const auto receiverFile =
+            ReadNetHistory(m_dir.filePath(receiverName + QStringLiteral("/Korvel.net")).toStdString());
+        QVERIFY(receiverFile);
+        QCOMPARE(receiverFile->Entries[0].Games, 1);
+        QCOMPARE(receiverFile->Entries[0].OwnWins, rulesEnded ? 0 : 1);
+    }
+
+    void againstKorvelPeer() {
+        host = std::make_unique<Copy>(m_dir.filePath(QStringLiteral("host")));
+        const quint16 port = FreePort();
+        host->form->MGameNet1Click();
+        TFormPw* window = host->form->connectionWindow();
+        window->nameEdit()->setText(QStringLiteral("Host1"));
+        window->againEdit()->setText(QString::number(port));
+        window->Confirm();
+        QProcess peer;
+        peer.start(QStringLiteral(KORVEL_TEST_TOOLS_DIR "/korvel-peer"),
+                   {QStringLiteral("--join"), QStringLiteral("127.0.0.1:%1").arg(port), QStringLiteral("--name"),
+                    QStringLiteral("Peer"), QStringLiteral("--level"), QStringLiteral("7")});
+        QVERIFY(peer.waitForStarted());
+        QTRY_VERIFY(host->s().InGame);
+        QCOMPARE(host->s().OpponentName, std::string("Peer"));
+        // The window's player takes the first step each time; the peer's computer answers.
+        QElapsedTimer t;
+        t.start();
+        while (host->s().GameResult == ResultRunning && t.elapsed() < 60000) {
+            if (host->MayMove()) {
+                const auto steps = EnumerateSteps(host->s().board, host->s().movable);
+                if (!steps.empty()) host->Drag(steps.front());
+            }
+            QTest::qWait(2);
+        }
+        QVERIFY(host->s().GameResult != ResultRunning);
+        QVERIFY(peer.waitForFinished(10000));
+        QCOMPARE(peer.exitCode(), 0);
+        const QString out = QString::fromUtf8(peer.readAllStandardOutput());
+        const QString expected = host->s().GameResult == ResultWon    ? QStringLiteral("result lost")
+                                 : host->s().GameResult == ResultLost ? QStringLiteral("result won")
+                                                                      : QStringLiteral("result drawn");
+        QVERIFY2(out.contains(expected), qPrintable(expected + QStringLiteral(" | ") + out.right(300)));
+        QVERIFY(out.contains(QStringLiteral("< connect2Host1")));
     }
 };
 

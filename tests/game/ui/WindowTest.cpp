@@ -223,6 +223,9 @@ private slots:
     void missingBundleFallsBackToStyleZero();
     void saveLoadRoundTrip();
     void malformedFileIsRefused();
+    void crowdedSavedGameAtLevelEleven();
+    void piecesStripPitch_data();
+    void piecesStripPitch();
     void moodFiguresFollowThePieceSet();
     void fontsFollowTheLanguage();
     void captionLabel();
@@ -668,6 +671,66 @@ void WindowTest::saveLoadRoundTrip() {
     QCOMPARE(g.s.SideToMove, 2);
     QCOMPARE(g.s.history.lines.size(), std::size_t(4));
     QVERIFY(f.messages.isEmpty());
+}
+
+void WindowTest::crowdedSavedGameAtLevelEleven() {
+    // A saved game may hold more pieces than a game ever starts with: here 13 of the computer's and 12 of
+    // the player's. The player steps, and the computer answers at level 11.
+    QTemporaryDir dir;
+    Fixture f(0, 2, 11);
+    f.form->MGamePC1Click();
+    Game& g = f.game();
+    f.chosenFile = dir.filePath(QStringLiteral("crowded.vlm"));
+    QVERIFY(WriteText(f.chosenFile,
+                      "01010101\r\n10101010\r\n01010101\r\n10000000\r\n00000000\r\n20202020\r\n"
+                      "02020202\r\n20202020\r\n2\r\n"));
+    f.form->LoadClick();
+    QVERIFY(f.messages.isEmpty());
+    QCOMPARE(CountPieces(g.s.board), 25);
+    const Step step = EnumerateSteps(g.s.board, g.s.movable).front();
+    f.Drag(step);
+    const Board afterStep = g.s.board;
+    QVERIFY(afterStep.at(step.toRow, step.toCol) == BottomMan);
+    QVERIFY(f.WaitForPlayer(60000));
+    QCOMPARE(g.s.SideToMove, 2);
+    bool computerMoved = false;
+    for (int r = 3; r <= 10; ++r)
+        for (int c = 3; c <= 10; ++c)
+            if (IsPieceOfSide(afterStep.at(r, c), 1) && g.s.board.at(r, c) != afterStep.at(r, c)) computerMoved = true;
+    QVERIFY(computerMoved);
+
+    // The strip shows all 13 of the computer's pieces whole: along the middle of its lower row, 13 runs of
+    // piece pixels, none cut off by the strip's end.
+    const QImage strip = f.form->piecesStrip();
+    const QSize piece = f.form->pictures().Piece(TopMan, 2, true).size();
+    const int y = 45 + piece.height() / 2;
+    QList<int> runs;
+    for (int x = 0; x < strip.width(); ++x)
+        if (qAlpha(strip.pixel(x, y)) > 0) {
+            if (x == 0 || qAlpha(strip.pixel(x - 1, y)) == 0) runs << 0;
+            ++runs.last();
+        }
+    QCOMPARE(runs.size(), 13);
+    for (int run : runs) QVERIFY(run > piece.width() / 2);
+}
+
+void WindowTest::piecesStripPitch_data() {
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("most");
+    QTest::addColumn<int>("pitch");
+    QTest::newRow("twelve fill a narrow strip") << 400 << 12 << 33;
+    QTest::newRow("fewer keep the same pitch") << 400 << 3 << 33;
+    QTest::newRow("thirteen close up") << 400 << 13 << 31;
+    QTest::newRow("a whole board of one side") << 400 << 32 << 12;
+    QTest::newRow("a wide strip") << 623 << 20 << 31;
+}
+
+void WindowTest::piecesStripPitch() {
+    QFETCH(int, width);
+    QFETCH(int, most);
+    QFETCH(int, pitch);
+    QCOMPARE(TForm1::PiecesStripPitch(width, 25, most), pitch);
+    QVERIFY((most - 1) * pitch + 25 <= width);
 }
 
 void WindowTest::malformedFileIsRefused() {

@@ -1,0 +1,128 @@
+#include "club/ClubSession.h"
+
+#include <QUrl>
+
+#include "club/UserFile.h"
+
+namespace korvel {
+
+namespace {
+
+// The endpoint directory is a few lines of text.
+constexpr std::size_t kMaxDirectoryBytes = 16 * 1024;
+
+// Whether an address is one the client may be sent to: http or https with a host.
+bool IsWebAddress(const QString& address) {
+    const QUrl url(address, QUrl::StrictMode);
+    if (!url.isValid() || url.host().isEmpty()) return false;
+    const QString scheme = url.scheme().toLower();
+    return scheme == QLatin1String("http") || scheme == QLatin1String("https");
+}
+
+QString Decoded(const std::string& coded, std::uint16_t key, const InstallationSettings& settings) {
+    return QString::fromStdString(DecodeWithKey(coded, key, settings));
+}
+
+}  // namespace
+
+ClubSession::ClubSession(const InstallationSettings& installation, QObject* parent)
+    : QObject(parent),
+      m_installation(installation),
+      m_catalogue(installation.GamePrefix),
+      m_client(std::make_unique<ClubClient>()) {
+    m_client->setUserAgent(QByteArray::fromStdString(installation.ClientIdString));
+    UseConfiguration(DefaultConfiguration(installation));
+}
+
+ClubSession::~ClubSession() = default;
+
+void ClubSession::UseConfiguration(const Configuration& configuration) {
+    m_addresses = DecodeServiceAddresses(configuration, m_installation);
+    // An address that is not a web address is not used: its requests fail without leaving the machine.
+    const auto use = [this](ClubScript script, const std::string& address) {
+        const QString text = QString::fromStdString(address);
+        m_client->setScriptUrl(script, IsWebAddress(text) ? QUrl(text) : QUrl());
+    };
+    use(ClubScript::Accounts, m_addresses.AccountsScript);
+    use(ClubScript::Stats, m_addresses.StatsScript);
+    use(ClubScript::World, m_addresses.WorldScript);
+}
+
+void ClubSession::FetchEndpointDirectory(Configuration& configuration, std::function<void()> done) {
+    if (!configuration.EndpointDirectoryDue) {
+        UseConfiguration(configuration);
+        done();
+        return;
+    }
+    const QString address = Decoded(m_installation.EndpointDirectoryCoded, m_installation.AddressKey, m_installation);
+    // `configuration` belongs to the main window, which owns this session: it outlives the request.
+    if (!IsWebAddress(address)) {
+        ApplyEndpointDirectory(configuration, std::nullopt);
+        UseConfiguration(configuration);
+        done();
+        return;
+    }
+    m_client->get(QUrl(address), this, [this, &configuration, done](const ClubReply& reply) {
+        std::optional<std::string> text;
+        if (reply.ok && reply.answer.size() <= kMaxDirectoryBytes) text = reply.answer;
+        Configuration changed = configuration;
+        ApplyEndpointDirectory(changed, text);
+        configuration.WorldOn = changed.WorldOn;
+        configuration.ChatOn = changed.ChatOn;
+        // An address from the directory is taken only when it decodes to a web address: anything else
+        // would send the player's requests (and password) wherever the text points.
+        const InstallationSettings& s = m_installation;
+        if (IsWebAddress(Decoded(changed.TopTenServerCoded, s.AddressKey, s)))
+            configuration.TopTenServerCoded = changed.TopTenServerCoded;
+        if (IsWebAddress(Decoded(changed.StatsServerCoded, s.AddressKey, s)))
+            configuration.StatsServerCoded = changed.StatsServerCoded;
+        if (IsWebAddress(Decoded(changed.AccountsScriptCoded, s.ClubKey, s)))
+            configuration.AccountsScriptCoded = changed.AccountsScriptCoded;
+        UseConfiguration(configuration);
+        done();
+    });
+}
+
+void ClubSession::Post(ClubRequest request, const std::vector<std::string>& values, QObject* context,
+                       ClubCallback done) {
+    m_client->post(m_catalogue.spec(request), values, context, std::move(done));
+}
+
+void ClubSession::SendLaunchNotice(bool noticeSent, std::function<void(bool)> done) {
+    const std::string unique = noticeSent ? "0" : "1";
+    Post(ClubRequest::CountLaunch, {std::to_string(kClubGameId), "1", unique}, this,
+         [done, noticeSent](const ClubReply& reply) {
+             const bool ok = reply.ok && ReadStatusAnswer(reply.answer, StatusRule::LastDollarOk);
+             done(ok && !noticeSent);
+         });
+}
+
+void ClubSession::SetClubState(int state) {
+    if (state < kClubOut || state > kClubRated) state = kClubOut;
+    if (state == m_clubState) return;
+    m_clubState = state;
+    emit clubStateChanged(state);
+}
+
+void ClubSession::AutoLogin(const std::string& programFolder, std::function<void(const QString&)> done) {
+    SetClubState(kClubOut);
+    m_userFileFound = false;
+    const UserFileRead file = ReadUserFile(UserFilePath(programFolder));
+    if (file.state == UserFileState::Missing) return done(QString());
+    if (file.state == UserFileState::Damaged) return done(QString::fromStdString(file.problem));
+    m_userFileFound = true;
+    std::string pw = DecodeWithKey(file.login.codedPassword, m_installation.ClubKey, m_installation);
+    for (char& c : pw)
+        if (c == ' ' || c == '#' || c == '$') c = '-';
+    const std::string nick = file.login.nick;
+    Post(ClubRequest::LoginUser, {nick, pw, "0"}, this, [this, nick, pw, done](const ClubReply& reply) {
+        Result<TVyxUser> user = reply.ok ? ReadLoginAnswer(reply.answer, LoginDefaults(nick, pw))
+                                         : Result<TVyxUser>::Fail(reply.error.toStdString());
+        m_user = user ? user.value() : LoginDefaults(nick, pw);
+        m_user.PwC = EncodeWithKey(pw, m_installation.ClubKey, m_installation);
+        if (user) SetClubState(kClubIn);
+        done(QString());
+    });
+}
+
+}  // namespace korvel
