@@ -61,6 +61,7 @@ public:
     TVyxUser& User() { return m_user; }
     const TVyxUser& User() const { return m_user; }
     bool UserFileFound() const { return m_userFileFound; }
+    void SetUserFileFound(bool found) { m_userFileFound = found; }
 
     // The request's answer into `done`, through the client, with this session's addresses.
     void Post(ClubRequest request, const std::vector<std::string>& values, QObject* context, ClubCallback done);

@@ -80,12 +80,13 @@ const std::vector<std::string_view> kEnglishColumn = {
     "Failed to upload photo to server!", "This information may be visible to other club members.",
     "Update info", "Refresh photo", "Dedication", "CLUB \"Tessaly\"",
     "Chairman of the club \"Tessaly\" on the game", "Korvel", "Russian draughts", "Refill", "No Connect",
-    "No Connect!", "The stored club login could not be read:", "World Top Ten", "Vyx Chat", "World Tournament", "The game for phones", "Released in December 2026",
+    "No Connect!", "Top 10", "The stored club login could not be read:", "World Top Ten", "Vyx Chat", "World Tournament", "The game for phones", "Released in December 2026",
     "Draughts for everyone",
     "To my father, who taught me to play draughts on a board he made himself.",
     "This service is temporarily unavailable!",
     "Save as PDN", "Open PDN", "PDN Files", "Choose a game:", "The PDN file could not be read: ",
     "The PDN file could not be written: ", "Take back", "Hint", "Opponent`s move:",
+    "Can`t write ", "The changed settings were not saved.",
 };
 // clang-format on
 

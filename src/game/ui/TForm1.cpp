@@ -562,10 +562,14 @@ void TForm1::LoadClick() {
         m_showMessage(QFileInfo(path).fileName() + QStringLiteral(": ") + QString::fromStdString(loaded.error()));
         return;
     }
-    // A step the computer is still looking for belongs to the game that is being replaced.
+    ReplaceGame([&] { return m_match->LoadPosition(loaded->board, loaded->FirstSide, HeaderNow()); });
+}
+
+void TForm1::ReplaceGame(const std::function<bool()>& replace) {
+    // A step the computer is still looking for, a slide and a hint belong to the game that is being replaced.
     ProgressBar1->hide();
     DropShowing();
-    const bool over = m_match->LoadPosition(loaded->board, loaded->FirstSide, HeaderNow());
+    const bool over = replace();
     m_moodState.Reset();
     for (int i = 0; i < 2; ++i) {
         Mood[i]->stop();

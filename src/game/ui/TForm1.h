@@ -40,6 +40,7 @@ struct StartupParts;
 
 class ArmedButton;
 class ClubSession;
+class TFAcc1;
 class SearchThread;
 class FinishGameServices;
 class FramePlayer;
@@ -208,6 +209,10 @@ public:
     // launch notice, login from the user file) run after the first paint without holding anything up.
     ClubSession& club();
     bool clubStartupDone() const;
+    // The account window, from the account icon (no rated choice) or the club members window.
+    void OpenAccountWindow(bool ratedChoiceAllowed);
+    // Runs the account window instead of showing it modally (tests).
+    void setAccountRunner(std::function<void(TFAcc1&)> runner) { m_accountRunner = std::move(runner); }
     void OnMenuCommand(MenuCommand command);
 
 protected:
@@ -252,6 +257,9 @@ private:
     void ShowOpponentStep(const Step& step, std::function<void()> shown);
     // The game is replaced or left: a slide under way and a hint being searched are dropped.
     void DropShowing();
+    // A loaded position or an opened game takes the running game's place (`replace` does it and tells
+    // whether the new game is already over): the mood figures start even and the screen is drawn again.
+    void ReplaceGame(const std::function<bool()>& replace);
     void LoadMoodFigures();
     QString ChooseFile(bool save, const QString& filter, const QString& proposedName);
     void DrawPiece(QPainter& p, const QPoint& topLeft, int code, bool small = false) const;
@@ -299,6 +307,7 @@ private:
     std::function<void(const QStringList&)> m_attention;
     QString m_programFolder;
     ClubSession* m_club = nullptr;
+    std::function<void(TFAcc1&)> m_accountRunner;
     std::unique_ptr<LocalTournament> m_tournament;
     std::unique_ptr<FinishGameServices> m_noServices;
     FinishGameServices* m_services = nullptr;

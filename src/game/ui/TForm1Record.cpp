@@ -4,13 +4,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QInputDialog>
-#include <QProgressBar>
 
 #include "game/Hint.h"
 #include "game/match/SearchWorker.h"
 #include "game/ui/TForm1.h"
 #include "game/ui/UiText.h"
-#include "presentation/FramePlayer.h"
 #include "storage/Pdn.h"
 #include "storage/PdnReplay.h"
 
@@ -124,17 +122,7 @@ void TForm1::OpenPdnClick() {
     const auto played = ReplayPdnGameForLocalPlayer((*games)[chosen]);
     if (!played) return refuse(played.error());
 
-    ProgressBar1->hide();
-    DropShowing();
-    const bool over = m_match->OpenPlayedGame(*played, HeaderNow());
-    m_moodState.Reset();
-    for (int i = 0; i < 2; ++i) {
-        Mood[i]->stop();
-        Mood[i]->setCurrentFrame(0);
-        m_moodTarget[i] = 0;
-    }
-    RefreshScreen();
-    if (over) m_match->FinishEndedGame();
+    ReplaceGame([&] { return m_match->OpenPlayedGame(*played, HeaderNow()); });
 }
 
 // ---------------------------------------------------------------------------------------------------

@@ -13,6 +13,7 @@
 #include "game/LocalTournament.h"
 #include "game/ui/ArmedButton.h"
 #include "game/ui/StartupParts.h"
+#include "game/ui/TFAcc1.h"
 #include "game/ui/TForm1.h"
 #include "game/ui/TFormOpt.h"
 #include "game/ui/UiText.h"
@@ -55,8 +56,9 @@ std::filesystem::path PathIn(const QString& folder, std::string_view name) {
     return std::filesystem::path(folder.toStdString()) / std::string(name);
 }
 
-// The configuration of this run, from the window's settings, written over the file.
-void WriteSettings(StartupParts& st, const WindowSettings& s, const QString& folder) {
+// The configuration of this run, from the window's settings, written over the file; false when it could not
+// be written.
+bool WriteSettings(StartupParts& st, const WindowSettings& s, const QString& folder) {
     Configuration& c = st.config;
     c.FirstMoveSetting = s.FirstMoveSetting;
     c.LevelSetting = s.LevelSetting;
@@ -67,8 +69,8 @@ void WriteSettings(StartupParts& st, const WindowSettings& s, const QString& fol
     c.BoardStyle = s.BoardStyle;
     c.PieceSet = s.PieceSet;
     c.Language = s.Language;
-    // A configuration that cannot be written is skipped: the settings of this run are lost, nothing else.
-    (void)WriteConfiguration(PathIn(folder, kConfigurationFileName), c);
+    // A configuration that cannot be written loses the settings of this run, nothing else.
+    return WriteConfiguration(PathIn(folder, kConfigurationFileName), c).ok();
 }
 
 }  // namespace
@@ -206,6 +208,19 @@ ClubSession& TForm1::club() {
 
 bool TForm1::clubStartupDone() const { return m_startup->clubStartupDone; }
 
+void TForm1::OpenAccountWindow(bool ratedChoiceAllowed) {
+    TFAcc1 window(club(), m_programFolder.toStdString(), ratedChoiceAllowed, static_cast<Language>(m_settings.Language),
+                  this);
+    connect(&window, &TFAcc1::attention, this, [this](const QString& line) { ShowAttention(line); });
+    window.ReadOnOpening();
+    if (m_accountRunner) {
+        m_accountRunner(window);
+    } else {
+        window.exec();
+    }
+    m_startup->menu->ShowClubLamp(club().ClubState());
+}
+
 void TForm1::StartClub() {
     club().FetchEndpointDirectory(m_startup->config, [this] {
         const auto login = [this] {
@@ -269,7 +284,11 @@ void TForm1::CloseDown() {
     st.title->stop();
     if (st.menu->isVisible()) st.menu->ShowScreen(false);
     RainSound(false);
-    if (st.enabled && st.firstPaintDone) WriteSettings(st, m_settings, m_programFolder);
+    // The player hears of lost settings once, when they are lost: on closing (a folder he may not write to).
+    if (st.enabled && st.firstPaintDone && !WriteSettings(st, m_settings, m_programFolder))
+        ShowAttention(
+            Tx("Can`t write ") + QString::fromUtf8(kConfigurationFileName.data(), kConfigurationFileName.size()),
+            Tx("The changed settings were not saved."));
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -327,9 +346,9 @@ void TForm1::OnMenuCommand(MenuCommand command) {
             ShowAttention(LangText(kTxtGameTitle, lang) + QLatin1Char(' ') + LangText(kTxtInApkUnavailable, lang));
             break;
         case MenuCommand::Store: ShowAttention(LangText(kTxtGooglePlayUnavailable, lang)); break;
+        case MenuCommand::Account: OpenAccountWindow(false); break;
         case MenuCommand::Statistics:
-        case MenuCommand::Help:
-        case MenuCommand::Account: ShowAttention(LangText(kTxtServiceUnavailable, lang)); break;
+        case MenuCommand::Help: ShowAttention(LangText(kTxtServiceUnavailable, lang)); break;
     }
 }
 

@@ -3,9 +3,14 @@
 // screen that never waits for a silent server. Beside it the HTTP client against a hostile server: every
 // bad answer fails its request, and a silent one after the read timeout while the program keeps running.
 
+#include <QCheckBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpression>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -19,6 +24,7 @@
 #include "ClubLauncher.h"
 #include "club/ClubSession.h"
 #include "club/UserFile.h"
+#include "game/ui/TFAcc1.h"
 #include "game/ui/TForm1.h"
 #include "presentation/windows/MenuScreen.h"
 #include "presentation/windows/TitleScreen.h"
@@ -130,6 +136,16 @@ struct Program {
         return QTest::qWaitFor([this] { return form->clubStartupDone(); }, 10000);
     }
 };
+
+// Types a text key by key, letters outside ASCII included (as a keyboard layout would send them).
+void TypeText(QWidget* widget, const QString& text) {
+    for (const QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QCoreApplication::sendEvent(widget, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QCoreApplication::sendEvent(widget, &release);
+    }
+}
 
 QByteArray FileBytes(const std::filesystem::path& path) {
     QFile f(QString::fromStdString(path.string()));
@@ -299,6 +315,75 @@ private slots:
         QVERIFY(QTest::qWaitFor([&] { return got.has_value(); }, 10000));
         const bool loggedIn = got->ok && ReadLoginAnswer(got->answer, LoginDefaults("Nordwind", "secret7")).ok();
         QVERIFY(!loggedIn);
+    }
+
+    // The account window from the menu screen: an account typed in (the typing filters at work), created,
+    // its login saved in the user file; signing out drops the session, logging in again reads the record.
+    void accountWindowCreatesSavesAndLogsIn() {
+        ProgramFolder folder(base());
+        Program program(folder.path);
+        QVERIFY(program.clubDone());
+        program.messages.clear();
+        bool ran = false;
+        program.form->setAccountRunner([&](TFAcc1& w) {
+            ran = true;
+            w.show();
+            QVERIFY(QTest::qWaitFor([&] { return !w.busy(); }, 10000));
+            QVERIFY(!w.createButton()->isEnabled());
+            QVERIFY(!w.ratedBox()->isEnabled());
+            QTest::keyClicks(w.nickEdit(), QStringLiteral("Yug Ost"));  // the space is refused
+            QCOMPARE(w.nickEdit()->text(), QStringLiteral("YugOst"));
+            TypeText(w.passwordEdit(), QStringLiteral("Пароль") + QStringLiteral("pass12"));
+            QCOMPARE(w.passwordEdit()->text(), QStringLiteral("pass12"));
+            TypeText(w.cityEdit(), QStringLiteral("Краснодар"));
+            QTest::keyClicks(w.emailEdit(), QStringLiteral("nord@example.org"));
+            QVERIFY(w.createButton()->isEnabled());
+            QTest::mouseClick(w.createButton(), Qt::LeftButton);
+            QVERIFY(w.busy());
+            QVERIFY(!w.pages()->isEnabled());
+            QVERIFY(QTest::qWaitFor([&] { return !w.busy(); }, 10000));
+            QCOMPARE(program.form->club().ClubState(), 2);
+            QVERIFY(QRegularExpression(QStringLiteral("^\\d\\d\\.\\d\\d\\.\\d{4}$"))
+                        .match(QString::fromStdString(program.form->club().User().DateR))
+                        .hasMatch());
+            QCOMPARE(program.form->club().User().City, std::string("Краснодар"));
+            QVERIFY(w.gameRead());
+            QVERIFY(!w.ratedBox()->isEnabled());  // opened from the icon: no rated choice
+            QVERIFY(w.saveButton()->isEnabled());
+            QTest::mouseClick(w.saveButton(), Qt::LeftButton);
+            QVERIFY(std::filesystem::exists(folder.userFile()));
+            QVERIFY(w.deleteButton()->isEnabled());
+
+            QTest::mouseClick(w.loginButton(), Qt::LeftButton);  // sign out
+            QCOMPARE(program.form->club().ClubState(), 1);
+            QTest::mouseClick(w.loginButton(), Qt::LeftButton);  // log in again with the typed fields
+            QVERIFY(QTest::qWaitFor([&] { return !w.busy(); }, 10000));
+            QCOMPARE(program.form->club().ClubState(), 2);
+            QCOMPARE(program.form->club().User().EMail, std::string("nord@example.org"));
+        });
+        program.form->OpenAccountWindow(false);
+        QVERIFY(ran);
+        QCOMPARE(program.messages, QStringList{LangText(kTxtAccountHasBeenCreated, Language::English)});
+        QCOMPARE(program.form->menuScreen()->clubLamp(), 2);
+        const UserFileRead saved = ReadUserFile(folder.userFile());
+        QCOMPARE(saved.login.nick, std::string("YugOst"));
+
+        // A wrong password is refused with "Login failed!".
+        Program again(folder.path);
+        QVERIFY(again.clubDone());
+        QCOMPARE(again.form->club().ClubState(), 2);
+        again.messages.clear();
+        again.form->setAccountRunner([&](TFAcc1& w) {
+            QVERIFY(QTest::qWaitFor([&] { return !w.busy(); }, 10000));
+            QTest::mouseClick(w.loginButton(), Qt::LeftButton);  // sign out
+            w.passwordEdit()->clear();
+            QTest::keyClicks(w.passwordEdit(), QStringLiteral("wrong9"));
+            QTest::mouseClick(w.loginButton(), Qt::LeftButton);
+            QVERIFY(QTest::qWaitFor([&] { return !w.busy(); }, 10000));
+            QCOMPARE(again.form->club().ClubState(), 1);
+        });
+        again.form->OpenAccountWindow(false);
+        QCOMPARE(again.messages, QStringList{LangText(kTxtLoginFailed, Language::English)});
     }
 
     // A server that accepts the connection and never answers: the request fails after about three

@@ -10,6 +10,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
@@ -217,6 +218,7 @@ private slots:
     void perspectiveBoardAndPieceSets();
     void rainOnlyOnTheMenuScreen();
     void configurationWrittenAndReadBack();
+    void settingsThatCannotBeWrittenAreToldOnce();
     void noEnglishInAnotherLanguage_data();
     void noEnglishInAnotherLanguage();
 };
@@ -532,6 +534,25 @@ void StartupTest::configurationWrittenAndReadBack() {
     QVERIFY(next.form->configuration().RainOn);
     QVERIFY(!next.form->settings().ShowOpponentMove);
     QCOMPARE(next.form->gameMenu()->title(), QStringLiteral("Spiel"));
+}
+
+// Settings changed during a run that cannot be written (a program folder the player may not write to) are
+// told once, in the player's language, when the program closes; the program closes all the same.
+void StartupTest::settingsThatCannotBeWrittenAreToldOnce() {
+    ProgramFolder folder;
+    Program p(folder.path);
+    QVERIFY(p.started());
+    p.clickTitle();
+    p.options(false, [](TFormOpt& w) { w.languageList()->setCurrentIndex(3); });
+    // A folder in the configuration's place cannot be replaced by the written file, whoever runs the test.
+    const QString config = folder.path + QStringLiteral("/Korvel.cfg");
+    QFile::remove(config);  // written at start-up only after the launch notice, which may still be on its way
+    QVERIFY(QDir().mkpath(config + QStringLiteral("/keep")));
+    p.messages.clear();
+    QVERIFY(p.form->close());
+    QCOMPARE(p.messages, QStringList{L(kTxtCantWrite, Language::French) + QStringLiteral("Korvel.cfg|") +
+                                     L(kTxtSettingsNotSaved, Language::French)});
+    QVERIFY(QFileInfo(config).isDir());
 }
 
 void StartupTest::noEnglishInAnotherLanguage_data() {

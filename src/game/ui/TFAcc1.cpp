@@ -1,0 +1,612 @@
+#include "game/ui/TFAcc1.h"
+
+#include <algorithm>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDate>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+#include <QValidator>
+
+#include "club/ClubRating.h"
+#include "club/ClubSession.h"
+#include "club/CountryTables.h"
+#include "club/TextChecks.h"
+#include "club/UserFile.h"
+#include "club/WireNumbers.h"
+#include "presentation/AssetNames.h"
+#include "presentation/windows/WindowStyle.h"
+
+namespace korvel {
+
+namespace {
+
+// Refuses a typed character the field may not hold: for the nick and the city one outside the allowed
+// characters, for the password and the e-mail also a Cyrillic letter.
+class TypingFilter : public QValidator {
+public:
+    TypingFilter(int lowestAccepted, QObject* parent) : QValidator(parent), m_lowest(lowestAccepted) {}
+    State validate(QString& input, int&) const override {
+        for (const QChar c : input) {
+            const std::string one = QString(c).toStdString();
+            if (ValidateAccountText(one, AccountTextKind::Character) < m_lowest) return Invalid;
+        }
+        return Acceptable;
+    }
+
+private:
+    int m_lowest;
+};
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+std::string S(const QString& s) { return s.toStdString(); }
+
+QPixmap Lamp(int value) {
+    static const char* const kLamps[] = {"LampR24", "LampY24", "LampG24"};
+    return QPixmap(PicturePath(QString::fromLatin1(kLamps[std::clamp(value, 1, 3) - 1])));
+}
+
+}  // namespace
+
+std::string TFAcc1::RegistrationDate() {
+    // Fixed, not the locale's short format: a date with spaces or slashes would break every later login.
+    return QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")).toStdString();
+}
+
+TFAcc1::TFAcc1(ClubSession& club, const std::string& programFolder, bool ratedChoiceAllowed, Language language,
+               QWidget* parent)
+    : QDialog(parent),
+      m_club(club),
+      m_programFolder(programFolder),
+      m_ratedChoiceAllowed(ratedChoiceAllowed),
+      m_language(language) {
+    setObjectName(QStringLiteral("TFAcc1"));
+    setFixedSize(kClientWidth, kClientHeight);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(10, 5, 10, 5);
+    auto* caption = new QLabel(this);
+    caption->setObjectName(QStringLiteral("Caption"));
+    caption->setFont(WindowFont(QStringLiteral("Comic Sans MS"), 28, language, true));
+    caption->setStyleSheet(QStringLiteral("color: rgb(255, 255, 0); background: rgb(40, 40, 140);"));
+    caption->setAlignment(Qt::AlignCenter);
+    caption->setFixedHeight(48);
+    layout->addWidget(caption);
+    m_pages = new QTabWidget(this);
+    m_pages->setObjectName(QStringLiteral("PageControl1"));
+    m_pages->addTab(BuildAccountPage(), QString());
+    m_pages->addTab(BuildResultsPage(), QString());
+    m_pages->addTab(BuildTopPage(), QString());
+    layout->addWidget(m_pages, 1);
+    m_ok = new QPushButton(QStringLiteral("Ok"), this);
+    m_ok->setObjectName(QStringLiteral("ButtonOk"));
+    m_ok->setFixedHeight(45);
+    m_ok->setFont(WindowFont(QStringLiteral("Comic Sans MS"), 22, language, true));
+    connect(m_ok, &QPushButton::clicked, this, &QDialog::accept);
+    layout->addWidget(m_ok);
+
+    if (m_club.ClubState() == kClubOut) {
+        TVyxUser& u = m_club.User();
+        u.City.clear();
+        u.Country2 = std::string(kDefaultFlagCode);
+        u.Country1.assign("Russia");
+        u.Sex.assign(1, 'M');
+        u.EMail.clear();
+        u.DateR = std::string(kUnknownDate);
+    }
+    Relabel();
+    FillFromUser();
+    m_building = false;
+    UpdateEnabling();
+}
+
+TFAcc1::~TFAcc1() {
+    while (m_busy > 0) EndBusy();
+}
+
+QWidget* TFAcc1::BuildAccountPage() {
+    auto* page = new QWidget;
+    page->setObjectName(QStringLiteral("PageAccount"));
+    page->setAutoFillBackground(true);
+    page->setStyleSheet(
+        QStringLiteral("#PageAccount { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, "
+                       "stop:0 rgb(100, 100, 255), stop:1 rgb(100, 255, 255)); }"));
+    auto* grid = new QGridLayout(page);
+    m_heading = new QLabel(page);
+    m_heading->setObjectName(QStringLiteral("Heading"));
+    m_heading->setStyleSheet(QStringLiteral("color: yellow;"));
+    m_heading->setFont(WindowFont(QStringLiteral("Comic Sans MS"), 22, m_language, true));
+    m_heading->setAlignment(Qt::AlignCenter);
+    grid->addWidget(m_heading, 0, 0, 1, 6);
+
+    const QFont editFont = WindowFont(QStringLiteral("Comic Sans MS"), 20, m_language, true);
+    const QString editStyle = QStringLiteral("color: red; background: rgb(255, 255, 200);");
+    const auto edit = [&](const char* name, int maxLength, int lowest) {
+        auto* e = new QLineEdit(page);
+        e->setObjectName(QLatin1String(name));
+        e->setMaxLength(maxLength);
+        e->setFont(editFont);
+        e->setStyleSheet(editStyle);
+        if (lowest > 0) e->setValidator(new TypingFilter(lowest, e));
+        return e;
+    };
+    m_nick = edit("EditNick", 12, 2);
+    m_password = edit("EditPassword", 12, 3);
+    m_city = edit("EditCity", 15, 2);
+    m_email = edit("EditEmail", 30, 3);
+    m_wireCountry = edit("EditCountryWire", 15, 0);
+    m_wireCountry->setReadOnly(true);
+    m_registration = edit("EditRegistration", 10, 0);
+    m_registration->setReadOnly(true);
+    m_continent = new QComboBox(page);
+    m_continent->setObjectName(QStringLiteral("ComboContinent"));
+    m_country = new QComboBox(page);
+    m_country->setObjectName(QStringLiteral("ComboCountry"));
+    m_sex = new QComboBox(page);
+    m_sex->setObjectName(QStringLiteral("ComboSex"));
+    m_sex->addItems({QString(), QString()});
+    for (int i = 0; i < 4; ++i) {
+        m_lamps[i] = new QLabel(page);
+        m_lamps[i]->setFixedSize(24, 24);
+        m_lamps[i]->setObjectName(QStringLiteral("Lamp%1").arg(i + 1));
+    }
+    for (QLabel*& label : m_labels) {
+        label = new QLabel(page);
+        label->setFont(WindowFont(QStringLiteral("Comic Sans MS"), 16, m_language, true));
+    }
+    // Left: nick, password, country; right: city, e-mail, sex, registration.
+    grid->addWidget(m_labels[0], 1, 0);
+    grid->addWidget(m_nick, 1, 1);
+    grid->addWidget(m_lamps[0], 1, 2);
+    grid->addWidget(m_labels[1], 2, 0);
+    grid->addWidget(m_password, 2, 1);
+    grid->addWidget(m_lamps[2], 2, 2);
+    grid->addWidget(m_labels[2], 3, 0);
+    grid->addWidget(m_continent, 3, 1);
+    grid->addWidget(m_country, 4, 1);
+    grid->addWidget(m_wireCountry, 5, 1);
+    grid->addWidget(m_labels[3], 1, 3);
+    grid->addWidget(m_city, 1, 4);
+    grid->addWidget(m_lamps[1], 1, 5);
+    grid->addWidget(m_labels[4], 2, 3);
+    grid->addWidget(m_email, 2, 4);
+    grid->addWidget(m_lamps[3], 2, 5);
+    grid->addWidget(m_labels[5], 3, 3);
+    grid->addWidget(m_sex, 3, 4);
+    grid->addWidget(m_labels[6], 4, 3);
+    grid->addWidget(m_registration, 4, 4);
+    m_hide = new QCheckBox(page);
+    m_hide->setObjectName(QStringLiteral("CheckHide"));
+    m_hide->setChecked(true);
+    m_rated = new QCheckBox(page);
+    m_rated->setObjectName(QStringLiteral("CheckRated"));
+    grid->addWidget(m_hide, 6, 1);
+    grid->addWidget(m_rated, 6, 4);
+    const auto button = [&](const char* name) {
+        auto* b = new QPushButton(page);
+        b->setObjectName(QLatin1String(name));
+        b->setFont(WindowFont(QStringLiteral("Comic Sans MS"), 18, m_language, true));
+        b->setMinimumHeight(36);
+        return b;
+    };
+    m_create = button("ButtonCreate");
+    m_login = button("ButtonLogin");
+    m_save = button("ButtonSave");
+    m_delete = button("ButtonDelete");
+    grid->addWidget(m_create, 7, 0, 1, 2);
+    grid->addWidget(m_login, 7, 3, 1, 2);
+    grid->addWidget(m_save, 8, 0, 1, 2);
+    grid->addWidget(m_delete, 8, 3, 1, 2);
+    m_members = new QLabel(page);
+    m_members->setObjectName(QStringLiteral("LabelMembers"));
+    m_members->setStyleSheet(QStringLiteral("color: red;"));
+    m_members->setFont(WindowFont(QStringLiteral("Comic Sans MS"), 16, m_language, true));
+    m_members->setAlignment(Qt::AlignCenter);
+    grid->addWidget(m_members, 9, 0, 1, 6);
+    grid->setRowStretch(10, 1);
+    grid->setColumnStretch(1, 1);
+    grid->setColumnStretch(4, 1);
+
+    for (int c = 1; c <= kContinentCount; ++c) m_continent->addItem(LangText(*ContinentName(c), m_language));
+
+    const auto edited = [this] {
+        if (!m_building) m_save->setEnabled(true);
+        UpdateLamps();
+        UpdateEnabling();
+    };
+    connect(m_nick, &QLineEdit::textEdited, this, [this, edited](const QString& t) {
+        m_club.User().Nick = S(t);
+        edited();
+    });
+    connect(m_password, &QLineEdit::textEdited, this, [this, edited](const QString& t) {
+        TVyxUser& u = m_club.User();
+        u.Pw = S(t);
+        u.PwC = EncodeWithKey(u.Pw, m_club.installation().ClubKey, m_club.installation());
+        edited();
+    });
+    connect(m_city, &QLineEdit::textEdited, this, [this, edited](const QString& t) {
+        m_club.User().City = S(t);
+        edited();
+    });
+    connect(m_email, &QLineEdit::textEdited, this, [this, edited](const QString& t) {
+        m_club.User().EMail = S(t);
+        edited();
+    });
+    connect(m_hide, &QCheckBox::toggled, this,
+            [this](bool on) { m_password->setEchoMode(on ? QLineEdit::Password : QLineEdit::Normal); });
+    m_password->setEchoMode(QLineEdit::Password);
+    connect(m_continent, qOverload<int>(&QComboBox::activated), this, [this, edited](int index) {
+        m_club.User().Country2 = MakeFlagCode({index + 1, 0});
+        FillCountries();
+        edited();
+    });
+    connect(m_country, qOverload<int>(&QComboBox::activated), this, [this, edited](int index) {
+        TVyxUser& u = m_club.User();
+        const int continent = m_continent->currentIndex() + 1;
+        u.Country2 = MakeFlagCode({continent, index});
+        u.Country1 = CountryEntry(continent, index).wireName;
+        m_wireCountry->setText(Q(u.Country1));
+        edited();
+    });
+    connect(m_sex, qOverload<int>(&QComboBox::activated), this, [this, edited](int index) {
+        m_club.User().Sex.assign(1, index == 1 ? 'W' : 'M');
+        edited();
+    });
+    connect(m_rated, &QCheckBox::clicked, this, [this](bool on) {
+        if (on && m_club.ClubState() == kClubIn) m_club.SetClubState(kClubRated);
+        if (!on && m_club.ClubState() == kClubRated) m_club.SetClubState(kClubIn);
+        UpdateEnabling();
+    });
+    connect(m_create, &QPushButton::clicked, this, &TFAcc1::CreateAccount);
+    connect(m_login, &QPushButton::clicked, this, &TFAcc1::LoginClick);
+    connect(m_save, &QPushButton::clicked, this, &TFAcc1::SaveClick);
+    connect(m_delete, &QPushButton::clicked, this, &TFAcc1::DeleteClick);
+    m_save->setEnabled(m_club.ClubState() > kClubOut && !m_club.UserFileFound());
+    return page;
+}
+
+QWidget* TFAcc1::BuildResultsPage() {
+    auto* page = new QWidget;
+    page->setObjectName(QStringLiteral("PageResults"));
+    page->setStyleSheet(
+        QStringLiteral("#PageResults { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, "
+                       "stop:0 rgb(100, 100, 255), stop:1 rgb(100, 255, 255)); }"));
+    auto* grid = new QGridLayout(page);
+    grid->setVerticalSpacing(0);
+    const QFont font = WindowFont(QStringLiteral("Comic Sans MS"), 15, m_language, true);
+    for (int r = 0; r < 16; ++r) {
+        for (int c = 0; c < 2; ++c) {
+            auto* l = new QLabel(page);
+            l->setFont(font);
+            l->setFixedHeight(22);
+            l->setAutoFillBackground(true);
+            l->setStyleSheet(r % 2 ? QStringLiteral("background: rgba(255, 255, 255, 60);")
+                                   : QStringLiteral("background: rgba(0, 0, 80, 40);"));
+            grid->addWidget(l, r, c);
+            m_resultRows[r][c] = l;
+        }
+        m_resultRows[r][1]->setObjectName(QStringLiteral("Result%1").arg(r + 1));
+    }
+    grid->setRowStretch(16, 1);
+    return page;
+}
+
+QWidget* TFAcc1::BuildTopPage() {
+    auto* page = new QWidget;
+    page->setObjectName(QStringLiteral("PageTop"));
+    page->setStyleSheet(
+        QStringLiteral("#PageTop { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, "
+                       "stop:0 rgb(100, 100, 255), stop:1 rgb(100, 255, 255)); }"));
+    auto* grid = new QGridLayout(page);
+    const QFont font = WindowFont(QStringLiteral("Comic Sans MS"), 15, m_language, true);
+    for (int r = 0; r < 11; ++r)
+        for (int c = 0; c < 6; ++c) {
+            auto* l = new QLabel(page);
+            l->setFont(font);
+            l->setFixedHeight(30);
+            if (r == 0) l->setStyleSheet(QStringLiteral("color: yellow;"));
+            grid->addWidget(l, r, c);
+            m_topRows[r][c] = l;
+        }
+    grid->setColumnStretch(1, 1);
+    grid->setColumnStretch(4, 1);
+    grid->setRowStretch(11, 1);
+    return page;
+}
+
+void TFAcc1::Relabel() {
+    const Language l = m_language;
+    setWindowTitle(LangText(kTxtClubTitle, l));
+    findChild<QLabel*>(QStringLiteral("Caption"))->setText(LangText(kTxtClubTitle, l));
+    m_pages->setTabText(0, LangText(kTxtMyAccount2, l));
+    m_pages->setTabText(1, LangText(kTxtMyResults, l));
+    m_pages->setTabText(2, LangText(kTxtTop10, l));
+    m_heading->setText(LangText(kTxtYourAccountInformation, l));
+    const TLangText* labels[7] = {&kTxtNick2, &kTxtPassword, &kTxtCountry2,     &kTxtCity2,
+                                  nullptr,    &kTxtSex2,     &kTxtRegistration2};
+    for (int i = 0; i < 7; ++i)
+        m_labels[i]->setText(labels[i] ? LangText(*labels[i], l) + QLatin1Char(':') : QStringLiteral("E-Mail:"));
+    m_sex->setItemText(0, LangText(kTxtMale, l));
+    m_sex->setItemText(1, LangText(kTxtFemale, l));
+    m_hide->setText(LangText(kTxtHidePassword, l));
+    m_rated->setText(LangText(kTxtPlayGlobalRating, l));
+    m_create->setText(LangText(kTxtCreateAnAccount2, l));
+    m_save->setText(LangText(kTxtSave2, l));
+    m_delete->setText(LangText(kTxtDelete, l));
+    const TLangText* rows[16] = {&kTxtGame2,
+                                 &kTxtPlayer,
+                                 &kTxtRating2,
+                                 &kTxtPlace2,
+                                 &kTxtMyBestScore,
+                                 &kTxtPlayedCycles,
+                                 &kTxtInTotalRounds,
+                                 &kTxtInTotalOfPrizes,
+                                 &kTxtInTotalOfPenalties,
+                                 &kTxtInTotalOfDrawnGames,
+                                 &kTxtGeneralScore,
+                                 &kTxtRoundsInCycle,
+                                 &kTxtPrizesInCycle,
+                                 &kTxtPenaltiesInCycle,
+                                 &kTxtDrawnGamesInCycle,
+                                 &kTxtScoreInCycle};
+    for (int r = 0; r < 16; ++r) {
+        QString text = LangText(*rows[r], l);
+        if (r < 6) text += QLatin1Char(':');
+        m_resultRows[r][0]->setText(text);
+    }
+    const QString head[6] = {QStringLiteral("\u2116"), LangText(kTxtNick2, l), QStringLiteral("C"),
+                             LangText(kTxtSex2, l),    LangText(kTxtCity2, l), LangText(kTxtRating2, l)};
+    for (int c = 0; c < 6; ++c) m_topRows[0][c]->setText(head[c]);
+    ShowResults();
+    ShowTop();
+}
+
+void TFAcc1::FillCountries() {
+    const auto code = ParseFlagCode(m_club.User().Country2).value_or(FlagCode{});
+    const int continent = std::clamp(code.continent, 1, kContinentCount);
+    m_continent->setCurrentIndex(continent - 1);
+    m_country->clear();
+    for (int n = 0; n < ContinentEntryCount(continent); ++n)
+        m_country->addItem(Q(std::string(CountryEntry(continent, n).displayName)));
+    m_country->setCurrentIndex(std::clamp(code.number, 0, m_country->count() - 1));
+}
+
+void TFAcc1::FillFromUser() {
+    const TVyxUser& u = m_club.User();
+    m_nick->setText(Q(u.Nick));
+    m_password->setText(Q(u.Pw));
+    m_city->setText(Q(u.City));
+    m_email->setText(Q(u.EMail));
+    m_wireCountry->setText(Q(u.Country1));
+    m_sex->setCurrentIndex(u.Sex == "W" ? 1 : 0);
+    m_registration->setText(m_club.ClubState() > kClubOut ? Q(u.DateR) : Q(std::string(kUnknownDate)));
+    FillCountries();
+    UpdateLamps();
+    m_members->setText(m_memberCount >= 0 ? LangText(kTxtClubMembers, m_language) + QString::number(m_memberCount)
+                                          : QString());
+}
+
+void TFAcc1::UpdateLamps() {
+    const TVyxUser& u = m_club.User();
+    const int values[4] = {
+        ValidateAccountText(u.Nick, AccountTextKind::Nick), ValidateAccountText(u.City, AccountTextKind::City),
+        ValidateAccountText(u.Pw, AccountTextKind::Password), ValidateAccountText(u.EMail, AccountTextKind::EMail)};
+    for (int i = 0; i < 4; ++i) {
+        m_lamps[i]->setPixmap(Lamp(values[i]));
+        m_lamps[i]->setProperty("lamp", values[i]);
+    }
+}
+
+void TFAcc1::UpdateEnabling() {
+    const TVyxUser& u = m_club.User();
+    const int state = m_club.ClubState();
+    const bool out = state == kClubOut;
+    const int nick = ValidateAccountText(u.Nick, AccountTextKind::Nick);
+    const int city = ValidateAccountText(u.City, AccountTextKind::City);
+    const int pw = ValidateAccountText(u.Pw, AccountTextKind::Password);
+    const int email = ValidateAccountText(u.EMail, AccountTextKind::EMail);
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{m_nick, m_password, m_city, m_email, m_continent, m_country, m_sex})
+        w->setEnabled(out);
+    m_create->setEnabled(out && nick == 3 && city >= 2 && pw == 3 && email == 3);
+    m_login->setText(LangText(out ? kTxtLoginToAccount : kTxtSignOut, m_language));
+    m_login->setEnabled(out ? nick >= 2 && pw == 3 : true);
+    m_rated->setEnabled(!out && m_ratedChoiceAllowed);
+    m_rated->setChecked(state == kClubRated);
+    m_delete->setEnabled(m_club.UserFileFound());
+    if (out) m_save->setEnabled(false);
+}
+
+void TFAcc1::ShowResults() {
+    m_resultRows[0][1]->setText(LangText(kTxtGameTitle, m_language));
+    const bool shown = m_club.ClubState() > kClubOut && m_gameRead;
+    const TVyxGame& g = m_game;
+    const QString values[15] = {Q(m_club.User().Nick),   Q(FormatRating3(g.Rating)),  QString::number(g.Place),
+                                QString::number(g.Best), QString::number(g.Kon / 10), QString::number(g.Kon),
+                                QString::number(g.Win),  QString::number(g.Won),      QString::number(g.Nih),
+                                QString::number(g.Sco),  QString::number(g.KonL),     QString::number(g.WinL),
+                                QString::number(g.WonL), QString::number(g.NihL),     QString::number(g.ScoL)};
+    for (int r = 1; r < 16; ++r)
+        m_resultRows[r][1]->setText(shown                           ? values[r - 1]
+                                    : m_club.ClubState() > kClubOut ? LangText(kTxtNoConnect, m_language)
+                                                                    : QString());
+}
+
+void TFAcc1::ShowTop() {
+    for (int r = 1; r <= 10; ++r) {
+        const TVyxTop10& t = m_top10[r - 1];
+        const bool row = m_topRead && !t.Nick.empty();
+        m_topRows[r][0]->setText(row || !m_topRead ? QString::number(r) + QLatin1Char('.') : QString());
+        m_topRows[r][1]->setText(!m_topRead ? LangText(kTxtNoConnect, m_language) : row ? Q(t.Nick) : QString());
+        m_topRows[r][2]->setText(row ? Q(t.Country) : QString());
+        m_topRows[r][3]->setText(row ? (t.Sex == "M" ? QStringLiteral("\u2642") : QStringLiteral("\u2640"))
+                                     : QString());
+        m_topRows[r][4]->setText(row ? Q(t.City) : QString());
+        m_topRows[r][5]->setText(row ? Q(FormatRating3(t.Rating)) : QString());
+    }
+}
+
+void TFAcc1::Say(const TLangText& text) { emit attention(LangText(text, m_language)); }
+
+void TFAcc1::BeginBusy() {
+    if (m_busy++ == 0) {
+        m_pages->setEnabled(false);
+        m_ok->setEnabled(false);
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    }
+}
+
+void TFAcc1::EndBusy() {
+    if (m_busy == 0) return;
+    if (--m_busy == 0) {
+        m_pages->setEnabled(true);
+        m_ok->setEnabled(true);
+        QApplication::restoreOverrideCursor();
+    }
+}
+
+void TFAcc1::ReadOnOpening() {
+    BeginBusy();
+    m_club.Post(ClubRequest::ReadClubTopTen, {"0"}, this, [this](const ClubReply& reply) {
+        const auto top = reply.ok
+                             ? ReadClubTopTenAnswer(reply.answer)
+                             : decltype(ReadClubTopTenAnswer("")){Result<std::array<TVyxTop10, 10>>::Fail("no answer")};
+        m_topRead = top.ok();
+        if (top) m_top10 = top.value();
+        ShowTop();
+        if (m_club.ClubState() > kClubOut) return ReadRecordAndCount();
+        m_club.Post(ClubRequest::ReadMemberCount, {"0"}, this, [this](const ClubReply& count) {
+            const auto n = count.ok ? ReadNumberAnswer(count.answer) : Result<std::uint64_t>::Fail("no answer");
+            if (n) m_memberCount = static_cast<long long>(n.value());
+            FillFromUser();
+            EndBusy();
+        });
+    });
+}
+
+void TFAcc1::ReadRecordAndCount() {
+    const TVyxUser& u = m_club.User();
+    m_club.Post(ClubRequest::ReadGameRecord, {u.Nick, u.Pw, "0"}, this, [this](const ClubReply& reply) {
+        const auto read =
+            reply.ok ? ReadGameRecordAnswer(reply.answer, TVyxGame{}) : Result<TVyxGame>::Fail("no answer");
+        // A record that could not be read leaves the one the window holds.
+        m_gameRead = read.ok();
+        if (read) m_game = read.value();
+        const auto afterPlace = [this] {
+            m_club.Post(ClubRequest::ReadMemberCount, {"0"}, this, [this](const ClubReply& count) {
+                const auto n = count.ok ? ReadNumberAnswer(count.answer) : Result<std::uint64_t>::Fail("no answer");
+                if (n) m_memberCount = static_cast<long long>(n.value());
+                FillFromUser();
+                ShowResults();
+                UpdateEnabling();
+                EndBusy();
+            });
+        };
+        if (!m_gameRead) return afterPlace();
+        m_club.Post(ClubRequest::ReadPlaceOfRating, {WireFloat(m_game.Rating)}, this,
+                    [this, afterPlace](const ClubReply& place) {
+                        const auto n =
+                            place.ok ? ReadNumberAnswer(place.answer) : Result<std::uint64_t>::Fail("no answer");
+                        m_game.Place = n ? static_cast<int>(n.value()) : -1;
+                        afterPlace();
+                    });
+    });
+}
+
+void TFAcc1::CreateAccount() {
+    if (m_club.ClubState() != kClubOut || busy()) return;
+    TVyxUser& u = m_club.User();
+    u.DateR = RegistrationDate();
+    u.R01 = u.R02 = u.R03 = "xxx";
+    u.R04 = u.R05 = u.R06 = 0;
+    BeginBusy();
+    m_club.Post(
+        ClubRequest::CreateUser,
+        {u.Nick, u.Pw, u.City, u.Country1, u.Country2, u.Sex, u.EMail, u.DateR, u.R01, u.R02, u.R03, "0", "0", "0"},
+        this, [this](const ClubReply& reply) {
+            const int result = reply.ok ? ReadCreateUserAnswer(reply.answer) : 2;
+            Say(result == 0 ? kTxtAccountHasBeenCreated : result == 1 ? kTxtNickTaken : kTxtCouldNotCreateAccount);
+            if (result != 0) {
+                m_club.User().DateR = std::string(kUnknownDate);
+                FillFromUser();
+                UpdateEnabling();
+                return EndBusy();
+            }
+            m_club.SetClubState(kClubIn);
+            const TVyxUser typed = m_club.User();
+            m_club.Post(
+                ClubRequest::LoginUser, {typed.Nick, typed.Pw, "0"}, this, [this, typed](const ClubReply& login) {
+                    const auto user = login.ok ? ReadLoginAnswer(login.answer, LoginDefaults(typed.Nick, typed.Pw))
+                                               : Result<TVyxUser>::Fail("no answer");
+                    if (user) {
+                        m_club.User() = user.value();
+                        m_club.User().PwC = typed.PwC;
+                    }
+                    m_save->setEnabled(!m_club.UserFileFound());
+                    ReadRecordAndCount();
+                });
+        });
+}
+
+void TFAcc1::LoginClick() {
+    if (busy()) return;
+    if (m_club.ClubState() != kClubOut) {
+        // Signing out forgets the server's session too.
+        m_club.SetClubState(kClubOut);
+        m_club.client().clearCookies();
+        TVyxUser& u = m_club.User();
+        u.R04 = u.R05 = u.R06 = 0;
+        m_gameRead = false;
+        FillFromUser();
+        ShowResults();
+        UpdateEnabling();
+        return;
+    }
+    const TVyxUser typed = m_club.User();
+    BeginBusy();
+    m_club.Post(ClubRequest::LoginUser, {typed.Nick, typed.Pw, "0"}, this, [this, typed](const ClubReply& reply) {
+        const auto user = reply.ok ? ReadLoginAnswer(reply.answer, LoginDefaults(typed.Nick, typed.Pw))
+                                   : Result<TVyxUser>::Fail("no answer");
+        if (!user) {
+            m_gameRead = false;
+            m_memberCount = -1;
+            Say(kTxtLoginFailed);
+            return EndBusy();
+        }
+        m_club.User() = user.value();
+        m_club.User().PwC = EncodeWithKey(typed.Pw, m_club.installation().ClubKey, m_club.installation());
+        m_club.SetClubState(kClubIn);
+        m_save->setEnabled(!m_club.UserFileFound());
+        FillFromUser();
+        UpdateEnabling();
+        ReadRecordAndCount();
+    });
+}
+
+void TFAcc1::SaveClick() {
+    const TVyxUser& u = m_club.User();
+    const auto written = WriteUserFile(UserFilePath(m_programFolder), {u.Nick, u.PwC});
+    if (!written) {
+        emit attention(Q(written.error()));
+        return;
+    }
+    m_club.SetUserFileFound(true);
+    m_save->setEnabled(false);
+    UpdateEnabling();
+}
+
+void TFAcc1::DeleteClick() {
+    const auto deleted = DeleteUserFile(UserFilePath(m_programFolder));
+    if (!deleted) emit attention(Q(deleted.error()));
+    m_club.SetUserFileFound(!deleted.ok());
+    m_save->setEnabled(deleted.ok() && m_club.ClubState() > kClubOut);
+    UpdateEnabling();
+}
+
+}  // namespace korvel
