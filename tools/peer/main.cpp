@@ -26,6 +26,7 @@
 
 #include "engine/Search.h"
 #include "game/Game.h"
+#include "game/Hint.h"
 #include "net/NetGameRules.h"
 #include "net/PeerLink.h"
 #include "storage/Cp1251.h"
@@ -112,18 +113,6 @@ Options ParseArguments(const QStringList& arguments) {
     return o;
 }
 
-// The board as the other side sees it: turned round, colours exchanged, so the search plays side 2.
-Board Mirrored(const Board& b) {
-    Board m = Board::Cleared();
-    for (int r = 3; r <= 10; ++r)
-        for (int c = 3; c <= 10; ++c) {
-            const auto code = b.at(13 - r, 13 - c);
-            m.at(r, c) =
-                code == Empty ? std::uint8_t{Empty} : static_cast<std::uint8_t>(code % 2 == 1 ? code + 1 : code - 1);
-        }
-    return m;
-}
-
 class Peer : public QObject {
 public:
     explicit Peer(const Options& options) : m_options(options), m_link(Setup(options)) {
@@ -196,15 +185,11 @@ private:
             return;
         }
         while (m_game.InputAllowed()) {
-            const Board view = Mirrored(s.board);
-            Movable viewMovable;
-            viewMovable.mustCapture = s.movable.mustCapture;
-            for (int r = 3; r <= 10; ++r)
-                for (int c = 3; c <= 10; ++c) viewMovable.map.at(r, c) = s.movable.map.at(13 - r, 13 - c);
+            // The search plays side 1: it gets the local side's position turned round.
+            const SearchView view = LocalPlayerAsSearchSide(s.board, s.movable);
             SearchRequest request;
             request.searchPlies = m_options.level;
-            const Step found = m_searcher.ChooseComputerMove(view, viewMovable, request).step;
-            const Step step{13 - found.fromRow, 13 - found.fromCol, 13 - found.toRow, 13 - found.toCol};
+            const Step step = FromSearchView(m_searcher.ChooseComputerMove(view.board, view.movable, request).step);
             if (!m_game.PickUp(step.fromRow, step.fromCol)) return Broken("the search chose a piece that cannot move");
             const DropOutcome dropped = m_game.Drop(step.toRow, step.toCol);
             if (dropped.kind == DropKind::Illegal || dropped.kind == DropKind::Ignored)
