@@ -131,7 +131,7 @@ ServiceAnswer ClubService::handle(ClubScript script, std::string_view body, cons
         return answer;
     }
     // The writers that need no login, and the ones that check a password or key, are rate-limited.
-    switch (request->spec->id) {
+    switch (request->layout->id) {
         case ClubRequest::CreateUser:
         case ClubRequest::LoginUser:
         case ClubRequest::ReadGameRecord:
@@ -159,7 +159,7 @@ ServiceAnswer ClubService::handle(ClubScript script, std::string_view body, cons
 
 std::string ClubService::dispatch(const DecodedRequest& r, const Caller& caller, ServiceAnswer& answer) {
     const auto session = [&] { return sessionNick(caller.sessionToken); };
-    switch (r.spec->id) {
+    switch (r.layout->id) {
         case ClubRequest::CreateUser: return createUser(r);
         case ClubRequest::LoginUser: return loginUser(r, answer);
         case ClubRequest::ReadClubTopTen: return readClubTopTen();

@@ -97,9 +97,9 @@ private:
     enum Kind { Read, TransferCredit, TransferDebit, SaveProfile, Chat, Launch };
 
     QByteArray message(ClubRequest request, const std::vector<std::string>& values) {
-        const RequestSpec& spec = m_catalogue.spec(request);
-        const auto body = BuildRequestBody(spec, values);
-        QByteArray out = "POST " + ScriptPath(spec.script).toLatin1() + " HTTP/1.1\r\nHost: 127.0.0.1\r\n" +
+        const RequestLayout& layout = m_catalogue.layout(request);
+        const auto body = BuildRequestBody(layout, values);
+        QByteArray out = "POST " + ScriptPath(layout.script).toLatin1() + " HTTP/1.1\r\nHost: 127.0.0.1\r\n" +
                          "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: " +
                          QByteArray::number(static_cast<qsizetype>(body->size())) + "\r\n";
         if (!m_cookie.isEmpty()) out += "Cookie: korvel_session=" + m_cookie + "\r\n";

@@ -85,14 +85,14 @@ QUrl ClubClient::scriptUrl(ClubScript script) const {
     return it == m_urls.end() ? QUrl() : it->second;
 }
 
-void ClubClient::post(const RequestSpec& spec, const std::vector<std::string>& values, QObject* context,
+void ClubClient::post(const RequestLayout& layout, const std::vector<std::string>& values, QObject* context,
                       ClubCallback done) {
     Pending pending;
-    pending.url = scriptUrl(spec.script);
+    pending.url = scriptUrl(layout.script);
     pending.hasContext = context != nullptr;
     pending.context = context;
     pending.done = std::move(done);
-    auto body = BuildRequestBody(spec, values);
+    auto body = BuildRequestBody(layout, values);
     if (!body) {
         pending.failure = QString::fromStdString(body.error());
     } else {

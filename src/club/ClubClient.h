@@ -58,7 +58,7 @@ public:
 
     // A request of the catalogue with its values in the order of its fields. A request whose body cannot
     // be built, or whose script has no address, fails through the callback.
-    void post(const RequestSpec& spec, const std::vector<std::string>& values, QObject* context, ClubCallback done);
+    void post(const RequestLayout& layout, const std::vector<std::string>& values, QObject* context, ClubCallback done);
 
     // A form body as it is, to a script.
     void postBody(ClubScript script, QByteArray body, QObject* context, ClubCallback done);

@@ -112,14 +112,14 @@ RequestCatalogue::RequestCatalogue(std::string_view gamePrefix) : m_gamePrefix(g
     };
 }
 
-const RequestSpec& RequestCatalogue::spec(ClubRequest id) const {
+const RequestLayout& RequestCatalogue::layout(ClubRequest id) const {
     for (const auto& s : m_specs) {
         if (s.id == id) return s;
     }
     std::abort();  // every enumerator has its entry above
 }
 
-const RequestSpec* RequestCatalogue::find(ClubScript script, const std::vector<std::string>& fieldNames) const {
+const RequestLayout* RequestCatalogue::find(ClubScript script, const std::vector<std::string>& fieldNames) const {
     const auto wanted = SortedCopy(fieldNames);
     if (std::adjacent_find(wanted.begin(), wanted.end()) != wanted.end()) return nullptr;
     for (const auto& s : m_specs) {

@@ -75,7 +75,7 @@ enum class ClubRequest {
     FetchPhoto,
 };
 
-struct RequestSpec {
+struct RequestLayout {
     ClubRequest id;
     std::string_view name;  // the request's name in code, "CreateUser"
     ClubScript script;
@@ -91,16 +91,16 @@ public:
     explicit RequestCatalogue(std::string_view gamePrefix = kDefaultGamePrefix);
 
     const std::string& gamePrefix() const { return m_gamePrefix; }
-    const std::vector<RequestSpec>& all() const { return m_specs; }
-    const RequestSpec& spec(ClubRequest id) const;
+    const std::vector<RequestLayout>& all() const { return m_specs; }
+    const RequestLayout& layout(ClubRequest id) const;
 
     // The request of this script whose field names are exactly these (in any order); nothing when no
     // request matches or a name repeats. Only the form styles (R and E) are looked up.
-    const RequestSpec* find(ClubScript script, const std::vector<std::string>& fieldNames) const;
+    const RequestLayout* find(ClubScript script, const std::vector<std::string>& fieldNames) const;
 
 private:
     std::string m_gamePrefix;
-    std::vector<RequestSpec> m_specs;
+    std::vector<RequestLayout> m_specs;
 };
 
 std::string_view ScriptName(ClubScript script);

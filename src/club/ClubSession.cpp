@@ -85,7 +85,7 @@ void ClubSession::FetchEndpointDirectory(Configuration& configuration, std::func
 
 void ClubSession::Post(ClubRequest request, const std::vector<std::string>& values, QObject* context,
                        ClubCallback done) {
-    m_client->post(m_catalogue.spec(request), values, context, std::move(done));
+    m_client->post(m_catalogue.layout(request), values, context, std::move(done));
 }
 
 void ClubSession::SendLaunchNotice(bool noticeSent, std::function<void(bool)> done) {

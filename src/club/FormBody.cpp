@@ -126,20 +126,20 @@ std::string EncodeFormBody(WireStyle style, const FormFields& fields) {
     return body;
 }
 
-Result<std::string> BuildRequestBody(const RequestSpec& spec, const std::vector<std::string>& values) {
+Result<std::string> BuildRequestBody(const RequestLayout& layout, const std::vector<std::string>& values) {
     using R = Result<std::string>;
-    if (spec.style != WireStyle::Raw && spec.style != WireStyle::Encoded) {
-        return R::Fail(std::string(spec.name) + " is not sent as a form");
+    if (layout.style != WireStyle::Raw && layout.style != WireStyle::Encoded) {
+        return R::Fail(std::string(layout.name) + " is not sent as a form");
     }
-    if (values.size() != spec.fields.size()) {
-        return R::Fail(std::string(spec.name) + " takes " + std::to_string(spec.fields.size()) + " values, not " +
+    if (values.size() != layout.fields.size()) {
+        return R::Fail(std::string(layout.name) + " takes " + std::to_string(layout.fields.size()) + " values, not " +
                        std::to_string(values.size()));
     }
     FormFields fields;
-    for (std::size_t i = 0; i < values.size(); ++i) fields.push_back({spec.fields[i], values[i]});
-    std::string body = EncodeFormBody(spec.style, fields);
-    if (spec.trailingStar) body += '*';
-    if (spec.closingAmpersand) body += '&';
+    for (std::size_t i = 0; i < values.size(); ++i) fields.push_back({layout.fields[i], values[i]});
+    std::string body = EncodeFormBody(layout.style, fields);
+    if (layout.trailingStar) body += '*';
+    if (layout.closingAmpersand) body += '&';
     return R::Ok(std::move(body));
 }
 
@@ -188,15 +188,15 @@ Result<DecodedRequest> DecodeRequest(const RequestCatalogue& catalogue, ClubScri
     using R = Result<DecodedRequest>;
     auto names = FormFieldNames(body);
     if (!names) return R::Fail(names.error());
-    const RequestSpec* spec = catalogue.find(script, *names);
-    if (spec == nullptr)
+    const RequestLayout* layout = catalogue.find(script, *names);
+    if (layout == nullptr)
         return R::Fail("no request of the " + std::string(ScriptName(script)) + " script has these fields");
-    auto fields = DecodeFormBody(body, spec->style);
+    auto fields = DecodeFormBody(body, layout->style);
     if (!fields) return R::Fail(fields.error());
     DecodedRequest request;
-    request.spec = spec;
+    request.layout = layout;
     request.fields = std::move(*fields);
-    if (spec->trailingStar && !request.fields.empty() && !request.fields.back().value.empty() &&
+    if (layout->trailingStar && !request.fields.empty() && !request.fields.back().value.empty() &&
         request.fields.back().value.back() == '*') {
         request.fields.back().value.pop_back();
     }

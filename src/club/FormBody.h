@@ -40,7 +40,7 @@ std::string EncodeFormBody(WireStyle style, const FormFields& fields);
 // The body of one request of the catalogue: `values` in the order of its fields, the trailing "*" or the
 // bare "&" added where the request sends them. Fails when the number of values is not the number of
 // fields, or the request is not sent as a form.
-Result<std::string> BuildRequestBody(const RequestSpec& spec, const std::vector<std::string>& values);
+Result<std::string> BuildRequestBody(const RequestLayout& layout, const std::vector<std::string>& values);
 
 // The pairs of a body in one form style, in the order sent, values as UTF-8. Refused with a reason: a
 // "%" not followed by two hex digits, a pair without "=", an empty name, a name that repeats, a raw or
@@ -53,7 +53,7 @@ Result<FormFields> DecodeFormBody(std::string_view body, WireStyle style);
 Result<std::vector<std::string>> FormFieldNames(std::string_view body);
 
 struct DecodedRequest {
-    const RequestSpec* spec = nullptr;
+    const RequestLayout* layout = nullptr;
     FormFields fields;  // in the order sent; the trailing "*" of the last value removed where the request sends it
     // The value of a field by name; empty when the request has no such field.
     const std::string& value(std::string_view name) const;

@@ -122,10 +122,10 @@ private slots:
         client.setScriptUrl(ClubScript::Accounts, server.url("/login"));
         const RequestCatalogue catalogue;
         std::vector<ClubReply> replies;
-        client.post(catalogue.spec(ClubRequest::LoginUser), {"amber", "p&ss", "0"}, nullptr,
+        client.post(catalogue.layout(ClubRequest::LoginUser), {"amber", "p&ss", "0"}, nullptr,
                     [&](const ClubReply& r) { replies.push_back(r); });
         client.setScriptUrl(ClubScript::Stats, server.url("/ok"));
-        client.post(catalogue.spec(ClubRequest::CountLaunch), {"24", "1", "1"}, nullptr,
+        client.post(catalogue.layout(ClubRequest::CountLaunch), {"24", "1", "1"}, nullptr,
                     [&](const ClubReply& r) { replies.push_back(r); });
         QTRY_COMPARE(replies.size(), std::size_t(2));
 
@@ -146,7 +146,7 @@ private slots:
         QCOMPARE(server.seen[1].headers.at("cookie"), QByteArray("session=s1"));
 
         client.clearCookies();
-        client.post(catalogue.spec(ClubRequest::CountLaunch), {"24", "0", "0"}, nullptr,
+        client.post(catalogue.layout(ClubRequest::CountLaunch), {"24", "0", "0"}, nullptr,
                     [&](const ClubReply& r) { replies.push_back(r); });
         QTRY_COMPARE(replies.size(), std::size_t(3));
         QCOMPARE(server.seen[2].headers.count("cookie"), std::size_t(0));
@@ -225,7 +225,7 @@ private slots:
         ClubClient client;
         client.setScriptUrl(ClubScript::Accounts, server.url(path.constData()));
         std::vector<ClubReply> replies;
-        client.post(RequestCatalogue().spec(ClubRequest::LoginUser), {"amber", "pw12", "0"}, nullptr,
+        client.post(RequestCatalogue().layout(ClubRequest::LoginUser), {"amber", "pw12", "0"}, nullptr,
                     [&](const ClubReply& r) { replies.push_back(r); });
         QTRY_COMPARE_WITH_TIMEOUT(replies.size(), std::size_t(1), 10000);
         QCOMPARE(replies[0].ok, transportOk);
@@ -241,7 +241,7 @@ private slots:
         std::vector<ClubReply> replies;
         QElapsedTimer clock;
         clock.start();
-        client.post(RequestCatalogue().spec(ClubRequest::LoginUser), {"amber", "pw12", "0"}, nullptr,
+        client.post(RequestCatalogue().layout(ClubRequest::LoginUser), {"amber", "pw12", "0"}, nullptr,
                     [&](const ClubReply& r) { replies.push_back(r); });
         QTRY_COMPARE_WITH_TIMEOUT(replies.size(), std::size_t(1), 10000);
         QVERIFY(!replies[0].ok);
@@ -252,7 +252,7 @@ private slots:
     void aRequestWithoutAnAddressFails() {
         ClubClient client;
         std::vector<ClubReply> replies;
-        client.post(RequestCatalogue().spec(ClubRequest::ReadStats), {"24"}, nullptr,
+        client.post(RequestCatalogue().layout(ClubRequest::ReadStats), {"24"}, nullptr,
                     [&](const ClubReply& r) { replies.push_back(r); });
         QVERIFY(replies.empty());  // never inside the call
         QTRY_COMPARE(replies.size(), std::size_t(1));

@@ -8,28 +8,28 @@
 namespace korvel {
 namespace {
 
-bool IsForm(const RequestSpec& s) { return s.style == WireStyle::Raw || s.style == WireStyle::Encoded; }
+bool IsForm(const RequestLayout& s) { return s.style == WireStyle::Raw || s.style == WireStyle::Encoded; }
 
 TEST(RequestCatalogue, EveryFormRequestIsFoundByItsFieldNamesInAnyOrder) {
     const RequestCatalogue catalogue;
-    for (const auto& spec : catalogue.all()) {
-        if (!IsForm(spec)) continue;
-        SCOPED_TRACE(std::string(spec.name));
-        auto names = spec.fields;
+    for (const auto& layout : catalogue.all()) {
+        if (!IsForm(layout)) continue;
+        SCOPED_TRACE(std::string(layout.name));
+        auto names = layout.fields;
         std::reverse(names.begin(), names.end());
-        EXPECT_EQ(catalogue.find(spec.script, names), &spec);
-        EXPECT_EQ(&catalogue.spec(spec.id), &spec);
+        EXPECT_EQ(catalogue.find(layout.script, names), &layout);
+        EXPECT_EQ(&catalogue.layout(layout.id), &layout);
     }
 }
 
 TEST(RequestCatalogue, NoTwoRequestsOfAScriptShareTheirFieldNames) {
     const RequestCatalogue catalogue;
     std::set<std::pair<ClubScript, std::set<std::string>>> seen;
-    for (const auto& spec : catalogue.all()) {
-        if (!IsForm(spec)) continue;
-        const std::set<std::string> names(spec.fields.begin(), spec.fields.end());
-        EXPECT_EQ(names.size(), spec.fields.size()) << spec.name;
-        EXPECT_TRUE(seen.insert({spec.script, names}).second) << spec.name;
+    for (const auto& layout : catalogue.all()) {
+        if (!IsForm(layout)) continue;
+        const std::set<std::string> names(layout.fields.begin(), layout.fields.end());
+        EXPECT_EQ(names.size(), layout.fields.size()) << layout.name;
+        EXPECT_TRUE(seen.insert({layout.script, names}).second) << layout.name;
     }
 }
 
@@ -55,9 +55,9 @@ TEST(RequestCatalogue, RequestsSharingTheirFirstNameAreToldApart) {
         {ClubScript::Stats, {"wid", "nick", "keyx"}, ClubRequest::RemoveTourTable},
     };
     for (const auto& row : rows) {
-        const RequestSpec* spec = catalogue.find(row.script, row.names);
-        ASSERT_NE(spec, nullptr) << row.names.front();
-        EXPECT_EQ(spec->id, row.expected) << spec->name;
+        const RequestLayout* layout = catalogue.find(row.script, row.names);
+        ASSERT_NE(layout, nullptr) << row.names.front();
+        EXPECT_EQ(layout->id, row.expected) << layout->name;
     }
     EXPECT_EQ(catalogue.find(ClubScript::Accounts, {"nick", "pw"}), nullptr);
     EXPECT_EQ(catalogue.find(ClubScript::Accounts, {"nick", "pw", "label0", "label0"}), nullptr);
@@ -67,15 +67,15 @@ TEST(RequestCatalogue, RequestsSharingTheirFirstNameAreToldApart) {
 
 TEST(RequestCatalogue, TheGamePrefixNamesTheResultFields) {
     const RequestCatalogue standard;
-    const auto& save = standard.spec(ClubRequest::SaveGameRecord);
+    const auto& save = standard.layout(ClubRequest::SaveGameRecord);
     const std::vector<std::string> expected = {
         "nick",     "pw",        "melk5rating", "melk5best", "melk5kon",  "melk5win",  "melk5won", "melk5nih",
         "melk5sco", "melk5konl", "melk5winl",   "melk5wonl", "melk5nihl", "melk5scol", "melk5R1",  "melk5R2"};
     EXPECT_EQ(save.fields, expected);
-    EXPECT_EQ(standard.spec(ClubRequest::ReadClubTopTen).fields, std::vector<std::string>{"melk5kon"});
+    EXPECT_EQ(standard.layout(ClubRequest::ReadClubTopTen).fields, std::vector<std::string>{"melk5kon"});
 
     const RequestCatalogue other("abc");
-    EXPECT_EQ(other.spec(ClubRequest::ReadPlaceOfRating).fields, std::vector<std::string>{"abcrating"});
+    EXPECT_EQ(other.layout(ClubRequest::ReadPlaceOfRating).fields, std::vector<std::string>{"abcrating"});
     EXPECT_EQ(other.find(ClubScript::Accounts, {"abckon"})->id, ClubRequest::ReadClubTopTen);
     EXPECT_EQ(other.find(ClubScript::Accounts, {"melk5kon"}), nullptr);
 }
@@ -83,11 +83,11 @@ TEST(RequestCatalogue, TheGamePrefixNamesTheResultFields) {
 TEST(RequestCatalogue, StylesTimeoutsAndClosingCharacters) {
     const RequestCatalogue catalogue;
     std::set<std::string_view> timed, starred, ampersand, encoded;
-    for (const auto& spec : catalogue.all()) {
-        if (spec.setsTimeout) timed.insert(spec.name);
-        if (spec.trailingStar) starred.insert(spec.name);
-        if (spec.closingAmpersand) ampersand.insert(spec.name);
-        if (spec.style == WireStyle::Encoded) encoded.insert(spec.name);
+    for (const auto& layout : catalogue.all()) {
+        if (layout.setsTimeout) timed.insert(layout.name);
+        if (layout.trailingStar) starred.insert(layout.name);
+        if (layout.closingAmpersand) ampersand.insert(layout.name);
+        if (layout.style == WireStyle::Encoded) encoded.insert(layout.name);
     }
     EXPECT_EQ(timed, (std::set<std::string_view>{"ReadWorldTopTen", "ReadWorldOwn", "ReadStats", "ReadTourParticipant",
                                                  "ReadTourTables", "ReadTourPlace", "ReadTourTopTen"}));

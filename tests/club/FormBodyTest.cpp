@@ -19,41 +19,41 @@ TEST(FormBody, EncodedStyleIsPercentEncodedUtf8) {
 
 TEST(FormBody, RequestsAddTheirStarOrClosingAmpersand) {
     const RequestCatalogue catalogue;
-    auto entry = BuildRequestBody(catalogue.spec(ClubRequest::WriteWorldEntry),
+    auto entry = BuildRequestBody(catalogue.layout(ClubRequest::WriteWorldEntry),
                                   {"24", "amber", "Ostal", "1-001", "7", "M", "4.0", "#", "#"});
     ASSERT_TRUE(entry) << entry.error();
     EXPECT_EQ(*entry, "gid=24&nick=amber&city=Ostal&country=1-001&score=7&R7=M&R8=4.0&R9=#&R10=#*");
 
-    auto participant = BuildRequestBody(catalogue.spec(ClubRequest::ReadTourParticipant), {"24", "amber", "K3y"});
+    auto participant = BuildRequestBody(catalogue.layout(ClubRequest::ReadTourParticipant), {"24", "amber", "K3y"});
     ASSERT_TRUE(participant);
     EXPECT_EQ(*participant, "pid=24&nick=amber&keyx=K3y&");
 
-    auto login = BuildRequestBody(catalogue.spec(ClubRequest::LoginUser), {"amber", "p@ss word", "0"});
+    auto login = BuildRequestBody(catalogue.layout(ClubRequest::LoginUser), {"amber", "p@ss word", "0"});
     ASSERT_TRUE(login);
     EXPECT_EQ(*login, "nick=amber&pw=p%40ss%20word&label0=0");
 
-    EXPECT_FALSE(BuildRequestBody(catalogue.spec(ClubRequest::LoginUser), {"amber", "pw"}));
-    EXPECT_FALSE(BuildRequestBody(catalogue.spec(ClubRequest::FetchPhoto), {}));
+    EXPECT_FALSE(BuildRequestBody(catalogue.layout(ClubRequest::LoginUser), {"amber", "pw"}));
+    EXPECT_FALSE(BuildRequestBody(catalogue.layout(ClubRequest::FetchPhoto), {}));
 }
 
 TEST(FormBody, EveryRequestComesBackAsSentThroughTheDecoder) {
     const RequestCatalogue catalogue;
     const std::string tricky = "Ёлка & co=1+1 50% ~$*#";
-    for (const auto& spec : catalogue.all()) {
-        if (spec.style != WireStyle::Raw && spec.style != WireStyle::Encoded) continue;
-        SCOPED_TRACE(std::string(spec.name));
+    for (const auto& layout : catalogue.all()) {
+        if (layout.style != WireStyle::Raw && layout.style != WireStyle::Encoded) continue;
+        SCOPED_TRACE(std::string(layout.name));
         std::vector<std::string> values;
-        for (std::size_t i = 0; i < spec.fields.size(); ++i) values.push_back(tricky + std::to_string(i));
-        auto body = BuildRequestBody(spec, values);
+        for (std::size_t i = 0; i < layout.fields.size(); ++i) values.push_back(tricky + std::to_string(i));
+        auto body = BuildRequestBody(layout, values);
         ASSERT_TRUE(body);
-        auto decoded = DecodeRequest(catalogue, spec.script, *body);
+        auto decoded = DecodeRequest(catalogue, layout.script, *body);
         ASSERT_TRUE(decoded) << decoded.error();
-        EXPECT_EQ(decoded->spec, &spec);
+        EXPECT_EQ(decoded->layout, &layout);
         ASSERT_EQ(decoded->fields.size(), values.size());
         for (std::size_t i = 0; i < values.size(); ++i) {
-            EXPECT_EQ(decoded->fields[i].name, spec.fields[i]);
+            EXPECT_EQ(decoded->fields[i].name, layout.fields[i]);
             EXPECT_EQ(decoded->fields[i].value, values[i]);
-            EXPECT_EQ(decoded->value(spec.fields[i]), values[i]);
+            EXPECT_EQ(decoded->value(layout.fields[i]), values[i]);
         }
     }
 }
@@ -107,20 +107,20 @@ TEST(FormBody, RequestsAreRecognisedByTheirFieldsAndTheirStarIsTakenOff) {
     auto entry = DecodeRequest(catalogue, ClubScript::World,
                                "gid=324&nick=amber&city=Ostal&country=Russia&score=7&R7=M&R8=4.0&R9=#&R10=#*");
     ASSERT_TRUE(entry) << entry.error();
-    EXPECT_EQ(entry->spec->id, ClubRequest::WriteWorldEntry);
+    EXPECT_EQ(entry->layout->id, ClubRequest::WriteWorldEntry);
     EXPECT_EQ(entry->value("R10"), "#");
 
     // A body of an older client without the star reads the same.
     auto table = DecodeRequest(catalogue, ClubScript::Stats,
                                "vid=24&nick=amber&rating=1000&ip=10.0.0.5&port=2000&keyx=K&R1=0&R2=0&R3=#");
     ASSERT_TRUE(table) << table.error();
-    EXPECT_EQ(table->spec->id, ClubRequest::CreateTourTable);
+    EXPECT_EQ(table->layout->id, ClubRequest::CreateTourTable);
     EXPECT_EQ(table->value("R3"), "#");
     EXPECT_EQ(table->value("nothing"), "");
 
     auto check = DecodeRequest(catalogue, ClubScript::Stats, "pid=24&nick=amber&keyx=K&");
     ASSERT_TRUE(check) << check.error();
-    EXPECT_EQ(check->spec->id, ClubRequest::ReadTourParticipant);
+    EXPECT_EQ(check->layout->id, ClubRequest::ReadTourParticipant);
 
     EXPECT_FALSE(DecodeRequest(catalogue, ClubScript::Stats, "pid=24&nick=amber"));
     EXPECT_FALSE(DecodeRequest(catalogue, ClubScript::Accounts, "nick=a&pw=b&label0=0&label0=0"));

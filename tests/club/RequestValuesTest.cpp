@@ -43,13 +43,13 @@ TEST(RequestValues, RecordsTravelThroughTheirRequests) {
         {ClubRequest::CreateTourTable, TourTableValues(24, table), "port", "2000"},
     };
     for (const auto& row : rows) {
-        const RequestSpec& spec = catalogue.spec(row.request);
-        SCOPED_TRACE(std::string(spec.name));
-        auto body = BuildRequestBody(spec, row.values);
+        const RequestLayout& layout = catalogue.layout(row.request);
+        SCOPED_TRACE(std::string(layout.name));
+        auto body = BuildRequestBody(layout, row.values);
         ASSERT_TRUE(body) << body.error();
-        auto decoded = DecodeRequest(catalogue, spec.script, *body);
+        auto decoded = DecodeRequest(catalogue, layout.script, *body);
         ASSERT_TRUE(decoded) << decoded.error();
-        EXPECT_EQ(decoded->spec, &spec);
+        EXPECT_EQ(decoded->layout, &layout);
         EXPECT_EQ(decoded->value(row.field), row.expected);
     }
 }

@@ -33,17 +33,17 @@ QString ClubClient::scriptPath(ClubScript script) {
 }
 
 std::string ClubClient::call(ClubRequest request, const std::vector<std::string>& values) {
-    const RequestSpec& spec = m_catalogue.spec(request);
-    const auto body = BuildRequestBody(spec, values);
+    const RequestLayout& layout = m_catalogue.layout(request);
+    const auto body = BuildRequestBody(layout, values);
     if (!body) return "(cannot build: " + body.error() + ")";
-    return post(spec.script, QByteArray::fromStdString(*body));
+    return post(layout.script, QByteArray::fromStdString(*body));
 }
 
 std::string ClubClient::callRaw(ClubRequest request, const std::vector<std::string>& values) {
-    const RequestSpec& spec = m_catalogue.spec(request);
-    const auto body = BuildRequestBody(spec, values);
+    const RequestLayout& layout = m_catalogue.layout(request);
+    const auto body = BuildRequestBody(layout, values);
     if (!body) return "(cannot build: " + body.error() + ")";
-    const HttpReply reply = postRaw(scriptPath(spec.script), QByteArray::fromStdString(*body));
+    const HttpReply reply = postRaw(scriptPath(layout.script), QByteArray::fromStdString(*body));
     return reply.status == 200 ? reply.body.toStdString() : "(HTTP " + std::to_string(reply.status) + ")";
 }
 

@@ -276,7 +276,7 @@ TEST_F(ClubServerTest, PhotoIsTakenOnlyFromTheLoggedInMemberAsAJpegOf200By250) {
 
 TEST_F(ClubServerTest, MalformedBodiesAreAnsweredNoAndChangeNothing) {
     twoMembers(10);
-    const RequestSpec& create = m_catalogue.spec(R::CreateUser);
+    const RequestLayout& create = m_catalogue.layout(R::CreateUser);
     const auto good = BuildRequestBody(create, {"ruby", "secret3", "Ostal", "Russia", "1-001", "M", "r@b.org",
                                                 "01.02.2026", "xxx", "xxx", "xxx", "0", "0", "0"});
     ASSERT_TRUE(good.ok());
@@ -416,7 +416,7 @@ TEST_F(ClubServerTest, TwoServerProcessesShareSessionsAndNeverOverspend) {
     for (const auto& c : m_client->cookies()->cookiesForUrl(QUrl(m_server.baseUrl() + QStringLiteral("/club/"))))
         if (c.name() == "korvel_session") cookie = c.value();
     ASSERT_FALSE(cookie.isEmpty());
-    const auto transfer = BuildRequestBody(m_catalogue.spec(R::ChangeVyxs), {"jade", "0", "30"});
+    const auto transfer = BuildRequestBody(m_catalogue.layout(R::ChangeVyxs), {"jade", "0", "30"});
     ASSERT_TRUE(transfer.ok());
     std::vector<QString> urls;
     for (int i = 0; i < 12; ++i)

@@ -310,7 +310,7 @@ private slots:
         ClubClient client;
         client.setScriptUrl(ClubScript::Accounts, QUrl(hostile.url(path.toLatin1().constData())));
         std::optional<ClubReply> got;
-        client.post(m_catalogue.spec(ClubRequest::LoginUser), {"Nordwind", "secret7", "0"}, this,
+        client.post(m_catalogue.layout(ClubRequest::LoginUser), {"Nordwind", "secret7", "0"}, this,
                     [&](const ClubReply& reply) { got = reply; });
         QVERIFY(QTest::qWaitFor([&] { return got.has_value(); }, 10000));
         const bool loggedIn = got->ok && ReadLoginAnswer(got->answer, LoginDefaults("Nordwind", "secret7")).ok();
@@ -398,12 +398,12 @@ private slots:
         QElapsedTimer clock;
         clock.start();
         qint64 failedAfter = 0;
-        client.post(m_catalogue.spec(ClubRequest::LoginUser), {"Nordwind", "secret7", "0"}, this,
+        client.post(m_catalogue.layout(ClubRequest::LoginUser), {"Nordwind", "secret7", "0"}, this,
                     [&](const ClubReply& reply) {
                         failedAfter = clock.elapsed();
                         silent = reply;
                     });
-        client.post(m_catalogue.spec(ClubRequest::SendGameCounters),
+        client.post(m_catalogue.layout(ClubRequest::SendGameCounters),
                     {"24", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0"}, this,
                     [&](const ClubReply& reply) { next = reply; });
         int ticks = 0;
