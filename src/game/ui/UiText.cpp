@@ -37,7 +37,9 @@ QString Tx(const char* english) {
     }();
     const auto it = kByEnglish->find(english);
     if (it == kByEnglish->end()) return QString::fromUtf8(english);
-    return QString::fromStdString(Lang(*it->second, static_cast<Language>(g_language)));
+    return Tx(*it->second);
 }
+
+QString Tx(const TLangText& text) { return QString::fromStdString(Lang(text, static_cast<Language>(g_language))); }
 
 }  // namespace korvel

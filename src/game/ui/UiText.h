@@ -5,6 +5,7 @@
 #include <QString>
 
 #include "presentation/media/Fonts.h"
+#include "texts/Texts.h"
 
 namespace korvel {
 
@@ -16,6 +17,8 @@ void SetUiLanguage(int language);
 // The text of the table entry whose English text is `english`, in the current language; the English
 // text itself while that entry is missing.
 QString Tx(const char* english);
+// The text of a table entry (kTxtScore, ...) in the current language.
+QString Tx(const TLangText& text);
 
 // The theme of the windows, 0 "Dark blue - green" or 1 "Red-yellow"; the main window keeps it.
 int UiTheme();
