@@ -2,6 +2,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPainter>
 #include <QPushButton>
 
@@ -36,6 +37,12 @@ void StyleEdit(QLineEdit* edit, int theme, const QFont& font) {
     edit->setFont(font);
     edit->setStyleSheet(QStringLiteral("QLineEdit { background: %1; color: black; }")
                             .arg(ToQColor(ThemeColors(theme).EditColor).name()));
+}
+
+QString RatingText(double rating) {
+    QLocale locale = QLocale::system();
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    return locale.toString(rating, 'g', 12);
 }
 
 void PaintLobbyBackground(QPainter& p, const QWidget* widget, int theme) {

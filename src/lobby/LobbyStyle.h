@@ -19,6 +19,9 @@ QFont LobbyFont(int pixelHeight, Language language, bool bold = false, bool ital
 void StyleButton(QPushButton* button, int theme, const QFont& font);
 void StyleLabel(QLabel* label, int theme, const QFont& font);
 void StyleEdit(QLineEdit* edit, int theme, const QFont& font);
+// A rating as the system writes numbers (its decimal separator, no grouping of thousands).
+QString RatingText(double rating);
+
 // The dialog gradient of the theme over the whole widget.
 void PaintLobbyBackground(QPainter& p, const QWidget* widget, int theme);
 

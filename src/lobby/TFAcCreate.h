@@ -53,10 +53,11 @@ public:
     bool busy() const { return m_busy; }
 
     void CreateClick();
+    // Closing (Escape, the close box, the close button): refused while a connection waits or a request runs.
+    void reject() override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void reject() override;
 
 private:
     void FillFromRecord();

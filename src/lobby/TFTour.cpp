@@ -36,9 +36,6 @@ const QString kLoopback = QStringLiteral("127.0.0.1");
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
-// A rating as the system writes numbers.
-QString RatingText(double rating) { return QLocale::system().toString(rating, 'g', 12); }
-
 }  // namespace
 
 // The own tournament record: six rows of a label and a value, each row shaded from its colour to white.
@@ -151,12 +148,12 @@ void TFTour::BuildControls() {
         m_tableButtons[i] = b;
     }
 
-    LabelWe = makeLabel("LabelWe",
-                        LangText(kTxtTimeForReflection, m_language) + QStringLiteral("\n10 ") +
-                            LangText(kTxtMinutes, m_language),
-                        big, QRect(325, 58, 270, 76));
-    LabelPort = makeLabel("LabelPort", LangText(kTxtPort, m_language) + QLatin1Char(':'), middle,
-                          QRect(325, 142, 90, 30));
+    LabelWe = makeLabel(
+        "LabelWe",
+        LangText(kTxtTimeForReflection, m_language) + QStringLiteral("\n10 ") + LangText(kTxtMinutes, m_language), big,
+        QRect(325, 58, 270, 76));
+    LabelPort =
+        makeLabel("LabelPort", LangText(kTxtPort, m_language) + QLatin1Char(':'), middle, QRect(325, 142, 90, 30));
     EditPort = new QLineEdit(this);
     EditPort->setObjectName(QStringLiteral("EditPort"));
     StyleEdit(EditPort, m_theme, LobbyFont(16, m_language));
@@ -248,8 +245,8 @@ void TFTour::AccountChecked(int code, const TVyxTour& record) {
 }
 
 void TFTour::ShowOwnTourRecord() {
-    static const TLangText* const kLabels[kGridRows] = {&kTxtNick, &kTxtRating, &kTxtPlace, &kTxtNumberOfGames,
-                                                        &kTxtRegistration, &kTxtLastGame};
+    static const TLangText* const kLabels[kGridRows] = {&kTxtNick,          &kTxtRating,       &kTxtPlace,
+                                                        &kTxtNumberOfGames, &kTxtRegistration, &kTxtLastGame};
     for (int row = 0; row < kGridRows; ++row) {
         SG->text[row][0] = LangText(*kLabels[row], m_language) + QLatin1Char(':');
         SG->text[row][1].clear();
@@ -439,43 +436,44 @@ void TFTour::RemoveOwnTable() {
 void TFTour::SitAtTable(int table) {
     if (busy() || table < 1 || table > kTables || ConnectPending()) return;
     BeginBusy();
-    m_club.Post(ClubRequest::ReadTourTables, {std::to_string(kClubGameId)}, this, [this, table](const ClubReply& reply) {
-        EndBusy();
-        TourTablesRead read;
-        if (reply.ok) read = ReadTourTablesAnswer(reply.answer, kClubGameId);
-        if (!reply.ok || !read.ok()) {
-            LabelInf->setText(LangText(kTxtLostConnectionWithServer, m_language));
+    m_club.Post(
+        ClubRequest::ReadTourTables, {std::to_string(kClubGameId)}, this, [this, table](const ClubReply& reply) {
+            EndBusy();
+            TourTablesRead read;
+            if (reply.ok) read = ReadTourTablesAnswer(reply.answer, kClubGameId);
+            if (!reply.ok || !read.ok()) {
+                LabelInf->setText(LangText(kTxtLostConnectionWithServer, m_language));
+                LabelInf->show();
+                return;
+            }
+            const TVyxTable entry = read.tables[table - 1];
+            if (entry.Nick == "#") {
+                Say(LangText(kTxtTableGoneOrConnectionLost, m_language));
+                return;
+            }
+            const TourSeat& tour = m_club.Tour();
+            const std::string nick = QString::fromStdString(tour.OwnTourRecord.Nick).left(kNameLength).toStdString();
+            SessionSetup setup;
+            setup.role = NetRoleCode::Client;
+            setup.onlineTournament = true;
+            setup.ownName = nick;
+            setup.ownRating = tour.OwnTourRecord.Rating;
+            m_link = std::make_unique<PeerLink>(setup);
+            connect(m_link.get(), &PeerLink::started, this, &TFTour::HandshakeDone);
+            m_s.NetGame = true;
+            m_s.NetRole = 2;
+            m_s.OpponentName = LangText(kTxtUnknownPlayer, m_language).toStdString();
+            m_s.OwnName = nick;
+            m_opponentRating = entry.Rating;
+            m_link->Join(Q(entry.Ip), static_cast<quint16>(std::clamp(entry.Port, 0, 65535)));
+            LabelInf->setText(LangText(kTxtWaitingForContender, m_language));
             LabelInf->show();
-            return;
-        }
-        const TVyxTable entry = read.tables[table - 1];
-        if (entry.Nick == "#") {
-            Say(LangText(kTxtTableGoneOrConnectionLost, m_language));
-            return;
-        }
-        const TourSeat& tour = m_club.Tour();
-        const std::string nick = QString::fromStdString(tour.OwnTourRecord.Nick).left(kNameLength).toStdString();
-        SessionSetup setup;
-        setup.role = NetRoleCode::Client;
-        setup.onlineTournament = true;
-        setup.ownName = nick;
-        setup.ownRating = tour.OwnTourRecord.Rating;
-        m_link = std::make_unique<PeerLink>(setup);
-        connect(m_link.get(), &PeerLink::started, this, &TFTour::HandshakeDone);
-        m_s.NetGame = true;
-        m_s.NetRole = 2;
-        m_s.OpponentName = LangText(kTxtUnknownPlayer, m_language).toStdString();
-        m_s.OwnName = nick;
-        m_opponentRating = entry.Rating;
-        m_link->Join(Q(entry.Ip), static_cast<quint16>(std::clamp(entry.Port, 0, 65535)));
-        LabelInf->setText(LangText(kTxtWaitingForContender, m_language));
-        LabelInf->show();
-        EnableBrowsing(false);
-        ButtonNew->setEnabled(false);
-        *m_setup.playerName = nick;
-        Timer1->start();
-        RefreshTables(false);
-    });
+            EnableBrowsing(false);
+            ButtonNew->setEnabled(false);
+            *m_setup.playerName = nick;
+            Timer1->start();
+            RefreshTables(false);
+        });
 }
 
 void TFTour::Timer1Timer() {

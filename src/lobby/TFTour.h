@@ -80,6 +80,8 @@ public:
     void TopClick();
     void HelpClick();
     void SelectAddress(int box);  // 1..6, a click on a box that holds text
+    // Closing (Escape, the close box, the close button): refused while a connection waits or a request runs.
+    void reject() override;
 
     // A table is open here or a connection to one is being made, and no handshake has come yet.
     bool ConnectPending() const;
@@ -107,7 +109,6 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
-    void reject() override;
     void done(int result) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 

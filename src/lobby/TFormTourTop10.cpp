@@ -97,13 +97,14 @@ void TFormTourTop10::Redraw() {
             text(110, y, QString::number(row.Place) + QLatin1Char('.'));
             if (const auto flag = FlagPicture(row.Country))
                 p.drawPixmap(135, y + 2, QPixmap(FlagPath(flag->continent, flag->number)));
-            p.drawPixmap(163, y, QPixmap(PicturePath(row.Sex == "M" ? QStringLiteral("FaceMan16")
-                                                                     : QStringLiteral("FaceWoman16"))));
+            p.drawPixmap(
+                163, y,
+                QPixmap(PicturePath(row.Sex == "M" ? QStringLiteral("FaceMan16") : QStringLiteral("FaceWoman16"))));
             // Nick and city keep to their columns.
             const QString nick = metrics.elidedText(QString::fromStdString(row.Nick), Qt::ElideRight, 145);
             text(190, y, nick);
             text(340, y, metrics.elidedText(QString::fromStdString(row.City), Qt::ElideRight, 110));
-            const QString rating = QLocale::system().toString(row.Rating, 'g', 12);
+            const QString rating = RatingText(row.Rating);
             text(520 - metrics.horizontalAdvance(rating), y, rating);
         }
     } else if (m_topDone) {

@@ -10,10 +10,10 @@
 #include <QTimer>
 
 #include "club/ClubSession.h"
+#include "club/ui/TFAcc1.h"
 #include "game/LocalTournament.h"
 #include "game/ui/ArmedButton.h"
 #include "game/ui/StartupParts.h"
-#include "club/ui/TFAcc1.h"
 #include "game/ui/TForm1.h"
 #include "game/ui/TFormOpt.h"
 #include "game/ui/UiText.h"
@@ -339,8 +339,8 @@ void TForm1::OnMenuCommand(MenuCommand command) {
         case MenuCommand::About: MAbout->trigger(); break;
         case MenuCommand::Exit: close(); break;
         // The club's services arrive with the club client; until then each says it is unavailable.
-        case MenuCommand::WorldTopTen:
-        case MenuCommand::WorldTournament: ShowAttention(LangText(kTxtWorldTopTenUnavailable, lang)); break;
+        case MenuCommand::WorldTopTen: ShowAttention(LangText(kTxtWorldTopTenUnavailable, lang)); break;
+        case MenuCommand::WorldTournament: OpenTournamentLobby(); break;
         case MenuCommand::Chat: ShowAttention(LangText(kTxtChatUnavailable, lang)); break;
         case MenuCommand::Download:
             ShowAttention(LangText(kTxtGameTitle, lang) + QLatin1Char(' ') + LangText(kTxtInApkUnavailable, lang));
