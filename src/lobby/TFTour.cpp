@@ -407,8 +407,13 @@ void TFTour::OpenTable() {
     m_club.Post(ClubRequest::CreateTourTable, TourTableValues(kClubGameId, m_ownTable), this,
                 [this, nick](const ClubReply& reply) {
                     EndBusy();
-                    if (!m_link) return;  // the handshake came first and closed the lobby
-                    if (!reply.ok || !ReadStatusAnswer(reply.answer, StatusRule::LastDollarOk)) {
+                    const bool registered = reply.ok && ReadStatusAnswer(reply.answer, StatusRule::LastDollarOk);
+                    if (m_gameStarts) {
+                        // A contender came before the answer and the lobby has closed: the table goes.
+                        if (registered) RemoveOwnTable();
+                        return;
+                    }
+                    if (!registered) {
                         StopLink();
                         Say(LangText(kTxtCouldNotCreateTable, m_language));
                         return;
@@ -505,7 +510,11 @@ void TFTour::StopLink() {
 
 void TFTour::HandshakeDone(const QString& opponent, bool hasRating, double rating) {
     Timer1->stop();
-    if (m_s.NetRole == 1 && hasRating) m_opponentRating = rating;
+    const bool server = m_link && m_link->setup().role == NetRoleCode::Server;
+    m_s.NetGame = true;
+    m_s.NetRole = server ? 1 : 2;
+    m_s.OwnName = m_link ? m_link->setup().ownName : m_s.OwnName;
+    if (server && hasRating) m_opponentRating = rating;
     m_s.OpponentName = opponent.toStdString();
     m_s.StartConfirmed = true;
     m_gameStarts = true;
