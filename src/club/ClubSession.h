@@ -21,6 +21,7 @@
 
 #include "club/ClubClient.h"
 #include "club/ClubRecords.h"
+#include "club/TourRating.h"
 #include "storage/Configuration.h"
 #include "storage/InstallationSettings.h"
 #include "storage/PlayerSlot.h"
@@ -85,6 +86,11 @@ public:
     bool UserFileFound() const { return m_userFileFound; }
     void SetUserFileFound(bool found) { m_userFileFound = found; }
 
+    // The online tournament participant: the lobby's account check and closing fill it, the end of a game
+    // at a table reads and updates it.
+    TourSeat& Tour() { return m_tour; }
+    const TourSeat& Tour() const { return m_tour; }
+
     // The request's answer into `done`, through the client, with this session's addresses.
     void Post(ClubRequest request, const std::vector<std::string>& values, QObject* context, ClubCallback done);
 
@@ -142,6 +148,7 @@ private:
     void Later(std::function<void()> step);
     void SaveRatedAttempt(TVyxGame result, std::function<bool()> repeat, std::function<void(bool)> done);
     void EnterSeriesAttempt(int score, std::function<bool()> repeat, std::function<void(const ClubSeriesEntry&)> done);
+    TourSeat m_tour;
 };
 
 }  // namespace korvel

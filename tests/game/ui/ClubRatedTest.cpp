@@ -24,7 +24,7 @@
 #include "game/LocalTournament.h"
 #include "game/QuestionState.h"
 #include "game/ui/ArmedButton.h"
-#include "game/ui/TFAcc1.h"
+#include "club/ui/TFAcc1.h"
 #include "game/ui/TForm1.h"
 #include "game/ui/TFormInfo.h"
 #include "game/ui/TFormTable.h"
