@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QMouseEvent>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -21,12 +22,13 @@
 #include "club/ClubSession.h"
 #include "club/RequestValues.h"
 #include "club/UserFile.h"
+#include "club/ui/TFAcc1.h"
 #include "game/LocalTournament.h"
 #include "game/QuestionState.h"
 #include "game/ui/ArmedButton.h"
-#include "club/ui/TFAcc1.h"
 #include "game/ui/TForm1.h"
 #include "game/ui/TFormInfo.h"
+#include "game/ui/TFormOpt.h"
 #include "game/ui/TFormTable.h"
 #include "presentation/BoardGeometry.h"
 #include "presentation/windows/MenuScreen.h"
@@ -501,6 +503,37 @@ private slots:
         QCOMPARE(kept->Kon, 1);
         QCOMPARE(kept->Won, 1);
         QCOMPARE(kept->Win, 0);
+    }
+
+    // The members window with the club account, in English and Russian, in both themes (only when
+    // KORVEL_SHOTS_DIR names a folder; run it on a display).
+    void screenshots() {
+        const QString dir = qEnvironmentVariable("KORVEL_SHOTS_DIR");
+        if (dir.isEmpty()) QSKIP("KORVEL_SHOTS_DIR not set");
+        ProgramFolder folder(base());
+        const std::string nick = NewAccount(base(), folder, "secret7");
+        QVERIFY(!nick.empty());
+        Program p(folder.path);
+        QVERIFY(p.ready());
+        p.form->move(0, 0);
+        for (int language : {0, 1})
+            for (int theme : {0, 1}) {
+                p.form->ApplyOption(OptionKind::Language, language);
+                p.form->ApplyOption(OptionKind::Theme, theme);
+                const QString name = QStringLiteral("%1/members-club-%2-theme%3.png")
+                                         .arg(dir, language == 0 ? QStringLiteral("en") : QStringLiteral("ru"))
+                                         .arg(theme);
+                OnModal<TFormTable>([&](TFormTable* t) {
+                    QMouseEvent move(QEvent::MouseMove, QPointF(5, 5), QPointF(5, 5), Qt::NoButton, Qt::NoButton,
+                                     Qt::NoModifier);
+                    QApplication::sendEvent(t->slotButton(1), &move);
+                    QTest::qWait(400);
+                    QProcess::execute(QStringLiteral("import"),
+                                      {QStringLiteral("-window"), QStringLiteral("root"), name});
+                    t->reject();
+                });
+                p.form->MGamePCTClick();
+            }
     }
 };
 
