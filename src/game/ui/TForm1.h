@@ -10,6 +10,7 @@
 #include <QImage>
 #include <QMainWindow>
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -219,6 +220,11 @@ public:
     // Runs the account window instead of showing it modally (tests).
     void setAccountRunner(std::function<void(TFAcc1&)> runner) { m_accountRunner = std::move(runner); }
     void OnMenuCommand(MenuCommand command);
+    // The window waits for the club server (input off, wait cursor, painting goes on).
+    bool clubBusy() const { return m_clubBusy; }
+    // The end of a game's reports to the club (the game counters, the rated result's slot).
+    void SendClubCounters(const std::array<int, 12>& counters);
+    void MarkRatedResult(int slot);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -242,6 +248,12 @@ private:
     void ShowTournamentResults();
     // The penalty of leaving a running tournament game.
     void ApplyLeavePenalties();
+    // The club's part of the end of a game, each a chain of requests while the window is busy: the rated
+    // result of the club account (before the result window), its finished series in the club's list
+    // (after it). `then` goes on with the end of the game.
+    void SaveClubResult(std::function<void()> then);
+    void EnterClubSeries(std::function<void()> then);
+    void SetClubBusy(bool busy);
     void ConnectTournamentCommands();
     bool EnsureClubLoaded();
     void ShowMenuScreen(bool on);
@@ -327,6 +339,10 @@ private:
     bool m_worldSubmission = false;  // a finished series waits for the world top-ten submission window
     int m_worldSubmissionScore = 0;
     int m_worldSubmissionPlace = 0;
+    bool m_ratedResultDue = false;  // the club account's rated game waits for its result on the server
+    bool m_clubSeriesDue = false;   // the club account's finished series waits for the club's list
+    int m_clubSeriesScore = 0;
+    bool m_clubBusy = false;
 
     GameCanvas* m_canvas = nullptr;
 

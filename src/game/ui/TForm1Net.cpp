@@ -40,11 +40,13 @@ constexpr int kChatLineLength = 20;
 
 }  // namespace
 
-// The end of a game as the window reports it when no club services are given: the network tournament's
-// result goes into the network history beside the program.
+// The end of a game as the window reports it: the game counters and the club account's rated result to
+// the club, the network tournament's result into the network history beside the program.
 class NetHistoryServices : public FinishGameServices {
 public:
     explicit NetHistoryServices(TForm1& form) : m_form(form) {}
+    void SendGameCounters(const GameCounters& counters) override { m_form.SendClubCounters(counters); }
+    void SaveRatedResult(int slot) override { m_form.MarkRatedResult(slot); }
     void RecordNetResult(const GameState& s, int gameResult) override { m_form.RecordNetGameResult(s, gameResult); }
 
 private:
