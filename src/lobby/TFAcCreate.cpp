@@ -19,6 +19,7 @@
 #include "lobby/TourAccount.h"
 #include "presentation/AssetNames.h"
 #include "presentation/ThemePaint.h"
+#include "presentation/widgets/CountryPicker.h"
 #include "presentation/windows/TFormLink.h"
 #include "presentation/windows/WindowStyle.h"
 
@@ -110,8 +111,13 @@ TFAcCreate::TFAcCreate(ClubSession& club, const std::string& programFolder, TVyx
     m_nick = makeEdit("EditNick", 72, 12);
     makeLamp(0, m_nick);
     makeLabel(LangText(kTxtCountry, language) + QLatin1Char(':'), 102);
-    m_continent = makeBox("ComboContinent", 122);
-    m_country = makeBox("ComboCountry", 152);
+    m_picker = new CountryPicker(this, language);
+    m_picker->setColors(ToQColor(colours.EditColor), ToQColor(colours.TextColor));
+    m_continent = m_picker->continentBox();
+    m_country = m_picker->countryBox();
+    for (QComboBox* box : {m_continent, m_country}) box->setFont(editFont);
+    m_continent->setGeometry(8, 122, kClientWidth - 16, 26);
+    m_country->setGeometry(8, 152, kClientWidth - 16, 26);
     makeLabel(LangText(kTxtCity, language) + QLatin1Char(':'), 182);
     m_city = makeEdit("EditCity", 202, 15);
     makeLamp(1, m_city);
@@ -138,8 +144,6 @@ TFAcCreate::TFAcCreate(ClubSession& club, const std::string& programFolder, TVyx
     connect(m_create, &QPushButton::clicked, this, &TFAcCreate::CreateClick);
     connect(m_ok, &QPushButton::clicked, this, &QDialog::accept);
 
-    for (int c = 1; c <= kContinentCount; ++c) m_continent->addItem(LangText(*ContinentName(c), language));
-
     connect(m_nick, &QLineEdit::textEdited, this, [this](const QString& t) {
         m_record.Nick = t.toStdString();
         UpdateState();
@@ -152,13 +156,8 @@ TFAcCreate::TFAcCreate(ClubSession& club, const std::string& programFolder, TVyx
         m_record.Email = t.toStdString();
         UpdateState();
     });
-    connect(m_continent, qOverload<int>(&QComboBox::activated), this, [this](int index) {
-        m_record.Country = MakeFlagCode({index + 1, 0});
-        FillCountries();
-    });
-    connect(m_country, qOverload<int>(&QComboBox::activated), this, [this](int index) {
-        m_record.Country = MakeFlagCode({m_continent->currentIndex() + 1, index});
-    });
+    connect(m_picker, &CountryPicker::flagCodeChanged, this,
+            [this](const QString& code) { m_record.Country = code.toStdString(); });
     connect(m_sex, qOverload<int>(&QComboBox::activated), this,
             [this](int index) { m_record.Sex.assign(1, index == 0 ? 'M' : 'W'); });
 
@@ -187,15 +186,7 @@ void TFAcCreate::FillFromRecord() {
     UpdateState();
 }
 
-void TFAcCreate::FillCountries() {
-    const auto code = ParseFlagCode(m_record.Country).value_or(FlagCode{});
-    const int continent = std::clamp(code.continent, 1, kContinentCount);
-    m_continent->setCurrentIndex(continent - 1);
-    m_country->clear();
-    for (int n = 0; n < ContinentEntryCount(continent); ++n)
-        m_country->addItem(QIcon(FlagPath(continent, n)), Q(std::string(CountryEntry(continent, n).displayName)));
-    m_country->setCurrentIndex(std::clamp(code.number, 0, m_country->count() - 1));
-}
+void TFAcCreate::FillCountries() { m_picker->fill(m_record.Country); }
 
 void TFAcCreate::UpdateState() {
     m_lampValues[0] = ValidateText(m_record.Nick, TextKind::Nick);

@@ -22,6 +22,7 @@ class QPushButton;
 namespace korvel {
 
 class ClubSession;
+class CountryPicker;
 
 class TFAcCreate : public QDialog {
     Q_OBJECT
@@ -79,6 +80,7 @@ private:
     QLineEdit* m_city = nullptr;
     QLineEdit* m_email = nullptr;
     QLineEdit* m_key = nullptr;
+    CountryPicker* m_picker = nullptr;
     QComboBox* m_continent = nullptr;
     QComboBox* m_country = nullptr;
     QComboBox* m_sex = nullptr;

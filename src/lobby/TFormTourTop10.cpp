@@ -8,10 +8,10 @@
 #include <QTimer>
 
 #include "club/ClubSession.h"
-#include "club/CountryTables.h"
 #include "lobby/LobbyStyle.h"
 #include "presentation/AssetNames.h"
 #include "presentation/ThemePaint.h"
+#include "presentation/widgets/FlagPainting.h"
 #include "presentation/windows/WindowStyle.h"
 
 namespace korvel {
@@ -95,11 +95,8 @@ void TFormTourTop10::Redraw() {
             if (row.Nick == "#") continue;
             const int y = 75 + 20 * i;
             text(110, y, QString::number(row.Place) + QLatin1Char('.'));
-            if (const auto flag = FlagPicture(row.Country))
-                p.drawPixmap(135, y + 2, QPixmap(FlagPath(flag->continent, flag->number)));
-            p.drawPixmap(
-                163, y,
-                QPixmap(PicturePath(row.Sex == "M" ? QStringLiteral("FaceMan16") : QStringLiteral("FaceWoman16"))));
+            DrawFlag(p, row.Country, 135, y + 2);
+            DrawFace(p, row.Sex, 163, y);
             // Nick and city keep to their columns.
             const QString nick = metrics.elidedText(QString::fromStdString(row.Nick), Qt::ElideRight, 145);
             text(190, y, nick);

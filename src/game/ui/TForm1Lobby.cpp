@@ -4,7 +4,6 @@
 #include <QUrl>
 
 #include "club/ClubSession.h"
-#include "game/match/RemoteOpponent.h"
 #include "game/ui/StartupParts.h"
 #include "game/ui/TForm1.h"
 #include "lobby/TFTour.h"
@@ -37,19 +36,7 @@ void TForm1::OpenTournamentLobby() {
     connect(m_lobby, &QDialog::finished, this, [this] {
         TFTour* lobby = m_lobby;
         m_lobby = nullptr;
-        std::unique_ptr<PeerLink> link = lobby->TakeLink();
-        GameState& st = m_match->game().s;
-        if (!st.StartConfirmed || !link) {
-            st.NetGame = false;
-            st.NetRole = 0;
-            return;
-        }
-        const int role = st.NetRole;
-        auto remote = std::make_unique<RemoteOpponent>(std::move(link), m_match->state());
-        remote->flags().OpponentRating = lobby->opponentRating();
-        m_match->setOpponent(std::move(remote));
-        m_match->SetKind(true, role);
-        StartGame(kOnlineTournamentSlot);
+        StartNetGame(kOnlineTournamentSlot, lobby->TakeLink(), lobby->opponentRating());
     });
     m_lobby->Open();
 }
