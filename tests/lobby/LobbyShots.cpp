@@ -56,8 +56,9 @@ int main(int argc, char** argv) {
     Register(*club, me, folder.path());
     for (int theme = 0; theme < 2; ++theme) {
         for (Language language : {Language::English, Language::Russian}) {
-            const QString tag =
-                QStringLiteral("%1-theme%2").arg(language == Language::English ? "en" : "ru").arg(theme);
+            const QString tag = QStringLiteral("%1-theme%2")
+                                    .arg(language == Language::English ? QStringLiteral("en") : QStringLiteral("ru"))
+                                    .arg(theme);
             GameState s;
             std::string port = "2000", name = "Guest";
             TourLobbySetup setup;
@@ -69,7 +70,7 @@ int main(int argc, char** argv) {
             TFTour lobby(*club, s, setup, language, theme);
             lobby.setAttention([](const QString&) {});
             lobby.Open();
-            QTest::qWaitFor([&] { return lobby.opened() && !lobby.busy(); }, 10000);
+            (void)QTest::qWaitFor([&] { return lobby.opened() && !lobby.busy(); }, 10000);
             QTest::qWait(300);
             lobby.grab().save(out + QStringLiteral("/lobby-%1.png").arg(tag));
             TVyxTour record = club->Tour().OwnTourRecord;
@@ -84,7 +85,7 @@ int main(int argc, char** argv) {
             account.grab().save(out + QStringLiteral("/account-%1.png").arg(tag));
             TFormTourTop10 top(*club, language, theme);
             top.show();
-            QTest::qWaitFor([&] { return top.loaded(); }, 10000);
+            (void)QTest::qWaitFor([&] { return top.loaded(); }, 10000);
             QTest::qWait(100);
             top.grab().save(out + QStringLiteral("/top10-%1.png").arg(tag));
             lobby.reject();
