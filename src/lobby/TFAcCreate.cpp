@@ -136,7 +136,7 @@ TFAcCreate::TFAcCreate(ClubSession& club, const std::string& programFolder, TVyx
 
     m_create = new QPushButton(LangText(kTxtCreate, language), this);
     m_create->setObjectName(QStringLiteral("ButtonCreate"));
-    m_ok = new QPushButton(LangText(kTxtOkButton, language), this);
+    m_ok = new QPushButton(QStringLiteral("Ok"), this);
     m_ok->setObjectName(QStringLiteral("ButtonOk"));
     for (QPushButton* b : {m_create, m_ok}) StyleButton(b, theme, LobbyFont(22, language, true));
     m_create->setGeometry(8, 412, kClientWidth - 16, 45);

@@ -47,7 +47,7 @@ TFormTourTop10::TFormTourTop10(ClubSession& club, Language language, int theme, 
     Image3->setGeometry(kClientWidth - 51 - 3, 3, 51, 51);
     Image3->setMouseTracking(true);
     Image3->installEventFilter(this);
-    Button1 = new QPushButton(LangText(kTxtOkButton, language), this);
+    Button1 = new QPushButton(QStringLiteral("Ok"), this);
     Button1->setObjectName(QStringLiteral("Button1"));
     StyleButton(Button1, theme, LobbyFont(20, language, true, true));
     Button1->setGeometry(5, 566, kClientWidth - 10, 34);
