@@ -1,18 +1,18 @@
 #include "game/ui/TFormTable.h"
-#include "presentation/ThemePaint.h"
+#include "presentation/widgets/ThemePaint.h"
 
 #include <QPainter>
 
 #include <memory>
 
 #include "game/LocalTournament.h"
-#include "game/ui/ArmedButton.h"
 #include "game/ui/BoardPictures.h"
 #include "game/ui/TFormInfo.h"
 #include "game/ui/TFormPw.h"
-#include "game/ui/UiText.h"
 #include "presentation/FramePlayer.h"
 #include "presentation/ThemeColors.h"
+#include "presentation/widgets/ArmedButton.h"
+#include "presentation/widgets/UiText.h"
 
 namespace korvel {
 
@@ -60,12 +60,12 @@ TFormTable::TFormTable(GameState& s, LocalTournament& tournament, std::string& p
 }
 
 void TFormTable::Refresh() {
-    setWindowTitle(Tx("The members of club"));
-    m_new->setText(Tx("New player"));
-    m_cancel->setText(Tx("Cancel"));
+    setWindowTitle(Tx(kTxtMembersOfClub));
+    m_new->setText(Tx(kTxtNewPlayer));
+    m_cancel->setText(Tx(kTxtCancel));
     for (int k = 1; k <= 5; ++k) {
         const bool inUse = m_tournament.IsMember(k);
-        const QString caption = inUse ? QString::fromStdString(m_tournament.slot(k).Name).trimmed() : Tx("Freey");
+        const QString caption = inUse ? QString::fromStdString(m_tournament.slot(k).Name).trimmed() : Tx(kTxtFreey);
         // A name in letters the interface language's face lacks takes a face that has them.
         const QFont font = GameFontForText(FontRole::Casual, 12, static_cast<Language>(UiLanguage()), caption);
         m_slot[k - 1]->setFonts(font, font);
