@@ -12,7 +12,7 @@
 #include "club/ClubSession.h"
 #include "game/LocalTournament.h"
 #include "game/ui/StartupParts.h"
-#include "game/ui/TFAcc1.h"
+#include "club/ui/TFAcc1.h"
 #include "game/ui/TForm1.h"
 #include "game/ui/TFormOpt.h"
 #include "presentation/AssetNames.h"
