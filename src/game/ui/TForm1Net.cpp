@@ -43,6 +43,7 @@ class NetHistoryServices : public FinishGameServices {
 public:
     explicit NetHistoryServices(TForm1& form) : m_form(form) {}
     void RecordNetResult(const GameState& s, int gameResult) override { m_form.RecordNetGameResult(s, gameResult); }
+    void OpenWorldTopTenSubmission(int seriesScore, int) override { m_form.OpenWorldSubmission(seriesScore); }
 
 private:
     TForm1& m_form;
