@@ -59,6 +59,15 @@ QuestionLayout LayoutOfQuestion(int state) {
         case QuestionOpponentRefusedDraw: q.firstText = &kTxtOpponentDisagreedDraw; break;
         case QuestionTimeUp: q.firstText = &kTxtYourTimeIsUp; break;
         case QuestionOpponentTimeUp: q.firstText = &kTxtOpponentTimeExpired; break;
+        case QuestionClubRepeat:
+            q.firstText = &kTxtCouldNotConnectToServer;
+            q.secondText = &kTxtRepeat;
+            break;
+        case QuestionWriteRepeat:
+            q.firstText = &kTxtUnableToWriteResult;
+            q.secondText = &kTxtRepeat;
+            q.oneLine = true;
+            break;
         default: break;
     }
     const bool notice = state == QuestionRepetition ||

@@ -66,7 +66,8 @@ TFormQuest::TFormQuest(int state, const QString& detail, QWidget* parent) : QDia
             font.setPointSize(12);
             m_text->setFont(font);
             QString text = firstText;
-            if (layout.secondText != nullptr) text += QStringLiteral("\n") + Tx(*layout.secondText);
+            if (layout.secondText != nullptr)
+                text += (layout.oneLine ? QStringLiteral(" ") : QStringLiteral("\n")) + Tx(*layout.secondText);
             m_text->setText(text);
             m_text->setGeometry(textLeft, 6, textWidth, layout.clientHeight - 50);
             if (layout.kind == QuestionKind::YesNo) {
