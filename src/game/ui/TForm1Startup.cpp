@@ -10,10 +10,10 @@
 #include <QTimer>
 
 #include "club/ClubSession.h"
+#include "club/ui/TFAcc1.h"
 #include "game/LocalTournament.h"
 #include "game/ui/ArmedButton.h"
 #include "game/ui/StartupParts.h"
-#include "club/ui/TFAcc1.h"
 #include "game/ui/TForm1.h"
 #include "game/ui/TFormOpt.h"
 #include "game/ui/UiText.h"
