@@ -526,7 +526,8 @@ private slots:
                 OnModal<TFormTable>([&](TFormTable* t) {
                     QMouseEvent move(QEvent::MouseMove, QPointF(5, 5), QPointF(5, 5), Qt::NoButton, Qt::NoButton,
                                      Qt::NoModifier);
-                    QApplication::sendEvent(t->slotButton(1), &move);
+                    // The pointer on the account's button in the light theme: its hover colours.
+                    QApplication::sendEvent(t->slotButton(theme == 1 ? 5 : 1), &move);
                     QTest::qWait(400);
                     QProcess::execute(QStringLiteral("import"),
                                       {QStringLiteral("-window"), QStringLiteral("root"), name});
