@@ -46,6 +46,7 @@ class SearchThread;
 class FinishGameServices;
 class FramePlayer;
 class LocalTournament;
+class PeerLink;
 class RemoteOpponent;
 class TFormPw;
 class TVyxLabel;
@@ -152,6 +153,10 @@ public:
     // A line of the chat list by writer (1 the opponent, 2 the local player) in the writer's piece colour.
     void AddChatLine(int writer, const QString& text);
     QColor ChatColour(int writer) const;
+    // A network game whose connection window (or the online tournament's lobby) has closed with the
+    // handshake done (`StartConfirmed`): the link becomes the opponent and the game of `slot` starts. At a
+    // table `opponentRating` is the opponent's tournament rating (from the handshake or the table list).
+    void StartNetGame(int slot, std::unique_ptr<PeerLink> link, double opponentRating);
     // The network tournament's result into the network history, in memory and in the file.
     void RecordNetGameResult(const GameState& s, int gameResult);
 
@@ -212,6 +217,11 @@ public:
     bool clubStartupDone() const;
     // The account window, from the account icon (no rated choice) or the club members window.
     void OpenAccountWindow(bool ratedChoiceAllowed);
+    // The world top ten from the world icon (its text while the club's world lists are paused), the
+    // passport window, and the world submission of a club member's finished series.
+    void OpenWorldTopTen();
+    void OpenPassportWindow();
+    void OpenWorldSubmission(int seriesScore);
     // Runs the account window instead of showing it modally (tests).
     void setAccountRunner(std::function<void(TFAcc1&)> runner) { m_accountRunner = std::move(runner); }
     void OnMenuCommand(MenuCommand command);
@@ -297,6 +307,11 @@ private:
     void UseComputerOpponent();
     void OnNews(const OpponentNews& news);
     void ConnectionEnded(bool brokenProtocol);
+    // "xtim" received, or the opponent's clock at a table past the limit and the grace.
+    void OpponentTimeExpired();
+    void OnTableTimeUp(int side);
+    // The end of a game at an online tournament table: the participant's rating for the real result.
+    void FinishTableGame();
     void DrainAfterConnectionEnd();
     void OfferDraw();
     void RecolourChat();

@@ -128,6 +128,7 @@ void TForm1::MNetClick() {
 }
 
 void TForm1::FinishTournamentGame() {
+    if (state().NetGame && state().GameSlot == kOnlineTournamentSlot) FinishTableGame();
     HoldWorldSubmission services(*m_services);
     const TournamentFinish out = tournament().FinishGame(m_match->game().s, services);
     m_worldSubmission = services.held;
