@@ -6,8 +6,8 @@
 #include <QPainter>
 #include <QPushButton>
 
-#include "presentation/ThemePaint.h"
-#include "presentation/windows/WindowStyle.h"
+#include "presentation/widgets/ThemePaint.h"
+#include "presentation/widgets/WindowStyle.h"
 
 namespace korvel {
 

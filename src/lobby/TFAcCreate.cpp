@@ -18,10 +18,10 @@
 #include "lobby/LobbyStyle.h"
 #include "lobby/TourAccount.h"
 #include "presentation/AssetNames.h"
-#include "presentation/ThemePaint.h"
 #include "presentation/widgets/CountryPicker.h"
+#include "presentation/widgets/ThemePaint.h"
+#include "presentation/widgets/WindowStyle.h"
 #include "presentation/windows/TFormLink.h"
-#include "presentation/windows/WindowStyle.h"
 
 namespace korvel {
 

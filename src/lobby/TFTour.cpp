@@ -22,9 +22,9 @@
 #include "net/OwnAddresses.h"
 #include "net/PeerLink.h"
 #include "presentation/AssetNames.h"
-#include "presentation/ThemePaint.h"
+#include "presentation/widgets/ThemePaint.h"
+#include "presentation/widgets/WindowStyle.h"
 #include "presentation/windows/TFormLink.h"
-#include "presentation/windows/WindowStyle.h"
 
 namespace korvel {
 

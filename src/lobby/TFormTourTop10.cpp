@@ -10,9 +10,9 @@
 #include "club/ClubSession.h"
 #include "lobby/LobbyStyle.h"
 #include "presentation/AssetNames.h"
-#include "presentation/ThemePaint.h"
 #include "presentation/widgets/FlagPainting.h"
-#include "presentation/windows/WindowStyle.h"
+#include "presentation/widgets/ThemePaint.h"
+#include "presentation/widgets/WindowStyle.h"
 
 namespace korvel {
 
