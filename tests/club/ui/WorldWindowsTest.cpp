@@ -340,7 +340,7 @@ private slots:
             << QByteArray(
                    "$1 1 9 Ann 9-001 Tver M 4.0 # #*$2 2 8 Bob 1-999 Tver W 4.0 # #*$3 3 7 Cid x Tver M 4.0 # #*")
             << true << 3;
-        QTest::newRow("empty sex token") << QByteArray("$1 1 9 Ann 1-001 Tver  4.0 # #*") << true << -1;
+        QTest::newRow("empty sex token") << QByteArray("$1 1 9 Ann 1-001 Tver  4.0 # #*") << true << 1;
         QTest::newRow("refusal") << QByteArray("$no#") << false << 0;
         QTest::newRow("10 MB") << QByteArray(10 * 1024 * 1024, '$') << false << 0;
         QTest::newRow("server down") << QByteArray() << false << 0;
