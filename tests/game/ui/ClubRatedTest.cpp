@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -29,6 +30,7 @@
 #include "game/ui/TForm1.h"
 #include "game/ui/TFormInfo.h"
 #include "game/ui/TFormOpt.h"
+#include "game/ui/TFormQuest.h"
 #include "game/ui/TFormTable.h"
 #include "presentation/BoardGeometry.h"
 #include "presentation/windows/MenuScreen.h"
@@ -176,6 +178,7 @@ struct Program {
     std::unique_ptr<TForm1> form;
     QList<int> asked;
     QList<int> answers;
+    QList<bool> busyWhenAsked;  // the window's state at each "Repeat?"
     QStringList messages;
     explicit Program(const QString& folder) {
         form = std::make_unique<TForm1>();
@@ -185,6 +188,9 @@ struct Program {
         form->setMessageHandler([this](const QString& text) { messages << text; });
         form->setQuestionHandler([this](int state, const QString&) {
             asked << state;
+            if (state == QuestionClubRepeat)
+                busyWhenAsked << (form->clubBusy() && !form->menuBar()->isEnabled() && !form->canvas()->isEnabled() &&
+                                  form->cursor().shape() == Qt::WaitCursor);
             return answers.isEmpty() ? AnswerFirst : answers.takeFirst();
         });
         form->setEndProgramHandler([] {});
@@ -208,9 +214,20 @@ struct Program {
     // The tournament command with slot 5, the club account, chosen; `inside` runs while the members
     // window is still open after the click (its request answered).
     void ChooseClubAccount(std::function<void(TFormTable*)> inside = {}) {
-        OnModal<TFormTable>([inside](TFormTable* t) {
+        ClubSession* club = &form->club();
+        OnModal<TFormTable>([inside, club](TFormTable* t) {
             QVERIFY(t->clubAccountShown());
             ClickArmed(t->slotButton(5));
+            if (club->ClubState() == kClubRated) {
+                // The rated start waits for the server: the window stays, takes no input, shows it waits.
+                QVERIFY(t->busy());
+                QVERIFY(t->isVisible());
+                QCOMPARE(t->cursor().shape(), Qt::WaitCursor);
+                QVERIFY(!t->cancelButton()->isEnabled());
+                QVERIFY(!t->slotButton(5)->isEnabled());
+                t->reject();  // Escape and Cancel do nothing meanwhile
+                QVERIFY(t->isVisible());
+            }
             if (!inside) return;
             QVERIFY(QTest::qWaitFor([&] { return !t->busy(); }, 10000));
             inside(t);
@@ -534,6 +551,9 @@ private slots:
         p.answers = {AnswerFirst, AnswerSecond};  // "Repeat?": yes, then no
         QVERIFY(p.Finish(ResultWon));
         QCOMPARE(p.asked.count(QuestionClubRepeat), 2);
+        QCOMPARE(p.busyWhenAsked, (QList<bool>{true, true}));
+        QVERIFY(!p.form->clubBusy());
+        QVERIFY(p.form->menuBar()->isEnabled());
         QCOMPARE(p.asked.last(), int(QuestionWon));  // the result window after the club's answer
         QCOMPARE(p.form->club().Game(), before);
         QCOMPARE(p.form->club().ClubState(), 2);
@@ -577,6 +597,27 @@ private slots:
                     t->reject();
                 });
                 p.form->MGamePCTClick();
+                // The account's "?" (its record from the server) and the question after a failed save.
+                OnModal<TFormTable>([&](TFormTable* t) {
+                    OnModal<TFormInfo>([&](TFormInfo* info) {
+                        QTest::qWait(300);
+                        info->grab().save(QStringLiteral("%1/members-club-info-%2-theme%3.png")
+                                              .arg(dir, language == 0 ? QStringLiteral("en") : QStringLiteral("ru"))
+                                              .arg(theme));
+                        info->reject();
+                    });
+                    ClickArmed(t->infoButton(5));
+                    QVERIFY(QTest::qWaitFor([&] { return !t->busy(); }, 10000));
+                    t->reject();
+                });
+                p.form->MGamePCTClick();
+                TFormQuest question(QuestionClubRepeat, QString(), p.form.get());
+                question.show();
+                QTest::qWait(300);
+                question.grab().save(QStringLiteral("%1/club-repeat-%2-theme%3.png")
+                                         .arg(dir, language == 0 ? QStringLiteral("en") : QStringLiteral("ru"))
+                                         .arg(theme));
+                question.hide();
             }
     }
 };
