@@ -1,5 +1,5 @@
 #include "game/ui/TFormTable.h"
-#include "presentation/ThemePaint.h"
+#include "presentation/widgets/ThemePaint.h"
 
 #include <QKeyEvent>
 #include <QPainter>
@@ -10,13 +10,13 @@
 #include "club/ClubRating.h"
 #include "club/ClubSession.h"
 #include "game/LocalTournament.h"
-#include "game/ui/ArmedButton.h"
 #include "game/ui/BoardPictures.h"
 #include "game/ui/TFormInfo.h"
 #include "game/ui/TFormPw.h"
-#include "game/ui/UiText.h"
 #include "presentation/FramePlayer.h"
 #include "presentation/ThemeColors.h"
+#include "presentation/widgets/ArmedButton.h"
+#include "presentation/widgets/UiText.h"
 
 namespace korvel {
 
