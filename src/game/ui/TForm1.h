@@ -217,6 +217,11 @@ public:
     bool clubStartupDone() const;
     // The account window, from the account icon (no rated choice) or the club members window.
     void OpenAccountWindow(bool ratedChoiceAllowed);
+    // The world top ten from the world icon (its text while the club's world lists are paused), the
+    // passport window, and the world submission of a club member's finished series.
+    void OpenWorldTopTen();
+    void OpenPassportWindow();
+    void OpenWorldSubmission(int seriesScore);
     // Runs the account window instead of showing it modally (tests).
     void setAccountRunner(std::function<void(TFAcc1&)> runner) { m_accountRunner = std::move(runner); }
     void OnMenuCommand(MenuCommand command);

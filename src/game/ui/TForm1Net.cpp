@@ -48,6 +48,7 @@ public:
     void SendGameCounters(const GameCounters& counters) override { m_form.SendClubCounters(counters); }
     void SaveRatedResult(int slot) override { m_form.MarkRatedResult(slot); }
     void RecordNetResult(const GameState& s, int gameResult) override { m_form.RecordNetGameResult(s, gameResult); }
+    void OpenWorldTopTenSubmission(int seriesScore, int) override { m_form.OpenWorldSubmission(seriesScore); }
 
 private:
     TForm1& m_form;
