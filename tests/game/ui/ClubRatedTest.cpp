@@ -39,6 +39,8 @@
 #include "storage/Configuration.h"
 #include "storage/Installation.h"
 #include "storage/InstallationSettings.h"
+#include "storage/MembersFile.h"
+#include "support/Members.h"
 #include "texts/Texts.h"
 
 using namespace korvel;
@@ -78,6 +80,14 @@ struct ProgramFolder {
     }
     InstallationSettings installation() const {
         return ReadInstallationSettings(std::filesystem::path(path.toStdString()) / kSettingsFileName).settings;
+    }
+    // A fifth local member in the members file.
+    bool AddFifthMember() const {
+        const auto file = std::filesystem::path(path.toStdString()) / kMembersFileName;
+        Result<LocalClub> club = ReadMembersFile(file, installation());
+        if (!club) return false;
+        club.value().Slots[5] = testing::Member("Maxim", "m5", 2, 4);
+        return WriteMembersFile(file, club.value()).ok();
     }
 };
 
@@ -475,6 +485,7 @@ private slots:
         const std::string nick = NewAccount(base(), folder, "secret7");
         QVERIFY(!nick.empty());
         QVERIFY(PlayOnServer(base(), nick, "secret7", {ResultWon, ResultWon, ResultLost}));
+        QVERIFY(folder.AddFifthMember());
         Program p(folder.path);
         QVERIFY(p.ready());
         p.TickRated(false);
@@ -492,15 +503,18 @@ private slots:
         });
         QVERIFY(checked);
         QVERIFY(!p.form->game().s.InGame);
+        // The account's record from the server, not member 5's (4 games, score 2).
         const TPlayerSlot& slot = p.form->tournament().slot(kClubAccountSlot);
+        QCOMPARE(QString::fromStdString(slot.Name), QString::fromStdString(nick));
         QCOMPARE(slot.Games, 3);
         QCOMPARE(slot.Wins, 2);
         QCOMPARE(slot.Score, 1);
+        QCOMPARE(p.form->tournament().slot(5).Games, 4);
         QCOMPARE(p.form->club().ClubState(), 2);
     }
 
-    // The server gone when the rated game starts: no game, the account logged out, slot 5 back to the
-    // fifth member's place, the red lamp.
+    // The server gone when the rated game starts: no game, the account logged out, slot 5 the fifth
+    // member again, the red lamp.
     void serverGoneAtTheStart() {
         QTemporaryDir data;
         club::ClubLauncher fragile;
@@ -508,6 +522,7 @@ private slots:
         ProgramFolder folder(fragile.baseUrl());
         const std::string nick = NewAccount(fragile.baseUrl(), folder, "secret7");
         QVERIFY(!nick.empty());
+        QVERIFY(folder.AddFifthMember());
         Program p(folder.path);
         QVERIFY(p.ready());
         QCOMPARE(p.form->club().ClubState(), 2);
@@ -521,8 +536,8 @@ private slots:
             looked = true;
             QVERIFY(t->isVisible());
             QVERIFY(!t->clubAccountShown());
-            QCOMPARE(t->slotButton(5)->text(), LangText(kTxtFreey, Language::English));
-            QVERIFY(!t->slotButton(5)->isEnabled());
+            QCOMPARE(t->slotButton(5)->text(), QStringLiteral("Maxim"));
+            QVERIFY(t->slotButton(5)->isEnabled());
         });
         QVERIFY(looked);
         QVERIFY(!p.form->game().s.InGame);
