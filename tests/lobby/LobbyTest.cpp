@@ -295,6 +295,31 @@ private slots:
         QVERIFY(!b.lobby->isVisible());
     }
 
+    // A table whose address runs a plain network game: the plain game turns the table's request away, the
+    // lobby says there is no game to be had and is usable again; nothing is charged.
+    void tableAddressRunningAPlainNetworkGame() {
+        Copy gone(base(), base()), b(base(), base());
+        const TVyxTour owner = Seat(gone);
+        const TVyxTour p = Seat(b);
+        PeerLink plain(SessionSetup{NetRoleCode::Server, false, "Plain", std::nullopt});
+        QVERIFY(plain.Host(0));
+        bool plainStarted = false;
+        connect(&plain, &PeerLink::started, this, [&] { plainStarted = true; });
+        QVERIFY(Table(owner, "127.0.0.1", plain.listeningPort()));
+        QVERIFY(b.Open(base()));
+        const int button = TableButtonOf(b, owner.Nick);
+        QVERIFY(button > 0);
+        QTest::mouseClick(b.lobby->tableButton(button), Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(b.messages, QStringList{QStringLiteral("There are no accessible games")}, 15000);
+        QVERIFY(!plainStarted);
+        QVERIFY(b.lobby->isVisible());
+        QVERIFY(!b.lobby->ConnectPending());
+        QVERIFY(b.lobby->closeButton()->isEnabled());
+        QVERIFY(!b.s.StartConfirmed);
+        QCOMPARE(ServerRecord(*m_club, p).record.Sessions, 0);
+        RemoveTable(owner);
+    }
+
     // The table went away between the list and the click.
     void tableGoneBeforeSittingDown() {
         Copy gone(base(), base()), b(base(), base());
