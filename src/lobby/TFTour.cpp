@@ -47,9 +47,9 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
-        p.setFont(LobbyFont(20, m_language));
+        p.setFont(LobbyFont(17, m_language));
         const int rowHeight = height() / kGridRows;
-        const int split = width() * 11 / 20;
+        const int split = width() * 57 / 100;
         for (int row = 0; row < kGridRows; ++row) {
             for (int column = 0; column < 2; ++column) {
                 const QRect cell(column == 0 ? 0 : split, row * rowHeight, column == 0 ? split : width() - split,
@@ -151,7 +151,12 @@ void TFTour::BuildControls() {
     LabelWe = makeLabel(
         "LabelWe",
         LangText(kTxtTimeForReflection, m_language) + QStringLiteral("\n10 ") + LangText(kTxtMinutes, m_language), big,
-        QRect(325, 58, 270, 76));
+        QRect(325, 58, 275, 76));
+    // The announcement keeps to its column: a long translation takes a smaller size.
+    for (QFont f = big; f.pixelSize() > 14; f.setPixelSize(f.pixelSize() - 1)) {
+        LabelWe->setFont(f);
+        if (QFontMetrics(f).horizontalAdvance(LangText(kTxtTimeForReflection, m_language)) <= LabelWe->width()) break;
+    }
     LabelPort =
         makeLabel("LabelPort", LangText(kTxtPort, m_language) + QLatin1Char(':'), middle, QRect(325, 142, 90, 30));
     EditPort = new QLineEdit(this);
