@@ -83,6 +83,9 @@ TFAcc1::TFAcc1(ClubSession& club, const std::string& programFolder, bool ratedCh
     m_pages->addTab(BuildAccountPage(), QString());
     m_pages->addTab(BuildResultsPage(), QString());
     m_pages->addTab(BuildTopPage(), QString());
+    m_pages->addTab(BuildVyxsPage(), QString());
+    m_pages->addTab(BuildAboutPage(), QString());
+    m_pages->addTab(BuildChairmanPage(), QString());
     layout->addWidget(m_pages, 1);
     m_ok = new QPushButton(QStringLiteral("Ok"), this);
     m_ok->setObjectName(QStringLiteral("ButtonOk"));
@@ -90,6 +93,7 @@ TFAcc1::TFAcc1(ClubSession& club, const std::string& programFolder, bool ratedCh
     m_ok->setFont(WindowFont(QStringLiteral("Comic Sans MS"), 22, language, true));
     connect(m_ok, &QPushButton::clicked, this, &QDialog::accept);
     layout->addWidget(m_ok);
+    m_busy.setControls({m_pages, m_ok});
 
     if (m_club.ClubState() == kClubOut) {
         TVyxUser& u = m_club.User();
@@ -104,10 +108,6 @@ TFAcc1::TFAcc1(ClubSession& club, const std::string& programFolder, bool ratedCh
     FillFromUser();
     m_building = false;
     UpdateEnabling();
-}
-
-TFAcc1::~TFAcc1() {
-    while (m_busy > 0) EndBusy();
 }
 
 QWidget* TFAcc1::BuildAccountPage() {
@@ -293,6 +293,15 @@ QWidget* TFAcc1::BuildResultsPage() {
         }
         m_resultRows[r][1]->setObjectName(QStringLiteral("Result%1").arg(r + 1));
     }
+    m_resultsRefresh = new QPushButton(page);
+    m_resultsRefresh->setObjectName(QStringLiteral("ButtonResultsRefresh"));
+    m_resultsRefresh->setFont(WindowFont(QStringLiteral("Comic Sans MS"), 16, m_language, true));
+    grid->addWidget(m_resultsRefresh, 17, 1, Qt::AlignRight);
+    connect(m_resultsRefresh, &QPushButton::clicked, this, [this] {
+        if (m_club.ClubState() == kClubOut || busy()) return;
+        BeginBusy();
+        ReadRecordAndCount([this] { EndBusy(); });
+    });
     grid->setRowStretch(16, 1);
     return page;
 }
@@ -314,6 +323,22 @@ QWidget* TFAcc1::BuildTopPage() {
             grid->addWidget(l, r, c);
             m_topRows[r][c] = l;
         }
+    m_topRefresh = new QPushButton(page);
+    m_topRefresh->setObjectName(QStringLiteral("ButtonTopRefresh"));
+    m_topRefresh->setFont(WindowFont(QStringLiteral("Comic Sans MS"), 16, m_language, true));
+    grid->addWidget(m_topRefresh, 12, 4, 1, 2, Qt::AlignRight);
+    connect(m_topRefresh, &QPushButton::clicked, this, [this] {
+        if (busy()) return;
+        BeginBusy();
+        m_club.Post(ClubRequest::ReadClubTopTen, {"0"}, this, [this](const ClubReply& reply) {
+            const auto top =
+                reply.ok ? ReadClubTopTenAnswer(reply.answer) : Result<std::array<TVyxTop10, 10>>::Fail("no answer");
+            m_topRead = top.ok();
+            if (top) m_top10 = top.value();
+            ShowTop();
+            EndBusy();
+        });
+    });
     grid->setColumnStretch(1, 1);
     grid->setColumnStretch(4, 1);
     grid->setRowStretch(11, 1);
@@ -363,6 +388,9 @@ void TFAcc1::Relabel() {
     const QString head[6] = {QStringLiteral("\u2116"), LangText(kTxtNick2, l), QStringLiteral("C"),
                              LangText(kTxtSex2, l),    LangText(kTxtCity2, l), LangText(kTxtRating2, l)};
     for (int c = 0; c < 6; ++c) m_topRows[0][c]->setText(head[c]);
+    RelabelPages();
+    m_resultsRefresh->setText(LangText(kTxtRefresh2, l));
+    m_topRefresh->setText(LangText(kTxtRefresh2, l));
     ShowResults();
     ShowTop();
 }
@@ -421,6 +449,8 @@ void TFAcc1::UpdateEnabling() {
     m_rated->setChecked(state == kClubRated);
     m_delete->setEnabled(m_club.UserFileFound());
     if (out) m_save->setEnabled(false);
+    m_resultsRefresh->setEnabled(!out);
+    UpdateVyxsEnabling();
 }
 
 void TFAcc1::ShowResults() {
@@ -452,24 +482,11 @@ void TFAcc1::ShowTop() {
     }
 }
 
-void TFAcc1::Say(const TLangText& text) { emit attention(LangText(text, m_language)); }
+void TFAcc1::Say(const TLangText& text) { emit attention({LangText(text, m_language)}); }
 
-void TFAcc1::BeginBusy() {
-    if (m_busy++ == 0) {
-        m_pages->setEnabled(false);
-        m_ok->setEnabled(false);
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-    }
-}
+void TFAcc1::BeginBusy() { m_busy.begin(); }
 
-void TFAcc1::EndBusy() {
-    if (m_busy == 0) return;
-    if (--m_busy == 0) {
-        m_pages->setEnabled(true);
-        m_ok->setEnabled(true);
-        QApplication::restoreOverrideCursor();
-    }
-}
+void TFAcc1::EndBusy() { m_busy.end(); }
 
 void TFAcc1::ReadOnOpening() {
     BeginBusy();
@@ -480,32 +497,33 @@ void TFAcc1::ReadOnOpening() {
         m_topRead = top.ok();
         if (top) m_top10 = top.value();
         ShowTop();
-        if (m_club.ClubState() > kClubOut) return ReadRecordAndCount();
-        m_club.Post(ClubRequest::ReadMemberCount, {"0"}, this, [this](const ClubReply& count) {
+        const auto rest = [this] { ReadOwnPhotoAndInfo([this] { ReadChairman([this] { EndBusy(); }); }); };
+        if (m_club.ClubState() > kClubOut) return ReadRecordAndCount(rest);
+        m_club.Post(ClubRequest::ReadMemberCount, {"0"}, this, [this, rest](const ClubReply& count) {
             const auto n = count.ok ? ReadNumberAnswer(count.answer) : Result<std::uint64_t>::Fail("no answer");
             if (n) m_memberCount = static_cast<long long>(n.value());
             FillFromUser();
-            EndBusy();
+            rest();
         });
     });
 }
 
-void TFAcc1::ReadRecordAndCount() {
+void TFAcc1::ReadRecordAndCount(std::function<void()> then) {
     const TVyxUser& u = m_club.User();
-    m_club.Post(ClubRequest::ReadGameRecord, {u.Nick, u.Pw, "0"}, this, [this](const ClubReply& reply) {
+    m_club.Post(ClubRequest::ReadGameRecord, {u.Nick, u.Pw, "0"}, this, [this, then](const ClubReply& reply) {
         const auto read =
             reply.ok ? ReadGameRecordAnswer(reply.answer, TVyxGame{}) : Result<TVyxGame>::Fail("no answer");
         // A record that could not be read leaves the one the window holds.
         m_gameRead = read.ok();
         if (read) m_game = read.value();
-        const auto afterPlace = [this] {
-            m_club.Post(ClubRequest::ReadMemberCount, {"0"}, this, [this](const ClubReply& count) {
+        const auto afterPlace = [this, then] {
+            m_club.Post(ClubRequest::ReadMemberCount, {"0"}, this, [this, then](const ClubReply& count) {
                 const auto n = count.ok ? ReadNumberAnswer(count.answer) : Result<std::uint64_t>::Fail("no answer");
                 if (n) m_memberCount = static_cast<long long>(n.value());
                 FillFromUser();
                 ShowResults();
                 UpdateEnabling();
-                EndBusy();
+                then();
             });
         };
         if (!m_gameRead) return afterPlace();
@@ -549,7 +567,18 @@ void TFAcc1::CreateAccount() {
                         m_club.User().PwC = typed.PwC;
                     }
                     m_save->setEnabled(!m_club.UserFileFound());
-                    ReadRecordAndCount();
+                    m_ownPhoto.reset();  // a new account has no photo yet
+                    m_balanceRead = true;
+                    ReadRecordAndCount([this] {
+                        const std::string nick = m_club.User().Nick;
+                        m_club.Post(ClubRequest::ReadInfo, {nick, "0"}, this, [this](const ClubReply& info) {
+                            const auto read =
+                                info.ok ? ReadInfoAnswer(info.answer) : Result<TInfo14>::Fail("no answer");
+                            if (read) m_club.User().Info = read.value();
+                            UpdateEnabling();
+                            EndBusy();
+                        });
+                    });
                 });
         });
 }
@@ -563,6 +592,7 @@ void TFAcc1::LoginClick() {
         TVyxUser& u = m_club.User();
         u.R04 = u.R05 = u.R06 = 0;
         m_gameRead = false;
+        m_ownPhoto.reset();
         FillFromUser();
         ShowResults();
         UpdateEnabling();
@@ -582,10 +612,11 @@ void TFAcc1::LoginClick() {
         m_club.User() = user.value();
         m_club.User().PwC = EncodeWithKey(typed.Pw, m_club.installation().ClubKey, m_club.installation());
         m_club.SetClubState(kClubIn);
+        m_balanceRead = true;
         m_save->setEnabled(!m_club.UserFileFound());
         FillFromUser();
         UpdateEnabling();
-        ReadRecordAndCount();
+        ReadRecordAndCount([this] { ReadOwnPhotoAndInfo([this] { ReadChairman([this] { EndBusy(); }); }); });
     });
 }
 
@@ -593,7 +624,7 @@ void TFAcc1::SaveClick() {
     const TVyxUser& u = m_club.User();
     const auto written = WriteUserFile(UserFilePath(m_programFolder), {u.Nick, u.PwC});
     if (!written) {
-        emit attention(Q(written.error()));
+        emit attention({Q(written.error())});
         return;
     }
     m_club.SetUserFileFound(true);
@@ -603,7 +634,7 @@ void TFAcc1::SaveClick() {
 
 void TFAcc1::DeleteClick() {
     const auto deleted = DeleteUserFile(UserFilePath(m_programFolder));
-    if (!deleted) emit attention(Q(deleted.error()));
+    if (!deleted) emit attention({Q(deleted.error())});
     m_club.SetUserFileFound(!deleted.ok());
     m_save->setEnabled(deleted.ok() && m_club.ClubState() > kClubOut);
     UpdateEnabling();

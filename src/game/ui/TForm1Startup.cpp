@@ -10,10 +10,10 @@
 #include <QTimer>
 
 #include "club/ClubSession.h"
+#include "club/ui/TFAcc1.h"
 #include "game/LocalTournament.h"
 #include "game/ui/ArmedButton.h"
 #include "game/ui/StartupParts.h"
-#include "club/ui/TFAcc1.h"
 #include "game/ui/TForm1.h"
 #include "game/ui/TFormOpt.h"
 #include "game/ui/UiText.h"
@@ -211,7 +211,8 @@ bool TForm1::clubStartupDone() const { return m_startup->clubStartupDone; }
 void TForm1::OpenAccountWindow(bool ratedChoiceAllowed) {
     TFAcc1 window(club(), m_programFolder.toStdString(), ratedChoiceAllowed, static_cast<Language>(m_settings.Language),
                   this);
-    connect(&window, &TFAcc1::attention, this, [this](const QString& line) { ShowAttention(line); });
+    connect(&window, &TFAcc1::attention, this,
+            [this](const QStringList& lines) { ShowAttention(lines.value(0), lines.value(1)); });
     window.ReadOnOpening();
     if (m_accountRunner) {
         m_accountRunner(window);
