@@ -9,6 +9,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
@@ -22,6 +23,8 @@
 #include "club/UserFile.h"
 #include "club/WireNumbers.h"
 #include "presentation/AssetNames.h"
+#include "presentation/widgets/CountryPicker.h"
+#include "presentation/widgets/FlagPainting.h"
 #include "presentation/windows/WindowStyle.h"
 
 namespace korvel {
@@ -138,17 +141,20 @@ QWidget* TFAcc1::BuildAccountPage() {
     };
     m_nick = edit("EditNick", 12, 2);
     m_password = edit("EditPassword", 12, 3);
+    // A hidden password shows '#' for each character.
+    m_password->setStyleSheet(editStyle + QStringLiteral(" lineedit-password-character: 35;"));
     m_city = edit("EditCity", 15, 2);
     m_email = edit("EditEmail", 30, 3);
     m_wireCountry = edit("EditCountryWire", 15, 0);
     m_wireCountry->setReadOnly(true);
     m_registration = edit("EditRegistration", 10, 0);
     m_registration->setReadOnly(true);
-    m_continent = new QComboBox(page);
-    m_continent->setObjectName(QStringLiteral("ComboContinent"));
-    m_country = new QComboBox(page);
-    m_country->setObjectName(QStringLiteral("ComboCountry"));
+    m_picker = new CountryPicker(page, m_language);
+    m_continent = m_picker->continentBox();
+    m_country = m_picker->countryBox();
+    m_picker->setColors(QColor(255, 255, 200), Qt::red);
     m_sex = new QComboBox(page);
+    m_sex->setStyleSheet(QStringLiteral("QComboBox { color: red; background: rgb(255, 255, 200); }"));
     m_sex->setObjectName(QStringLiteral("ComboSex"));
     m_sex->addItems({QString(), QString()});
     for (int i = 0; i < 4; ++i) {
@@ -213,8 +219,6 @@ QWidget* TFAcc1::BuildAccountPage() {
     grid->setColumnStretch(1, 1);
     grid->setColumnStretch(4, 1);
 
-    for (int c = 1; c <= kContinentCount; ++c) m_continent->addItem(LangText(*ContinentName(c), m_language));
-
     const auto edited = [this] {
         if (!m_building) m_save->setEnabled(true);
         UpdateLamps();
@@ -241,16 +245,12 @@ QWidget* TFAcc1::BuildAccountPage() {
     connect(m_hide, &QCheckBox::toggled, this,
             [this](bool on) { m_password->setEchoMode(on ? QLineEdit::Password : QLineEdit::Normal); });
     m_password->setEchoMode(QLineEdit::Password);
-    connect(m_continent, qOverload<int>(&QComboBox::activated), this, [this, edited](int index) {
-        m_club.User().Country2 = MakeFlagCode({index + 1, 0});
-        FillCountries();
-        edited();
-    });
-    connect(m_country, qOverload<int>(&QComboBox::activated), this, [this, edited](int index) {
+    connect(m_picker, &CountryPicker::flagCodeChanged, this, [this, edited](const QString& code) {
         TVyxUser& u = m_club.User();
-        const int continent = m_continent->currentIndex() + 1;
-        u.Country2 = MakeFlagCode({continent, index});
-        u.Country1 = CountryEntry(continent, index).wireName;
+        u.Country2 = code.toStdString();
+        // The wire name follows what the boxes show ("Unknown" once only a continent is chosen).
+        const FlagCode chosen = ParseFlagCode(u.Country2).value_or(FlagCode{});
+        u.Country1 = CountryEntry(chosen.continent, chosen.number).wireName;
         m_wireCountry->setText(Q(u.Country1));
         edited();
     });
@@ -395,15 +395,7 @@ void TFAcc1::Relabel() {
     ShowTop();
 }
 
-void TFAcc1::FillCountries() {
-    const auto code = ParseFlagCode(m_club.User().Country2).value_or(FlagCode{});
-    const int continent = std::clamp(code.continent, 1, kContinentCount);
-    m_continent->setCurrentIndex(continent - 1);
-    m_country->clear();
-    for (int n = 0; n < ContinentEntryCount(continent); ++n)
-        m_country->addItem(Q(std::string(CountryEntry(continent, n).displayName)));
-    m_country->setCurrentIndex(std::clamp(code.number, 0, m_country->count() - 1));
-}
+void TFAcc1::FillCountries() { m_picker->fill(m_club.User().Country2); }
 
 void TFAcc1::FillFromUser() {
     const TVyxUser& u = m_club.User();
@@ -474,9 +466,17 @@ void TFAcc1::ShowTop() {
         const bool row = m_topRead && !t.Nick.empty();
         m_topRows[r][0]->setText(row || !m_topRead ? QString::number(r) + QLatin1Char('.') : QString());
         m_topRows[r][1]->setText(!m_topRead ? LangText(kTxtNoConnect, m_language) : row ? Q(t.Nick) : QString());
-        m_topRows[r][2]->setText(row ? Q(t.Country) : QString());
-        m_topRows[r][3]->setText(row ? (t.Sex == "M" ? QStringLiteral("\u2642") : QStringLiteral("\u2640"))
-                                     : QString());
+        m_topRows[r][2]->clear();
+        m_topRows[r][3]->clear();
+        if (row) {
+            m_topRows[r][2]->setPixmap(FlagPixmap(t.Country));
+            QPixmap face(16, 16);
+            face.fill(Qt::transparent);
+            QPainter painter(&face);
+            DrawFace(painter, t.Sex, 0, 0);
+            painter.end();
+            m_topRows[r][3]->setPixmap(face);
+        }
         m_topRows[r][4]->setText(row ? Q(t.City) : QString());
         m_topRows[r][5]->setText(row ? Q(FormatRating3(t.Rating)) : QString());
     }

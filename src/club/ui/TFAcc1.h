@@ -33,6 +33,7 @@ namespace korvel {
 
 class AccountPage;
 class ClubSession;
+class CountryPicker;
 class FramePlayer;
 class TFAcc2;
 
@@ -171,6 +172,7 @@ private:
     QLineEdit* m_email = nullptr;
     QLineEdit* m_wireCountry = nullptr;
     QLineEdit* m_registration = nullptr;
+    CountryPicker* m_picker = nullptr;
     QComboBox* m_continent = nullptr;
     QComboBox* m_country = nullptr;
     QComboBox* m_sex = nullptr;

@@ -131,6 +131,7 @@ QWidget* TFAcc1::BuildVyxsPage() {
     m_amount->setFont(WindowFont(QStringLiteral("Comic Sans MS"), 20, m_language, true));
     m_amount->setGeometry(x + 5, 56, w - 10, 38);
     m_amount->setRange(0, 0);
+    m_amount->setStyleSheet(QStringLiteral("color: red; background: rgb(255, 255, 200);"));
     m_target = new QLineEdit(m_vyxsPage);
     m_target->setObjectName(QStringLiteral("EditTransferNick"));
     m_target->setFont(WindowFont(QStringLiteral("Comic Sans MS"), 20, m_language, true));
@@ -245,7 +246,8 @@ void TFAcc1::DrawAbout(QPainter& p) {
     DrawPhoto(p, QPoint(30, 50), in ? m_ownPhoto : std::nullopt, u.Sex != "M");
     p.setFont(WindowFont(QStringLiteral("Comic Sans MS"), 16, m_language, true));
     if (in) {
-        p.setPen(Qt::yellow);
+        // The lower page is light: its lines are dark.
+        p.setPen(QColor(20, 20, 110));
         p.drawText(QRect(10, 395, 240, 26), Qt::AlignCenter, Q(u.Nick));
     }
     const QFont font = WindowFont(QStringLiteral("Comic Sans MS"), 15, m_language, true);
@@ -260,7 +262,7 @@ void TFAcc1::DrawChairman(QPainter& p) {
     const TVyxTop10* first = m_topRead && !m_top10[0].Nick.empty() ? &m_top10[0] : nullptr;
     DrawPhoto(p, QPoint(30, 60), m_chairmanPhoto, first != nullptr && first->Sex != "M");
     p.setFont(WindowFont(QStringLiteral("Comic Sans MS"), 16, m_language, true));
-    p.setPen(Qt::yellow);
+    p.setPen(QColor(20, 20, 110));
     const auto line = [&](int y, const QString& text) {
         p.drawText(QRect(5, y, 250, 24), Qt::AlignCenter, p.fontMetrics().elidedText(text, Qt::ElideRight, 250));
     };

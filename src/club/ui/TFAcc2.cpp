@@ -105,7 +105,11 @@ void TFAcc2::UpdateButtons() {
 
 void TFAcc2::FillFields() {
     const std::vector<std::string> values = InfoWireValues(m_club.User().Info);
-    for (int i = 0; i < 14; ++i) m_fields[static_cast<std::size_t>(i)]->setText(Q(values[static_cast<std::size_t>(i)]));
+    for (int i = 0; i < 14; ++i) {
+        QLineEdit* e = m_fields[static_cast<std::size_t>(i)];
+        e->setText(Q(values[static_cast<std::size_t>(i)]));
+        e->setCursorPosition(0);  // a long text shows its beginning
+    }
 }
 
 void TFAcc2::Say(const TLangText& text, const QString& detail) {
