@@ -11,6 +11,9 @@
 
 #include "club/ClubSession.h"
 #include "club/ui/TFAcc1.h"
+#include "club/ui/TFormServerInfo.h"
+#include "club/ui/TFormServerRead.h"
+#include "club/ui/TFormServerWrite.h"
 #include "game/LocalTournament.h"
 #include "game/ui/ArmedButton.h"
 #include "game/ui/StartupParts.h"
@@ -208,6 +211,25 @@ ClubSession& TForm1::club() {
 
 bool TForm1::clubStartupDone() const { return m_startup->clubStartupDone; }
 
+void TForm1::OpenWorldTopTen() {
+    const Language lang = static_cast<Language>(m_settings.Language);
+    if (!m_startup->config.WorldOn) {
+        ShowAttention(LangText(kTxtWorldTopTenUnavailable, lang));
+        return;
+    }
+    TFormServerRead::ShowWorldTopTen(club(), m_startup->config, lang, m_settings.Theme, this);
+}
+
+void TForm1::OpenPassportWindow() {
+    TFormServerInfo::ShowPassport(m_startup->config, static_cast<Language>(m_settings.Language), m_settings.Theme,
+                                  this);
+}
+
+void TForm1::OpenWorldSubmission(int seriesScore) {
+    TFormServerWrite::ShowWorldSubmission(club(), m_startup->config, seriesScore,
+                                          static_cast<Language>(m_settings.Language), m_settings.Theme, this);
+}
+
 void TForm1::OpenAccountWindow(bool ratedChoiceAllowed) {
     TFAcc1 window(club(), m_programFolder.toStdString(), ratedChoiceAllowed, static_cast<Language>(m_settings.Language),
                   this);
@@ -340,7 +362,7 @@ void TForm1::OnMenuCommand(MenuCommand command) {
         case MenuCommand::About: MAbout->trigger(); break;
         case MenuCommand::Exit: close(); break;
         // The club's services arrive with the club client; until then each says it is unavailable.
-        case MenuCommand::WorldTopTen:
+        case MenuCommand::WorldTopTen: OpenWorldTopTen(); break;
         case MenuCommand::WorldTournament: ShowAttention(LangText(kTxtWorldTopTenUnavailable, lang)); break;
         case MenuCommand::Chat: ShowAttention(LangText(kTxtChatUnavailable, lang)); break;
         case MenuCommand::Download:
