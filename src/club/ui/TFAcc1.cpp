@@ -25,7 +25,7 @@
 #include "presentation/AssetNames.h"
 #include "presentation/widgets/CountryPicker.h"
 #include "presentation/widgets/FlagPainting.h"
-#include "presentation/windows/WindowStyle.h"
+#include "presentation/widgets/WindowStyle.h"
 
 namespace korvel {
 

@@ -23,7 +23,7 @@
 #include "club/ui/TFAcc2.h"
 #include "presentation/AssetNames.h"
 #include "presentation/FramePlayer.h"
-#include "presentation/windows/WindowStyle.h"
+#include "presentation/widgets/WindowStyle.h"
 
 namespace korvel {
 

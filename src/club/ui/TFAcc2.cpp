@@ -14,7 +14,7 @@
 #include "club/RequestValues.h"
 #include "club/ui/MemberPhoto.h"
 #include "presentation/AssetNames.h"
-#include "presentation/windows/WindowStyle.h"
+#include "presentation/widgets/WindowStyle.h"
 
 namespace korvel {
 

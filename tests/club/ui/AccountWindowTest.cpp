@@ -33,7 +33,7 @@
 #include "club/ui/MemberPhoto.h"
 #include "club/ui/TFAcc1.h"
 #include "club/ui/TFAcc2.h"
-#include "presentation/windows/WindowStyle.h"
+#include "presentation/widgets/WindowStyle.h"
 #include "storage/Configuration.h"
 #include "storage/InstallationSettings.h"
 
