@@ -441,14 +441,22 @@ void TFAcc1::UpdateEnabling() {
     m_rated->setChecked(state == kClubRated);
     m_delete->setEnabled(m_club.UserFileFound());
     if (out) m_save->setEnabled(false);
+    // While a rated game is under way or its result is being saved, the account cannot change.
+    if (m_club.RatedSaved() || m_club.RatedGameOpen()) {
+        for (QWidget* w : std::initializer_list<QWidget*>{m_nick, m_password, m_city, m_email, m_continent, m_country,
+                                                          m_sex, m_rated, m_create, m_login, m_save, m_delete})
+            w->setEnabled(false);
+    }
     m_resultsRefresh->setEnabled(!out);
     UpdateVyxsEnabling();
 }
 
+const TVyxGame& TFAcc1::game() const { return m_club.Game(); }
+
 void TFAcc1::ShowResults() {
     m_resultRows[0][1]->setText(LangText(kTxtGameTitle, m_language));
     const bool shown = m_club.ClubState() > kClubOut && m_gameRead;
-    const TVyxGame& g = m_game;
+    const TVyxGame& g = game();
     const QString values[15] = {Q(m_club.User().Nick),   Q(FormatRating3(g.Rating)),  QString::number(g.Place),
                                 QString::number(g.Best), QString::number(g.Kon / 10), QString::number(g.Kon),
                                 QString::number(g.Win),  QString::number(g.Won),      QString::number(g.Nih),
@@ -512,10 +520,10 @@ void TFAcc1::ReadRecordAndCount(std::function<void()> then) {
     const TVyxUser& u = m_club.User();
     m_club.Post(ClubRequest::ReadGameRecord, {u.Nick, u.Pw, "0"}, this, [this, then](const ClubReply& reply) {
         const auto read =
-            reply.ok ? ReadGameRecordAnswer(reply.answer, TVyxGame{}) : Result<TVyxGame>::Fail("no answer");
+            reply.ok ? ReadGameRecordAnswer(reply.answer, m_club.Game()) : Result<TVyxGame>::Fail("no answer");
         // A record that could not be read leaves the one the window holds.
         m_gameRead = read.ok();
-        if (read) m_game = read.value();
+        if (read) m_club.Game() = read.value();
         const auto afterPlace = [this, then] {
             m_club.Post(ClubRequest::ReadMemberCount, {"0"}, this, [this, then](const ClubReply& count) {
                 const auto n = count.ok ? ReadNumberAnswer(count.answer) : Result<std::uint64_t>::Fail("no answer");
@@ -527,11 +535,11 @@ void TFAcc1::ReadRecordAndCount(std::function<void()> then) {
             });
         };
         if (!m_gameRead) return afterPlace();
-        m_club.Post(ClubRequest::ReadPlaceOfRating, {WireFloat(m_game.Rating)}, this,
+        m_club.Post(ClubRequest::ReadPlaceOfRating, {WireFloat(m_club.Game().Rating)}, this,
                     [this, afterPlace](const ClubReply& place) {
                         const auto n =
                             place.ok ? ReadNumberAnswer(place.answer) : Result<std::uint64_t>::Fail("no answer");
-                        m_game.Place = n ? static_cast<int>(n.value()) : -1;
+                        m_club.Game().Place = n ? static_cast<int>(n.value()) : -1;
                         afterPlace();
                     });
     });
@@ -586,11 +594,8 @@ void TFAcc1::CreateAccount() {
 void TFAcc1::LoginClick() {
     if (busy()) return;
     if (m_club.ClubState() != kClubOut) {
-        // Signing out forgets the server's session too.
-        m_club.SetClubState(kClubOut);
-        m_club.client().clearCookies();
-        TVyxUser& u = m_club.User();
-        u.R04 = u.R05 = u.R06 = 0;
+        // Signing out forgets the server's session too (and the balance and reserved numbers).
+        m_club.Logout();
         m_gameRead = false;
         m_ownPhoto.reset();
         FillFromUser();

@@ -71,7 +71,7 @@ public:
     QPushButton* deleteButton() const { return m_delete; }
     QCheckBox* ratedBox() const { return m_rated; }
     QTabWidget* pages() const { return m_pages; }
-    const TVyxGame& game() const { return m_game; }
+    const TVyxGame& game() const;
     bool gameRead() const { return m_gameRead; }
     const std::array<TVyxTop10, 10>& top10() const { return m_top10; }
     QSpinBox* transferAmount() const { return m_amount; }
@@ -153,7 +153,6 @@ private:
     std::function<void(const QUrl&)> m_openLink;
     std::function<void(TFAcc2&)> m_profileRunner;
 
-    TVyxGame m_game;
     bool m_gameRead = false;
     std::array<TVyxTop10, 10> m_top10{};
     bool m_topRead = false;

@@ -4,6 +4,7 @@
 // club's ledger stays equal to the balances. Beside it a hostile server: every answer it gives fails its
 // request cleanly, and a silent one after the read timeout while the window keeps painting.
 
+#include <QCheckBox>
 #include <QClipboard>
 #include <QDir>
 #include <QElapsedTimer>
@@ -515,6 +516,27 @@ private slots:
         }
         click(2);  // an empty e-mail: nothing happens
         QVERIFY(window->messages.isEmpty());
+    }
+
+    // While a rated game is under way the account page's buttons and fields are all disabled: the player can
+    // neither log out nor switch accounts.
+    void ratedGameLocksTheAccountPage() {
+        auto session = Session("Rated1", "secret7");
+        QVERIFY(session);
+        session->SetClubState(kClubRated);
+        std::optional<bool> started;
+        session->StartRatedGame([&](bool ok) { started = ok; });
+        QVERIFY(QTest::qWaitFor([&] { return started.has_value(); }, 10000));
+        QVERIFY(*started);
+        QVERIFY(session->RatedGameOpen());
+        auto window = Open(*session, m_dir.path());
+        QVERIFY(window);
+        TFAcc1& w = *window->w;
+        for (QWidget* control :
+             std::initializer_list<QWidget*>{w.loginButton(), w.createButton(), w.saveButton(), w.deleteButton(),
+                                             w.ratedBox(), w.nickEdit(), w.passwordEdit()})
+            QVERIFY2(!control->isEnabled(), qPrintable(control->objectName()));
+        QCOMPARE(session->ClubState(), static_cast<int>(kClubRated));
     }
 
     // Saving the login where it cannot be written: the reason is said and the window keeps no false hope.
