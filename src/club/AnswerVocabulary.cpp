@@ -48,7 +48,8 @@ std::string SanitizeToken(std::string_view text) {
 std::string SanitizeProfileText(std::string_view text) {
     std::string out(text);
     for (char& c : out) {
-        if (IsGrammar(c) || IsControl(c)) c = ' ';
+        // "&" separates nothing in an answer, and players write it ("Smith & Sons"): it stays.
+        if ((IsGrammar(c) && c != '&') || IsControl(c)) c = ' ';
     }
     return out;
 }

@@ -13,7 +13,8 @@
 //
 // Tokens never hold spaces or the grammar characters "$ * ~ # &": free text is sanitised before it is
 // stored (SanitizeToken, SanitizeProfileText); identity fields (nicks, keys) holding them are refused
-// (IsCleanToken). "#" alone is the wire's "nothing" token and stays as it is.
+// (IsCleanToken). "#" alone is the wire's "nothing" token and stays as it is. A profile's fields are
+// separated by "~" and keep their spaces and "&".
 //
 // Texts here are UTF-8; the server sends them as Windows-1251 bytes.
 
@@ -44,7 +45,7 @@ std::string AnswerProfile(const std::vector<std::string>& fields);
 // "#" alone is kept.
 std::string SanitizeToken(std::string_view text);
 
-// A profile field: "$ * ~ # &" and control characters become spaces; spaces stay.
+// A profile field: "$ * ~ #" and control characters become spaces; spaces and "&" stay.
 std::string SanitizeProfileText(std::string_view text);
 
 // Whether a token may be stored as it is: not empty, and no space, grammar or control character.

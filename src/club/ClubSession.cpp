@@ -39,6 +39,14 @@ ClubSession::ClubSession(const InstallationSettings& installation, QObject* pare
       m_catalogue(installation.GamePrefix),
       m_client(std::make_unique<ClubClient>()) {
     m_client->setUserAgent(QByteArray::fromStdString(installation.ClientIdString));
+    // The photo and top-up addresses are the installation's own; the endpoint directory never moves them.
+    const auto web = [&](const std::string& coded) {
+        const QString text = Decoded(coded, installation.AddressKey, installation);
+        return IsWebAddress(text) ? QUrl(text) : QUrl();
+    };
+    m_client->setScriptUrl(ClubScript::PhotoUpload, web(installation.PhotoUploadScriptCoded));
+    m_photoFolder = web(installation.PhotoFolderCoded);
+    m_topUpPage = web(installation.TopUpPageCoded);
     UseConfiguration(DefaultConfiguration(installation));
 }
 
@@ -94,6 +102,13 @@ void ClubSession::FetchEndpointDirectory(Configuration& configuration, std::func
 void ClubSession::Post(ClubRequest request, const std::vector<std::string>& values, QObject* context,
                        ClubCallback done) {
     m_client->post(m_catalogue.layout(request), values, context, std::move(done));
+}
+
+QUrl ClubSession::photoUrl(const std::string& nick) const {
+    if (m_photoFolder.isEmpty() || nick.empty()) return {};
+    // The nick is one path segment, whatever characters it holds.
+    const QByteArray segment = QUrl::toPercentEncoding(QString::fromStdString(nick));
+    return QUrl::fromEncoded(m_photoFolder.toEncoded() + segment + ".jpg", QUrl::StrictMode);
 }
 
 void ClubSession::SendLaunchNotice(bool noticeSent, std::function<void(bool)> done) {

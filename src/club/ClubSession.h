@@ -12,6 +12,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QUrl>
 
 #include <array>
 #include <cstdint>
@@ -94,6 +95,16 @@ public:
     // The request's answer into `done`, through the client, with this session's addresses.
     void Post(ClubRequest request, const std::vector<std::string>& values, QObject* context, ClubCallback done);
 
+    // A member's photo (`FetchPhoto`): the photo folder's address with the nick, percent-encoded, and
+    // ".jpg". Empty when the installation's photo folder is no web address.
+    QUrl photoUrl(const std::string& nick) const;
+    // The top-up page of the currency, when it is a web address.
+    QUrl topUpPage() const { return m_topUpPage; }
+
+    // The transfer the Vyxs page last prepared: kept for the run, whichever window shows it.
+    int TransferAmount = 0;
+    std::string TransferNick;
+
     // Logs the account out: state 1, the balance and reserved numbers 0, the session cookie dropped.
     void Logout();
 
@@ -137,6 +148,8 @@ private:
     RequestCatalogue m_catalogue;
     std::unique_ptr<ClubClient> m_client;
     ServiceAddresses m_addresses;
+    QUrl m_photoFolder;
+    QUrl m_topUpPage;
     int m_clubState = kClubOut;
     TVyxUser m_user;
     bool m_userFileFound = false;

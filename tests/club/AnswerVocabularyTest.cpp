@@ -21,6 +21,7 @@ TEST(AnswerVocabulary, FreeTextLosesItsGrammarCharacters) {
     EXPECT_EQ(SanitizeToken("#"), "#");
     EXPECT_EQ(SanitizeToken("Москва"), "Москва");
     EXPECT_EQ(SanitizeProfileText("I like $ and ~ and\ndraughts"), "I like   and   and draughts");
+    EXPECT_EQ(SanitizeProfileText("Smith & Sons, 50% + 1 = *#"), "Smith & Sons, 50% + 1 =   ");
 
     EXPECT_TRUE(IsCleanToken("amber_1"));
     EXPECT_TRUE(IsCleanToken("Ёлка"));

@@ -74,8 +74,7 @@ TEST_F(ClubReadersTest, AccountAnswersReadAlikeBothWays) {
     EXPECT_TRUE(StatusAlike(c.callRaw(R::SaveInfo, save), StatusRule::OkAnywhere));
     answer = c.callRaw(R::ReadInfo, {"amber", "0"});
     TInfo14 stored = ReadAlike<TInfo14>([&](AnswerReading how) { return ReadInfoAnswer(answer, how); });
-    info.About = "Plays 100%   wins";  // "&" is a grammar character: stored as a space
-    EXPECT_TRUE(stored == info);
+    EXPECT_TRUE(stored == info);  // "&" separates nothing in an answer: kept
 
     answer = c.callRaw(R::ReadVyxs, {"amber", "0"});
     EXPECT_EQ(ReadAlike<std::int64_t>([&](AnswerReading how) { return ReadVyxsAnswer(answer, how); }), 0);

@@ -78,7 +78,7 @@ TEST_F(ClubServerTest, AccountIsCreatedLoggedInAndKeepsItsProfileAndResults) {
     for (const char* field : {"f0", "f1", "f2", "f3", "f4", "f5", "f6", "f7", "f8", "f9"}) info.push_back(field);
     EXPECT_EQ(m_client->call(R::SaveInfo, info), "$1ok#");
     EXPECT_EQ(m_client->call(R::ReadInfo, {"amber", "0"}),
-              "$Анна~Ray~Plays 100%   wins = fun + more~12345~f0~f1~f2~f3~f4~f5~f6~f7~f8~f9$");
+              "$Анна~Ray~Plays 100% & wins = fun + more~12345~f0~f1~f2~f3~f4~f5~f6~f7~f8~f9$");
 
     EXPECT_EQ(m_client->call(R::ReadGameRecord, {"amber", "secret1", "0"}), "$0 0 0 0 0 0 0 0 0 0 0 0 0 #$");
     // A rated game opens with a provisional loss, and its real result (a win) replaces it.

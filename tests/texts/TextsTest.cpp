@@ -88,6 +88,8 @@ const std::vector<std::string_view> kEnglishColumn = {
     "The PDN file could not be written: ", "Take back", "Hint", "Opponent`s move:",
     "Can`t write ", "The changed settings were not saved.",
     "E-Mail:", "WORLD OLNILE TOURNAMENT", "Tournament Top Ten", "Loop", "Unknown",
+    "Add Vyxs to Your account", "Add a comment when you pay, simply by inserting it from the clipboard!",
+    "In case of payment, Vyxs will be credited to the account within 24 hours.",
 };
 // clang-format on
 

@@ -9,6 +9,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
@@ -22,6 +23,8 @@
 #include "club/UserFile.h"
 #include "club/WireNumbers.h"
 #include "presentation/AssetNames.h"
+#include "presentation/widgets/CountryPicker.h"
+#include "presentation/widgets/FlagPainting.h"
 #include "presentation/widgets/WindowStyle.h"
 
 namespace korvel {
@@ -83,6 +86,9 @@ TFAcc1::TFAcc1(ClubSession& club, const std::string& programFolder, bool ratedCh
     m_pages->addTab(BuildAccountPage(), QString());
     m_pages->addTab(BuildResultsPage(), QString());
     m_pages->addTab(BuildTopPage(), QString());
+    m_pages->addTab(BuildVyxsPage(), QString());
+    m_pages->addTab(BuildAboutPage(), QString());
+    m_pages->addTab(BuildChairmanPage(), QString());
     layout->addWidget(m_pages, 1);
     m_ok = new QPushButton(QStringLiteral("Ok"), this);
     m_ok->setObjectName(QStringLiteral("ButtonOk"));
@@ -90,6 +96,7 @@ TFAcc1::TFAcc1(ClubSession& club, const std::string& programFolder, bool ratedCh
     m_ok->setFont(WindowFont(QStringLiteral("Comic Sans MS"), 22, language, true));
     connect(m_ok, &QPushButton::clicked, this, &QDialog::accept);
     layout->addWidget(m_ok);
+    m_busy.setControls({m_pages, m_ok});
 
     if (m_club.ClubState() == kClubOut) {
         TVyxUser& u = m_club.User();
@@ -104,10 +111,6 @@ TFAcc1::TFAcc1(ClubSession& club, const std::string& programFolder, bool ratedCh
     FillFromUser();
     m_building = false;
     UpdateEnabling();
-}
-
-TFAcc1::~TFAcc1() {
-    while (m_busy > 0) EndBusy();
 }
 
 QWidget* TFAcc1::BuildAccountPage() {
@@ -138,17 +141,20 @@ QWidget* TFAcc1::BuildAccountPage() {
     };
     m_nick = edit("EditNick", 12, 2);
     m_password = edit("EditPassword", 12, 3);
+    // A hidden password shows '#' for each character.
+    m_password->setStyleSheet(editStyle + QStringLiteral(" lineedit-password-character: 35;"));
     m_city = edit("EditCity", 15, 2);
     m_email = edit("EditEmail", 30, 3);
     m_wireCountry = edit("EditCountryWire", 15, 0);
     m_wireCountry->setReadOnly(true);
     m_registration = edit("EditRegistration", 10, 0);
     m_registration->setReadOnly(true);
-    m_continent = new QComboBox(page);
-    m_continent->setObjectName(QStringLiteral("ComboContinent"));
-    m_country = new QComboBox(page);
-    m_country->setObjectName(QStringLiteral("ComboCountry"));
+    m_picker = new CountryPicker(page, m_language);
+    m_continent = m_picker->continentBox();
+    m_country = m_picker->countryBox();
+    m_picker->setColors(QColor(255, 255, 200), Qt::red);
     m_sex = new QComboBox(page);
+    m_sex->setStyleSheet(QStringLiteral("QComboBox { color: red; background: rgb(255, 255, 200); }"));
     m_sex->setObjectName(QStringLiteral("ComboSex"));
     m_sex->addItems({QString(), QString()});
     for (int i = 0; i < 4; ++i) {
@@ -213,8 +219,6 @@ QWidget* TFAcc1::BuildAccountPage() {
     grid->setColumnStretch(1, 1);
     grid->setColumnStretch(4, 1);
 
-    for (int c = 1; c <= kContinentCount; ++c) m_continent->addItem(LangText(*ContinentName(c), m_language));
-
     const auto edited = [this] {
         if (!m_building) m_save->setEnabled(true);
         UpdateLamps();
@@ -241,16 +245,12 @@ QWidget* TFAcc1::BuildAccountPage() {
     connect(m_hide, &QCheckBox::toggled, this,
             [this](bool on) { m_password->setEchoMode(on ? QLineEdit::Password : QLineEdit::Normal); });
     m_password->setEchoMode(QLineEdit::Password);
-    connect(m_continent, qOverload<int>(&QComboBox::activated), this, [this, edited](int index) {
-        m_club.User().Country2 = MakeFlagCode({index + 1, 0});
-        FillCountries();
-        edited();
-    });
-    connect(m_country, qOverload<int>(&QComboBox::activated), this, [this, edited](int index) {
+    connect(m_picker, &CountryPicker::flagCodeChanged, this, [this, edited](const QString& code) {
         TVyxUser& u = m_club.User();
-        const int continent = m_continent->currentIndex() + 1;
-        u.Country2 = MakeFlagCode({continent, index});
-        u.Country1 = CountryEntry(continent, index).wireName;
+        u.Country2 = code.toStdString();
+        // The wire name follows what the boxes show ("Unknown" once only a continent is chosen).
+        const FlagCode chosen = ParseFlagCode(u.Country2).value_or(FlagCode{});
+        u.Country1 = CountryEntry(chosen.continent, chosen.number).wireName;
         m_wireCountry->setText(Q(u.Country1));
         edited();
     });
@@ -293,6 +293,15 @@ QWidget* TFAcc1::BuildResultsPage() {
         }
         m_resultRows[r][1]->setObjectName(QStringLiteral("Result%1").arg(r + 1));
     }
+    m_resultsRefresh = new QPushButton(page);
+    m_resultsRefresh->setObjectName(QStringLiteral("ButtonResultsRefresh"));
+    m_resultsRefresh->setFont(WindowFont(QStringLiteral("Comic Sans MS"), 16, m_language, true));
+    grid->addWidget(m_resultsRefresh, 17, 1, Qt::AlignRight);
+    connect(m_resultsRefresh, &QPushButton::clicked, this, [this] {
+        if (m_club.ClubState() == kClubOut || busy()) return;
+        BeginBusy();
+        ReadRecordAndCount([this] { EndBusy(); });
+    });
     grid->setRowStretch(16, 1);
     return page;
 }
@@ -314,6 +323,22 @@ QWidget* TFAcc1::BuildTopPage() {
             grid->addWidget(l, r, c);
             m_topRows[r][c] = l;
         }
+    m_topRefresh = new QPushButton(page);
+    m_topRefresh->setObjectName(QStringLiteral("ButtonTopRefresh"));
+    m_topRefresh->setFont(WindowFont(QStringLiteral("Comic Sans MS"), 16, m_language, true));
+    grid->addWidget(m_topRefresh, 12, 4, 1, 2, Qt::AlignRight);
+    connect(m_topRefresh, &QPushButton::clicked, this, [this] {
+        if (busy()) return;
+        BeginBusy();
+        m_club.Post(ClubRequest::ReadClubTopTen, {"0"}, this, [this](const ClubReply& reply) {
+            const auto top =
+                reply.ok ? ReadClubTopTenAnswer(reply.answer) : Result<std::array<TVyxTop10, 10>>::Fail("no answer");
+            m_topRead = top.ok();
+            if (top) m_top10 = top.value();
+            ShowTop();
+            EndBusy();
+        });
+    });
     grid->setColumnStretch(1, 1);
     grid->setColumnStretch(4, 1);
     grid->setRowStretch(11, 1);
@@ -363,19 +388,14 @@ void TFAcc1::Relabel() {
     const QString head[6] = {QStringLiteral("\u2116"), LangText(kTxtNick2, l), QStringLiteral("C"),
                              LangText(kTxtSex2, l),    LangText(kTxtCity2, l), LangText(kTxtRating2, l)};
     for (int c = 0; c < 6; ++c) m_topRows[0][c]->setText(head[c]);
+    RelabelPages();
+    m_resultsRefresh->setText(LangText(kTxtRefresh2, l));
+    m_topRefresh->setText(LangText(kTxtRefresh2, l));
     ShowResults();
     ShowTop();
 }
 
-void TFAcc1::FillCountries() {
-    const auto code = ParseFlagCode(m_club.User().Country2).value_or(FlagCode{});
-    const int continent = std::clamp(code.continent, 1, kContinentCount);
-    m_continent->setCurrentIndex(continent - 1);
-    m_country->clear();
-    for (int n = 0; n < ContinentEntryCount(continent); ++n)
-        m_country->addItem(Q(std::string(CountryEntry(continent, n).displayName)));
-    m_country->setCurrentIndex(std::clamp(code.number, 0, m_country->count() - 1));
-}
+void TFAcc1::FillCountries() { m_picker->fill(m_club.User().Country2); }
 
 void TFAcc1::FillFromUser() {
     const TVyxUser& u = m_club.User();
@@ -421,12 +441,22 @@ void TFAcc1::UpdateEnabling() {
     m_rated->setChecked(state == kClubRated);
     m_delete->setEnabled(m_club.UserFileFound());
     if (out) m_save->setEnabled(false);
+    // While a rated game is under way or its result is being saved, the account cannot change.
+    if (m_club.RatedSaved() || m_club.RatedGameOpen()) {
+        for (QWidget* w : std::initializer_list<QWidget*>{m_nick, m_password, m_city, m_email, m_continent, m_country,
+                                                          m_sex, m_rated, m_create, m_login, m_save, m_delete})
+            w->setEnabled(false);
+    }
+    m_resultsRefresh->setEnabled(!out);
+    UpdateVyxsEnabling();
 }
+
+const TVyxGame& TFAcc1::game() const { return m_club.Game(); }
 
 void TFAcc1::ShowResults() {
     m_resultRows[0][1]->setText(LangText(kTxtGameTitle, m_language));
     const bool shown = m_club.ClubState() > kClubOut && m_gameRead;
-    const TVyxGame& g = m_game;
+    const TVyxGame& g = game();
     const QString values[15] = {Q(m_club.User().Nick),   Q(FormatRating3(g.Rating)),  QString::number(g.Place),
                                 QString::number(g.Best), QString::number(g.Kon / 10), QString::number(g.Kon),
                                 QString::number(g.Win),  QString::number(g.Won),      QString::number(g.Nih),
@@ -444,32 +474,27 @@ void TFAcc1::ShowTop() {
         const bool row = m_topRead && !t.Nick.empty();
         m_topRows[r][0]->setText(row || !m_topRead ? QString::number(r) + QLatin1Char('.') : QString());
         m_topRows[r][1]->setText(!m_topRead ? LangText(kTxtNoConnect, m_language) : row ? Q(t.Nick) : QString());
-        m_topRows[r][2]->setText(row ? Q(t.Country) : QString());
-        m_topRows[r][3]->setText(row ? (t.Sex == "M" ? QStringLiteral("\u2642") : QStringLiteral("\u2640"))
-                                     : QString());
+        m_topRows[r][2]->clear();
+        m_topRows[r][3]->clear();
+        if (row) {
+            m_topRows[r][2]->setPixmap(FlagPixmap(t.Country));
+            QPixmap face(16, 16);
+            face.fill(Qt::transparent);
+            QPainter painter(&face);
+            DrawFace(painter, t.Sex, 0, 0);
+            painter.end();
+            m_topRows[r][3]->setPixmap(face);
+        }
         m_topRows[r][4]->setText(row ? Q(t.City) : QString());
         m_topRows[r][5]->setText(row ? Q(FormatRating3(t.Rating)) : QString());
     }
 }
 
-void TFAcc1::Say(const TLangText& text) { emit attention(LangText(text, m_language)); }
+void TFAcc1::Say(const TLangText& text) { emit attention({LangText(text, m_language)}); }
 
-void TFAcc1::BeginBusy() {
-    if (m_busy++ == 0) {
-        m_pages->setEnabled(false);
-        m_ok->setEnabled(false);
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-    }
-}
+void TFAcc1::BeginBusy() { m_busy.begin(); }
 
-void TFAcc1::EndBusy() {
-    if (m_busy == 0) return;
-    if (--m_busy == 0) {
-        m_pages->setEnabled(true);
-        m_ok->setEnabled(true);
-        QApplication::restoreOverrideCursor();
-    }
-}
+void TFAcc1::EndBusy() { m_busy.end(); }
 
 void TFAcc1::ReadOnOpening() {
     BeginBusy();
@@ -480,40 +505,41 @@ void TFAcc1::ReadOnOpening() {
         m_topRead = top.ok();
         if (top) m_top10 = top.value();
         ShowTop();
-        if (m_club.ClubState() > kClubOut) return ReadRecordAndCount();
-        m_club.Post(ClubRequest::ReadMemberCount, {"0"}, this, [this](const ClubReply& count) {
+        const auto rest = [this] { ReadOwnPhotoAndInfo([this] { ReadChairman([this] { EndBusy(); }); }); };
+        if (m_club.ClubState() > kClubOut) return ReadRecordAndCount(rest);
+        m_club.Post(ClubRequest::ReadMemberCount, {"0"}, this, [this, rest](const ClubReply& count) {
             const auto n = count.ok ? ReadNumberAnswer(count.answer) : Result<std::uint64_t>::Fail("no answer");
             if (n) m_memberCount = static_cast<long long>(n.value());
             FillFromUser();
-            EndBusy();
+            rest();
         });
     });
 }
 
-void TFAcc1::ReadRecordAndCount() {
+void TFAcc1::ReadRecordAndCount(std::function<void()> then) {
     const TVyxUser& u = m_club.User();
-    m_club.Post(ClubRequest::ReadGameRecord, {u.Nick, u.Pw, "0"}, this, [this](const ClubReply& reply) {
+    m_club.Post(ClubRequest::ReadGameRecord, {u.Nick, u.Pw, "0"}, this, [this, then](const ClubReply& reply) {
         const auto read =
-            reply.ok ? ReadGameRecordAnswer(reply.answer, TVyxGame{}) : Result<TVyxGame>::Fail("no answer");
+            reply.ok ? ReadGameRecordAnswer(reply.answer, m_club.Game()) : Result<TVyxGame>::Fail("no answer");
         // A record that could not be read leaves the one the window holds.
         m_gameRead = read.ok();
-        if (read) m_game = read.value();
-        const auto afterPlace = [this] {
-            m_club.Post(ClubRequest::ReadMemberCount, {"0"}, this, [this](const ClubReply& count) {
+        if (read) m_club.Game() = read.value();
+        const auto afterPlace = [this, then] {
+            m_club.Post(ClubRequest::ReadMemberCount, {"0"}, this, [this, then](const ClubReply& count) {
                 const auto n = count.ok ? ReadNumberAnswer(count.answer) : Result<std::uint64_t>::Fail("no answer");
                 if (n) m_memberCount = static_cast<long long>(n.value());
                 FillFromUser();
                 ShowResults();
                 UpdateEnabling();
-                EndBusy();
+                then();
             });
         };
         if (!m_gameRead) return afterPlace();
-        m_club.Post(ClubRequest::ReadPlaceOfRating, {WireFloat(m_game.Rating)}, this,
+        m_club.Post(ClubRequest::ReadPlaceOfRating, {WireFloat(m_club.Game().Rating)}, this,
                     [this, afterPlace](const ClubReply& place) {
                         const auto n =
                             place.ok ? ReadNumberAnswer(place.answer) : Result<std::uint64_t>::Fail("no answer");
-                        m_game.Place = n ? static_cast<int>(n.value()) : -1;
+                        m_club.Game().Place = n ? static_cast<int>(n.value()) : -1;
                         afterPlace();
                     });
     });
@@ -549,7 +575,18 @@ void TFAcc1::CreateAccount() {
                         m_club.User().PwC = typed.PwC;
                     }
                     m_save->setEnabled(!m_club.UserFileFound());
-                    ReadRecordAndCount();
+                    m_ownPhoto.reset();  // a new account has no photo yet
+                    m_balanceRead = true;
+                    ReadRecordAndCount([this] {
+                        const std::string nick = m_club.User().Nick;
+                        m_club.Post(ClubRequest::ReadInfo, {nick, "0"}, this, [this](const ClubReply& info) {
+                            const auto read =
+                                info.ok ? ReadInfoAnswer(info.answer) : Result<TInfo14>::Fail("no answer");
+                            if (read) m_club.User().Info = read.value();
+                            UpdateEnabling();
+                            EndBusy();
+                        });
+                    });
                 });
         });
 }
@@ -557,12 +594,10 @@ void TFAcc1::CreateAccount() {
 void TFAcc1::LoginClick() {
     if (busy()) return;
     if (m_club.ClubState() != kClubOut) {
-        // Signing out forgets the server's session too.
-        m_club.SetClubState(kClubOut);
-        m_club.client().clearCookies();
-        TVyxUser& u = m_club.User();
-        u.R04 = u.R05 = u.R06 = 0;
+        // Signing out forgets the server's session too (and the balance and reserved numbers).
+        m_club.Logout();
         m_gameRead = false;
+        m_ownPhoto.reset();
         FillFromUser();
         ShowResults();
         UpdateEnabling();
@@ -582,10 +617,11 @@ void TFAcc1::LoginClick() {
         m_club.User() = user.value();
         m_club.User().PwC = EncodeWithKey(typed.Pw, m_club.installation().ClubKey, m_club.installation());
         m_club.SetClubState(kClubIn);
+        m_balanceRead = true;
         m_save->setEnabled(!m_club.UserFileFound());
         FillFromUser();
         UpdateEnabling();
-        ReadRecordAndCount();
+        ReadRecordAndCount([this] { ReadOwnPhotoAndInfo([this] { ReadChairman([this] { EndBusy(); }); }); });
     });
 }
 
@@ -593,7 +629,7 @@ void TFAcc1::SaveClick() {
     const TVyxUser& u = m_club.User();
     const auto written = WriteUserFile(UserFilePath(m_programFolder), {u.Nick, u.PwC});
     if (!written) {
-        emit attention(Q(written.error()));
+        emit attention({Q(written.error())});
         return;
     }
     m_club.SetUserFileFound(true);
@@ -603,7 +639,7 @@ void TFAcc1::SaveClick() {
 
 void TFAcc1::DeleteClick() {
     const auto deleted = DeleteUserFile(UserFilePath(m_programFolder));
-    if (!deleted) emit attention(Q(deleted.error()));
+    if (!deleted) emit attention({Q(deleted.error())});
     m_club.SetUserFileFound(!deleted.ok());
     m_save->setEnabled(deleted.ok() && m_club.ClubState() > kClubOut);
     UpdateEnabling();

@@ -1,16 +1,24 @@
 #pragma once
 // The account window: the player's club account in pages. "My account" creates an account, logs in and
 // out and keeps the login in the user file; "My results" shows the account's record in this game; "Top 10"
-// the club's best rated players. Every request runs in the background: while one is under way the window
-// is busy (input off, wait cursor) but keeps painting, and an answer that arrives after the window has
-// closed is dropped.
+// the club's best rated players; "Vyxs" the balance of the club's currency with top-up and transfer;
+// "About me" the own profile and photo (edited in the profile window); "The chairman" the profile of the
+// first of the top ten, whose links open in the browser. Every request runs in the background: while one
+// is under way the window is busy (input off, wait cursor) but keeps painting, and an answer that arrives
+// after the window has closed is dropped.
 
 #include <QDialog>
+#include <QImage>
 #include <QString>
+#include <QStringList>
+#include <QUrl>
 
 #include <array>
+#include <functional>
+#include <optional>
 
 #include "club/ClubRecords.h"
+#include "club/ui/WindowBusy.h"
 #include "texts/Texts.h"
 
 class QCheckBox;
@@ -18,11 +26,16 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QSpinBox;
 class QTabWidget;
 
 namespace korvel {
 
+class AccountPage;
 class ClubSession;
+class CountryPicker;
+class FramePlayer;
+class TFAcc2;
 
 class TFAcc1 : public QDialog {
     Q_OBJECT
@@ -34,11 +47,18 @@ public:
     // `programFolder` places the user file; `ratedChoiceAllowed` when the club members window opened it.
     TFAcc1(ClubSession& club, const std::string& programFolder, bool ratedChoiceAllowed, Language language,
            QWidget* parent = nullptr);
-    ~TFAcc1() override;
 
     // The requests of the window's creation: the top ten, the own record, its place, the member count.
     void ReadOnOpening();
-    bool busy() const { return m_busy > 0; }
+    bool busy() const { return m_busy.busy(); }
+
+    // How the window asks a Yes/No question, opens a web address and shows the profile window; the
+    // defaults are a message box, the system's browser and a modal profile window.
+    void setConfirmHandler(std::function<bool(const QString&)> confirm) { m_confirm = std::move(confirm); }
+    void setLinkOpener(std::function<void(const QUrl&)> open) { m_openLink = std::move(open); }
+    void setProfileRunner(std::function<void(TFAcc2&)> runner) { m_profileRunner = std::move(runner); }
+
+    enum Page { PageAccount, PageResults, PageTop, PageVyxs, PageAbout, PageChairman };
 
     // The controls of the account page by role, for the tests and the look.
     QLineEdit* nickEdit() const { return m_nick; }
@@ -51,9 +71,21 @@ public:
     QPushButton* deleteButton() const { return m_delete; }
     QCheckBox* ratedBox() const { return m_rated; }
     QTabWidget* pages() const { return m_pages; }
-    const TVyxGame& game() const { return m_game; }
+    const TVyxGame& game() const;
     bool gameRead() const { return m_gameRead; }
     const std::array<TVyxTop10, 10>& top10() const { return m_top10; }
+    QSpinBox* transferAmount() const { return m_amount; }
+    QLineEdit* transferNick() const { return m_target; }
+    QPushButton* transferButton() const { return m_transfer; }
+    QPushButton* addVyxsButton() const { return m_addVyxs; }
+    QPushButton* aboutRefreshButton() const { return m_aboutRefresh; }
+    // The balance as last read back from the club; nothing when the last reading failed.
+    std::optional<std::int64_t> balance() const;
+    const std::optional<QImage>& ownPhoto() const { return m_ownPhoto; }
+    const std::optional<QImage>& chairmanPhoto() const { return m_chairmanPhoto; }
+    const TInfo14& chairmanInfo() const { return m_chairmanInfo; }
+    // The rectangle of a row of the chairman's page (0 About .. 11 YouTube), for clicks.
+    static QRect ChairmanRow(int row);
 
     // The registration date as the account sends it: dd.MM.yyyy whatever the locale.
     static std::string RegistrationDate();
@@ -63,14 +95,40 @@ public:
     void LoginClick();
     void SaveClick();
     void DeleteClick();
+    // The Vyxs page's buttons.
+    void AddVyxsClick();
+    void TransferClick();
+    void RefreshVyxs();
+    // "Refresh" of the About me page: the profile window, then the chairman read again.
+    void AboutRefreshClick();
+    // A click on a row of the chairman's page: copied, or opened when it is a web address.
+    void ChairmanRowClick(int row);
 
 signals:
-    void attention(const QString& line);
+    // A message for the attention window: one or two lines.
+    void attention(const QStringList& lines);
 
 private:
     QWidget* BuildAccountPage();
     QWidget* BuildResultsPage();
     QWidget* BuildTopPage();
+    QWidget* BuildVyxsPage();
+    QWidget* BuildAboutPage();
+    QWidget* BuildChairmanPage();
+    void DrawVyxs(QPainter& p);
+    void DrawAbout(QPainter& p);
+    void DrawChairman(QPainter& p);
+    void UpdateVyxsEnabling();
+    void RelabelPages();
+    // The own photo and profile (when logged in), then `then`.
+    void ReadOwnPhotoAndInfo(std::function<void()> then);
+    // The chairman's profile and photo, then `then`.
+    void ReadChairman(std::function<void()> then);
+    // `FetchPhoto` of a nick: the photo, or nothing when there is none or it cannot be used.
+    void FetchPhoto(const std::string& nick, std::function<void(std::optional<QImage>)> done);
+    // `ReadVyxs` of the own nick into R04; `done` gets whether it was read.
+    void ReadBalance(std::function<void(bool)> done);
+    void FinishTransfer(const TLangText* message);
     void Relabel();
     void FillFromUser();
     void UpdateEnabling();
@@ -83,20 +141,27 @@ private:
     void BeginBusy();
     void EndBusy();
     // The own record and its place after a login or a creation, then the member count.
-    void ReadRecordAndCount();
+    void ReadRecordAndCount(std::function<void()> then);
 
     ClubSession& m_club;
     std::string m_programFolder;
     bool m_ratedChoiceAllowed = false;
     Language m_language;
-    int m_busy = 0;
+    WindowBusy m_busy;
     bool m_building = true;
+    std::function<bool(const QString&)> m_confirm;
+    std::function<void(const QUrl&)> m_openLink;
+    std::function<void(TFAcc2&)> m_profileRunner;
 
-    TVyxGame m_game;
     bool m_gameRead = false;
     std::array<TVyxTop10, 10> m_top10{};
     bool m_topRead = false;
     long long m_memberCount = -1;
+    bool m_balanceRead = true;
+    std::optional<QImage> m_ownPhoto;
+    std::optional<QImage> m_chairmanPhoto;
+    TInfo14 m_chairmanInfo;
+    bool m_chairmanRead = false;
 
     QTabWidget* m_pages = nullptr;
     QLabel* m_heading = nullptr;
@@ -106,6 +171,7 @@ private:
     QLineEdit* m_email = nullptr;
     QLineEdit* m_wireCountry = nullptr;
     QLineEdit* m_registration = nullptr;
+    CountryPicker* m_picker = nullptr;
     QComboBox* m_continent = nullptr;
     QComboBox* m_country = nullptr;
     QComboBox* m_sex = nullptr;
@@ -121,6 +187,19 @@ private:
     QLabel* m_resultRows[16][2] = {};
     QLabel* m_topRows[11][6] = {};
     QPushButton* m_ok = nullptr;
+    QPushButton* m_resultsRefresh = nullptr;
+    QPushButton* m_topRefresh = nullptr;
+    AccountPage* m_vyxsPage = nullptr;
+    AccountPage* m_aboutPage = nullptr;
+    AccountPage* m_chairmanPage = nullptr;
+    QPushButton* m_addVyxs = nullptr;
+    QSpinBox* m_amount = nullptr;
+    QLineEdit* m_target = nullptr;
+    QPushButton* m_transfer = nullptr;
+    QPushButton* m_vyxsRefresh = nullptr;
+    QLabel* m_transferHeading = nullptr;
+    FramePlayer* m_coin = nullptr;
+    QPushButton* m_aboutRefresh = nullptr;
 };
 
 }  // namespace korvel

@@ -233,7 +233,8 @@ void TForm1::OpenWorldSubmission(int seriesScore) {
 void TForm1::OpenAccountWindow(bool ratedChoiceAllowed) {
     TFAcc1 window(club(), m_programFolder.toStdString(), ratedChoiceAllowed, static_cast<Language>(m_settings.Language),
                   this);
-    connect(&window, &TFAcc1::attention, this, [this](const QString& line) { ShowAttention(line); });
+    connect(&window, &TFAcc1::attention, this,
+            [this](const QStringList& lines) { ShowAttention(lines.value(0), lines.value(1)); });
     window.ReadOnOpening();
     if (m_accountRunner) {
         m_accountRunner(window);

@@ -19,6 +19,8 @@
 #include <memory>
 
 #include "NetGameCopy.h"
+#include "club/ClubSession.h"
+#include "club/ui/TFAcc1.h"
 #include "game/match/RemoteOpponent.h"
 #include "game/ui/TForm1.h"
 #include "game/ui/TFormPw.h"
@@ -403,6 +405,33 @@ private slots:
         QVERIFY(receiverFile);
         QCOMPARE(receiverFile->Entries[0].Games, 1);
         QCOMPARE(receiverFile->Entries[0].OwnWins, rulesEnded ? 0 : 1);
+    }
+
+    // A club server that never answers holds up neither the network game nor its clocks: while the
+    // account window waits for it (busy, still painting), the clocks of both copies keep counting and the
+    // game goes on; the window's requests fail after the read timeout.
+    void clocksTickWhileTheClubIsSilent() {
+        Connect(kSingleGameSlot);
+        QVERIFY(PlayOneMove() > 0);
+        WaitForBothBoardsEqual();
+        QTcpServer silent;  // takes the connection and never says a word
+        QVERIFY(silent.listen(QHostAddress::LocalHost, 0));
+        ClubSession& club = host->form->club();
+        club.client().setScriptUrl(ClubScript::Accounts,
+                                   QUrl(QStringLiteral("http://127.0.0.1:%1/club/accounts").arg(silent.serverPort())));
+        TFAcc1 window(club, host->folder.toStdString(), false, Language::English);
+        window.show();
+        const auto clocks = [](const Copy& c) { return c.s().OwnTime + c.s().OpponentTime; };
+        const double hostBefore = clocks(*host), guestBefore = clocks(*guest);
+        window.ReadOnOpening();
+        QTest::qWait(2500);
+        QVERIFY(window.busy());
+        QVERIFY2(clocks(*host) >= hostBefore + 1.5, qPrintable(QString::number(clocks(*host) - hostBefore)));
+        QVERIFY2(clocks(*guest) >= guestBefore + 1.5, qPrintable(QString::number(clocks(*guest) - guestBefore)));
+        QVERIFY(PlayOneMove() > 0);  // the game goes on meanwhile
+        WaitForBothBoardsEqual();
+        QVERIFY(QTest::qWaitFor([&] { return !window.busy(); }, 15000));
+        QCOMPARE(club.ClubState(), static_cast<int>(kClubOut));
     }
 
     void againstKorvelPeer() {
