@@ -13,7 +13,7 @@
 #include "game/LocalTournament.h"
 #include "game/ui/ArmedButton.h"
 #include "game/ui/StartupParts.h"
-#include "game/ui/TFAcc1.h"
+#include "club/ui/TFAcc1.h"
 #include "game/ui/TForm1.h"
 #include "game/ui/TFormOpt.h"
 #include "game/ui/UiText.h"

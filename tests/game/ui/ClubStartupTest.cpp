@@ -24,7 +24,7 @@
 #include "ClubLauncher.h"
 #include "club/ClubSession.h"
 #include "club/UserFile.h"
-#include "game/ui/TFAcc1.h"
+#include "club/ui/TFAcc1.h"
 #include "game/ui/TForm1.h"
 #include "presentation/windows/MenuScreen.h"
 #include "presentation/windows/TitleScreen.h"

@@ -1,4 +1,4 @@
-#include "game/ui/TFAcc1.h"
+#include "club/ui/TFAcc1.h"
 
 #include <algorithm>
 
