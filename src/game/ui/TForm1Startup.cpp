@@ -10,10 +10,10 @@
 #include <QTimer>
 
 #include "club/ClubSession.h"
+#include "club/ui/TFAcc1.h"
 #include "game/LocalTournament.h"
 #include "game/ui/ArmedButton.h"
 #include "game/ui/StartupParts.h"
-#include "club/ui/TFAcc1.h"
 #include "game/ui/TForm1.h"
 #include "game/ui/TFormOpt.h"
 #include "game/ui/UiText.h"
@@ -208,6 +208,8 @@ ClubSession& TForm1::club() {
 
 bool TForm1::clubStartupDone() const { return m_startup->clubStartupDone; }
 
+bool TForm1::WriteConfigurationNow() { return WriteSettings(*m_startup, m_settings, m_programFolder); }
+
 void TForm1::OpenAccountWindow(bool ratedChoiceAllowed) {
     TFAcc1 window(club(), m_programFolder.toStdString(), ratedChoiceAllowed, static_cast<Language>(m_settings.Language),
                   this);
@@ -338,17 +340,17 @@ void TForm1::OnMenuCommand(MenuCommand command) {
         case MenuCommand::Options: OpenOptions(false); break;
         case MenuCommand::About: MAbout->trigger(); break;
         case MenuCommand::Exit: close(); break;
-        // The club's services arrive with the club client; until then each says it is unavailable.
-        case MenuCommand::WorldTopTen:
+        case MenuCommand::WorldTopTen: OpenWorldTopTen(); break;
+        case MenuCommand::Chat: OpenChatWindow(); break;
+        case MenuCommand::Statistics: OpenStatWindow(); break;
+        case MenuCommand::Help: OpenHelpPage(); break;
+        // The online tournament arrives with its lobby; until then it says it is unavailable.
         case MenuCommand::WorldTournament: ShowAttention(LangText(kTxtWorldTopTenUnavailable, lang)); break;
-        case MenuCommand::Chat: ShowAttention(LangText(kTxtChatUnavailable, lang)); break;
         case MenuCommand::Download:
             ShowAttention(LangText(kTxtGameTitle, lang) + QLatin1Char(' ') + LangText(kTxtInApkUnavailable, lang));
             break;
         case MenuCommand::Store: ShowAttention(LangText(kTxtGooglePlayUnavailable, lang)); break;
         case MenuCommand::Account: OpenAccountWindow(false); break;
-        case MenuCommand::Statistics:
-        case MenuCommand::Help: ShowAttention(LangText(kTxtServiceUnavailable, lang)); break;
     }
 }
 
