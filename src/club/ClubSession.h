@@ -15,6 +15,7 @@
 
 #include "club/ClubClient.h"
 #include "club/ClubRecords.h"
+#include "club/TourRating.h"
 #include "storage/Configuration.h"
 #include "storage/InstallationSettings.h"
 
@@ -63,6 +64,11 @@ public:
     bool UserFileFound() const { return m_userFileFound; }
     void SetUserFileFound(bool found) { m_userFileFound = found; }
 
+    // The online tournament participant: the lobby's account check and closing fill it, the end of a game
+    // at a table reads and updates it.
+    TourSeat& Tour() { return m_tour; }
+    const TourSeat& Tour() const { return m_tour; }
+
     // The request's answer into `done`, through the client, with this session's addresses.
     void Post(ClubRequest request, const std::vector<std::string>& values, QObject* context, ClubCallback done);
 
@@ -77,6 +83,7 @@ private:
     int m_clubState = kClubOut;
     TVyxUser m_user;
     bool m_userFileFound = false;
+    TourSeat m_tour;
 };
 
 }  // namespace korvel
