@@ -197,11 +197,11 @@ void TFStat::paintEvent(QPaintEvent*) {
 
     // The title over its own gradient, the statistics icon at its left.
     const QRect title(0, 0, width(), kTitleHeight);
-    GradientFill(p, title, ToQColor(colours.LabelColor), ToQColor(colours.DialogGradientTop));
+    GradientFill(p, title, ToQColor(colours.LabelColor), ToQColor(colours.ButtonShadowColor));
     p.drawPixmap(8, 6, QPixmap(PicturePath(QStringLiteral("Stat48"))));
     const QString worldStats = LangText(kTxtWorldStats, m_language);
     p.setFont(WindowFontForText(QStringLiteral("Comic Sans MS"), 30, m_language, worldStats, true));
-    p.setPen(QColor(0, 0, 0, 90));
+    p.setPen(QColor(0, 0, 0, 120));
     p.drawText(title.translated(2, 2), Qt::AlignCenter, worldStats);
     p.setPen(QColor(255, 255, 0));
     p.drawText(title, Qt::AlignCenter, worldStats);

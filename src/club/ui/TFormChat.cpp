@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QDateTime>
-#include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
@@ -172,13 +171,6 @@ TFormChat::TFormChat(ClubSession& club, const Configuration& configuration, std:
     setFixedSize(kClientWidth, kClientHeight);
     const TThemeColors& colours = ThemeColors(theme);
 
-    m_caption = new QLabel(LangText(kTxtVyxGamesChat, language), this);
-    m_caption->setObjectName(QStringLiteral("VyxLabelCaption"));
-    m_caption->setAlignment(Qt::AlignCenter);
-    m_caption->setFont(WindowFont(QStringLiteral("Comic Sans MS"), 30, language, true, true));
-    m_caption->setStyleSheet(QStringLiteral("color: %1;").arg(ToQColor(colours.LabelColor).name()));
-    m_caption->setGeometry(66, 6, kClientWidth - 66 - 66, 48);
-
     m_board = new ChatBoard(m_records, m_boardRead, language, this);
     m_board->move(kBoardLeft, kBoardTop);
     m_advert = new ChatAdvert(this);
@@ -327,6 +319,14 @@ void TFormChat::paintEvent(QPaintEvent*) {
     const TThemeColors& colours = ThemeColors(m_theme);
     GradientFill(p, rect(), ToQColor(colours.DialogGradientTop), ToQColor(colours.DialogGradientBottom));
     p.drawPixmap(10, 6, QPixmap(PicturePath(QStringLiteral("GChat048"))));
+    // The caption in the theme's label colour over a dark shadow, readable on either gradient.
+    const QString caption = LangText(kTxtVyxGamesChat, m_language);
+    const QRect area(66, 6, kClientWidth - 2 * 66, 48);
+    p.setFont(WindowFontForText(QStringLiteral("Comic Sans MS"), 30, m_language, caption, true));
+    p.setPen(QColor(0, 0, 0, 120));
+    p.drawText(area.translated(2, 2), Qt::AlignCenter, caption);
+    p.setPen(ToQColor(colours.LabelColor));
+    p.drawText(area, Qt::AlignCenter, caption);
 }
 
 }  // namespace korvel

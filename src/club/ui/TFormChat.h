@@ -15,7 +15,6 @@
 #include "club/ClubRecords.h"
 #include "texts/Texts.h"
 
-class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTimer;
@@ -83,7 +82,6 @@ private:
 
     ChatBoard* m_board = nullptr;
     ChatAdvert* m_advert = nullptr;
-    QLabel* m_caption = nullptr;
     QLineEdit* m_edit = nullptr;
     QPushButton* m_send = nullptr;
     QPushButton* m_passport = nullptr;

@@ -15,11 +15,13 @@
 #include <memory>
 
 #include "ClubLauncher.h"
+#include "KorvelAssets.h"
 #include "club/ChatText.h"
 #include "club/ClubSession.h"
 #include "club/ui/TFStat.h"
 #include "club/ui/TFormChat.h"
 #include "presentation/AssetNames.h"
+#include "presentation/media/Fonts.h"
 #include "presentation/windows/WindowStyle.h"
 #include "storage/Configuration.h"
 #include "storage/InstallationSettings.h"
@@ -117,6 +119,10 @@ private:
     }
 
 private slots:
+    void initTestCase() {
+        InitKorvelAssets();
+        InstallFontSubstitutions();
+    }
     void init() {
         QVERIFY(m_dir.isValid());
         const QString data = m_dir.filePath(QString::number(QDateTime::currentMSecsSinceEpoch()));
@@ -454,6 +460,74 @@ private slots:
         if (answer.isEmpty()) QCOMPARE(said, QStringList{LangText(kTxtCouldNotConnectToServer, Language::English)});
         QVERIFY(stat.likeButton()->isEnabled());
         QVERIFY(!config.StatsVoted);
+    }
+
+    // Both windows with a full board and real statistics, in English and Russian and both themes: every row
+    // shows its message, the last like shows its nick. With KORVEL_SHOTS_DIR set the pictures are kept there to be
+    // looked at.
+    void windowsWithRealData() {
+        struct Writer {
+            const char* nick;
+            const char* city;
+            const char* country;
+            const char* sex;
+            QString text;
+        };
+        const Writer writers[] = {
+            {"Ёжик", "Москва", "1-001", "M", QStringLiteral("Привет всем! Кто сыграет партию?")},
+            {"Nordwind", "Krasnodar", "1-016", "W", QStringLiteral("Good game, \"Ёжик\"; see you tomorrow.")},
+            {"Zoe", "Omsk", "3-034", "W", QString(74, QLatin1Char('W'))},
+            {"Capablanca12", "Vladivosto", "2-010", "M", QStringLiteral("   ")},
+        };
+        const ClubAt at(base());
+        for (int i = 0; i < 12; ++i) {
+            const Writer& w = writers[i % 4];
+            ClubAt who(base());
+            who.config.TopTenNick = w.nick;
+            who.config.TopTenCity = w.city;
+            who.config.TopTenCountry = w.country;
+            who.config.TopTenSex = w.sex;
+            auto club = who.session();
+            auto chat = OpenChat(*club, who.config);
+            QVERIFY(chat);
+            QVERIFY(Send(*chat, (w.text + (i >= 4 ? QStringLiteral(" (%1)").arg(i) : QString())).left(80)));
+        }
+        auto club = at.session();
+        bool counted = false;
+        club->SendLaunchNotice(false, [&](bool) { counted = true; });
+        QVERIFY(QTest::qWaitFor([&] { return counted; }, 10000));
+        bool liked = false;
+        club->Post(ClubRequest::SendLike, {"24", "1", "Ёжик"}, this, [&](const ClubReply&) { liked = true; });
+        QVERIFY(QTest::qWaitFor([&] { return liked; }, 10000));
+
+        const QString shots = qEnvironmentVariable("KORVEL_SHOTS_DIR");
+        for (const Language language : {Language::English, Language::Russian}) {
+            for (const int theme : {0, 1}) {
+                const QString name = QStringLiteral("%1-theme%2")
+                                         .arg(QLatin1String(language == Language::English ? "en" : "ru"))
+                                         .arg(theme);
+                TFormChat chat(
+                    *club, at.config, [] {}, language, theme);
+                chat.DrawChat();
+                QVERIFY(QTest::qWaitFor([&] { return !chat.busy(); }, 10000));
+                QVERIFY(chat.boardRead());
+                QCOMPARE(chat.records()[9].Nick == "#", false);
+                chat.show();
+                const QImage board = chat.board()->grab().toImage();
+                for (int row = 1; row <= 10; ++row) QVERIFY(NumberPixels(board, row) > 0);
+                Configuration config = at.config;
+                config.StatsVoted = false;
+                TFStat stat(*club, config, {}, language, theme);
+                stat.ReadOnOpening();
+                QVERIFY(QTest::qWaitFor([&] { return !stat.busy(); }, 10000));
+                QCOMPARE(stat.valueText(3), QStringLiteral("Ёжик"));
+                stat.show();
+                if (!shots.isEmpty()) {
+                    QVERIFY(chat.grab().save(shots + QStringLiteral("/chat-") + name + QStringLiteral(".png")));
+                    QVERIFY(stat.grab().save(shots + QStringLiteral("/stat-") + name + QStringLiteral(".png")));
+                }
+            }
+        }
     }
 };
 
