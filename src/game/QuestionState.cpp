@@ -57,6 +57,15 @@ QuestionLayout LayoutOfQuestion(int state) {
         case QuestionOpponentRefusedDraw: q.firstText = "Your opponent has disagreed on a drawn game."; break;
         case QuestionTimeUp: q.firstText = "Your time is up!"; break;
         case QuestionOpponentTimeUp: q.firstText = "Your opponent\u0451s time has expired!"; break;
+        case QuestionClubRepeat:
+            q.firstText = "Could not connect to server!";
+            q.secondText = "Repeat?";
+            break;
+        case QuestionWriteRepeat:
+            q.firstText = "Unable to write the result of the game!";
+            q.secondText = "Repeat?";
+            q.oneLine = true;
+            break;
         default: break;
     }
     const bool notice = state == QuestionRepetition ||

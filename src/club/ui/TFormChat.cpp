@@ -11,10 +11,10 @@
 
 #include "club/ChatText.h"
 #include "club/ClubSession.h"
-#include "club/CountryTables.h"
 #include "club/RequestValues.h"
 #include "club/TextChecks.h"
 #include "presentation/AssetNames.h"
+#include "presentation/widgets/FlagPainting.h"
 #include "presentation/windows/WindowStyle.h"
 #include "storage/Configuration.h"
 
@@ -112,11 +112,8 @@ protected:
             p.setFont(FittingFont(number, 16, 52, m_language));
             p.setPen(QColor(255, 0, 0));
             p.drawText(QRect(5, top, 54, 20), Qt::AlignLeft | Qt::AlignTop, number);
-            if (const auto flag = FlagPicture(m.Country))
-                p.drawPixmap(60, top + 2, QPixmap(FlagPath(flag->continent, flag->number)));
-            p.drawPixmap(
-                80, top - 1,
-                QPixmap(PicturePath(m.R07 == "M" ? QStringLiteral("FaceMan16") : QStringLiteral("FaceWoman16"))));
+            DrawFlag(p, m.Country, 60, top + 2);
+            DrawFace(p, m.R07, 80, top - 1);
             const QString header = Q(ChatHeaderLine(m));
             p.setFont(FittingFont(header, 16, kBoardWidth - 110, m_language));
             p.setPen(kMaroon);

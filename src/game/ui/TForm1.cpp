@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "club/ClubSession.h"
 #include "game/LocalTournament.h"
 #include "game/match/SearchWorker.h"
 #include "game/ui/ArmedButton.h"
@@ -353,10 +354,12 @@ void TForm1::ShowMenuScreen(bool on) {
 }
 
 void TForm1::LeaveToMenu() {
-    if (!state().InGame) return;
+    if (!state().InGame || m_clubBusy) return;
     const int question = m_match->game().LeaveToMenuQuestion();
     if (question != QuestionNone && Ask(question) != AnswerFirst) return;
     ApplyLeavePenalties();
+    // A rated game left for the menu keeps the loss the server recorded at its start.
+    if (m_club) m_club->EndRatedGame();
     DropShowing();
     m_match->LeaveToMenu();
     // The game is left (or over) before the connection closes, so the peer wins only a running game.
@@ -522,12 +525,20 @@ void TForm1::OnGameFinished(const FinishPlan& plan) {
     SyncControls();
     UpdateMood(plan.mood);
     FinishTournamentGame();
-    int answer = AnswerNone;
-    for (int question : plan.questions) answer = Ask(question);
-    ShowTournamentResults();
-    m_match->AfterResultWindows(answer == AnswerSecond);
-    if (answer == AnswerSecond) ShowMenuScreen(true);
-    SyncControls();
+    // The club's requests run while the window waits (painting, clocks and sockets go on); the end of
+    // the game goes on from their answers, in the same order as without them.
+    const std::vector<int> questions = plan.questions;
+    const auto results = [this, questions] {
+        int answer = AnswerNone;
+        for (int question : questions) answer = Ask(question);
+        ShowTournamentResults();
+        EnterClubSeries([this, answer] {
+            m_match->AfterResultWindows(answer == AnswerSecond);
+            if (answer == AnswerSecond) ShowMenuScreen(true);
+            SyncControls();
+        });
+    };
+    SaveClubResult(results);
 }
 
 void TForm1::SurrenderClick() {

@@ -10,6 +10,7 @@
 #include <QImage>
 #include <QMainWindow>
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -47,6 +48,7 @@ class SearchThread;
 class FinishGameServices;
 class FramePlayer;
 class LocalTournament;
+class PeerLink;
 class RemoteOpponent;
 class TFormPw;
 class TVyxLabel;
@@ -153,6 +155,10 @@ public:
     // A line of the chat list by writer (1 the opponent, 2 the local player) in the writer's piece colour.
     void AddChatLine(int writer, const QString& text);
     QColor ChatColour(int writer) const;
+    // A network game whose connection window (or the online tournament's lobby) has closed with the
+    // handshake done (`StartConfirmed`): the link becomes the opponent and the game of `slot` starts. At a
+    // table `opponentRating` is the opponent's tournament rating (from the handshake or the table list).
+    void StartNetGame(int slot, std::unique_ptr<PeerLink> link, double opponentRating);
     // The network tournament's result into the network history, in memory and in the file.
     void RecordNetGameResult(const GameState& s, int gameResult);
 
@@ -213,11 +219,15 @@ public:
     bool clubStartupDone() const;
     // The account window, from the account icon (no rated choice) or the club members window.
     void OpenAccountWindow(bool ratedChoiceAllowed);
+    // The world top ten from the world icon (its text while the club's world lists are paused), the
+    // passport window, and the world submission of a club member's finished series.
+    void OpenWorldTopTen();
+    void OpenPassportWindow();
+    void OpenWorldSubmission(int seriesScore);
     // Runs the account window instead of showing it modally (tests).
     void setAccountRunner(std::function<void(TFAcc1&)> runner) { m_accountRunner = std::move(runner); }
-    // The side icons' services: the world top ten and the chat (unless paused at start-up), the statistics
-    // window and the help page in the browser.
-    void OpenWorldTopTen();
+    // The side icons' other services: the chat (unless paused at start-up), the statistics window and the
+    // help page in the browser.
     void OpenChatWindow();
     void OpenStatWindow();
     void OpenHelpPage();
@@ -227,9 +237,12 @@ public:
     void setClubWindowRunner(std::function<void(QDialog&)> runner) { m_clubWindowRunner = std::move(runner); }
     // Opens a web address instead of the browser (tests).
     void setLinkOpener(std::function<void(const QUrl&)> opener) { m_linkOpener = std::move(opener); }
-    // Opens the passport window; the chat's "Passport" button calls it.
-    void setPassportOpener(std::function<void()> opener) { m_openPassport = std::move(opener); }
     void OnMenuCommand(MenuCommand command);
+    // The window waits for the club server (input off, wait cursor, painting goes on).
+    bool clubBusy() const { return m_clubBusy; }
+    // The end of a game's reports to the club (the game counters, the rated result's slot).
+    void SendClubCounters(const std::array<int, 12>& counters);
+    void MarkRatedResult(int slot);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -253,6 +266,12 @@ private:
     void ShowTournamentResults();
     // The penalty of leaving a running tournament game.
     void ApplyLeavePenalties();
+    // The club's part of the end of a game, each a chain of requests while the window is busy: the rated
+    // result of the club account (before the result window), its finished series in the club's list
+    // (after it). `then` goes on with the end of the game.
+    void SaveClubResult(std::function<void()> then);
+    void EnterClubSeries(std::function<void()> then);
+    void SetClubBusy(bool busy);
     void ConnectTournamentCommands();
     bool EnsureClubLoaded();
     void ShowMenuScreen(bool on);
@@ -301,6 +320,11 @@ private:
     void UseComputerOpponent();
     void OnNews(const OpponentNews& news);
     void ConnectionEnded(bool brokenProtocol);
+    // "xtim" received, or the opponent's clock at a table past the limit and the grace.
+    void OpponentTimeExpired();
+    void OnTableTimeUp(int side);
+    // The end of a game at an online tournament table: the participant's rating for the real result.
+    void FinishTableGame();
     void DrainAfterConnectionEnd();
     void OfferDraw();
     void RecolourChat();
@@ -326,7 +350,6 @@ private:
     std::function<void(TFAcc1&)> m_accountRunner;
     std::function<void(QDialog&)> m_clubWindowRunner;
     std::function<void(const QUrl&)> m_linkOpener;
-    std::function<void()> m_openPassport;
     void RunClubWindow(QDialog& window);
     std::unique_ptr<LocalTournament> m_tournament;
     std::unique_ptr<FinishGameServices> m_noServices;
@@ -337,6 +360,10 @@ private:
     bool m_worldSubmission = false;  // a finished series waits for the world top-ten submission window
     int m_worldSubmissionScore = 0;
     int m_worldSubmissionPlace = 0;
+    bool m_ratedResultDue = false;  // the club account's rated game waits for its result on the server
+    bool m_clubSeriesDue = false;   // the club account's finished series waits for the club's list
+    int m_clubSeriesScore = 0;
+    bool m_clubBusy = false;
 
     GameCanvas* m_canvas = nullptr;
 

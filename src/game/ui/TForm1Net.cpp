@@ -6,6 +6,9 @@
 #include <QListWidget>
 #include <QTimer>
 
+#include "club/ClubSession.h"
+#include "club/RequestValues.h"
+#include "club/TourRating.h"
 #include "game/LocalTournament.h"
 #include "game/NetResult.h"
 #include "game/match/ComputerOpponent.h"
@@ -37,12 +40,15 @@ constexpr int kChatLineLength = 20;
 
 }  // namespace
 
-// The end of a game as the window reports it when no club services are given: the network tournament's
-// result goes into the network history beside the program.
+// The end of a game as the window reports it: the game counters and the club account's rated result to
+// the club, the network tournament's result into the network history beside the program.
 class NetHistoryServices : public FinishGameServices {
 public:
     explicit NetHistoryServices(TForm1& form) : m_form(form) {}
+    void SendGameCounters(const GameCounters& counters) override { m_form.SendClubCounters(counters); }
+    void SaveRatedResult(int slot) override { m_form.MarkRatedResult(slot); }
     void RecordNetResult(const GameState& s, int gameResult) override { m_form.RecordNetGameResult(s, gameResult); }
+    void OpenWorldTopTenSubmission(int seriesScore, int) override { m_form.OpenWorldSubmission(seriesScore); }
 
 private:
     TForm1& m_form;
@@ -86,6 +92,7 @@ void TForm1::CreateChat() {
     connect(MGameNet1, &QAction::triggered, this, &TForm1::MGameNet1Click);
     connect(MGameNetT, &QAction::triggered, this, &TForm1::MGameNetTClick);
     connect(m_match, &Match::newsArrived, this, &TForm1::OnNews);
+    connect(m_match, &Match::tableTimeUp, this, &TForm1::OnTableTimeUp);
     // After each step handed over, the next one the ended connection left is played.
     const auto drainLater = [this] {
         if (m_peerGone) QTimer::singleShot(0, this, &TForm1::DrainAfterConnectionEnd);
@@ -127,19 +134,24 @@ void TForm1::OpenConnection(int slot) {
     connect(m_connection, &QDialog::finished, this, [this, slot] {
         TFormPw* pw = m_connection;
         m_connection = nullptr;
-        std::unique_ptr<PeerLink> link = pw->TakeLink();
-        GameState& st = m_match->game().s;
-        if (!st.StartConfirmed || !link) {
-            st.NetGame = false;
-            st.NetRole = 0;
-            return;
-        }
-        const int role = st.NetRole;
-        m_match->setOpponent(std::make_unique<RemoteOpponent>(std::move(link), m_match->state()));
-        m_match->SetKind(true, role);
-        StartGame(slot);
+        StartNetGame(slot, pw->TakeLink(), 0.0);
     });
     m_connection->open();
+}
+
+void TForm1::StartNetGame(int slot, std::unique_ptr<PeerLink> link, double opponentRating) {
+    GameState& st = m_match->game().s;
+    if (!st.StartConfirmed || !link || st.InGame) {
+        st.NetGame = false;
+        st.NetRole = 0;
+        return;
+    }
+    const int role = st.NetRole;
+    auto remote = std::make_unique<RemoteOpponent>(std::move(link), m_match->state());
+    remote->flags().OpponentRating = opponentRating;
+    m_match->setOpponent(std::move(remote));
+    m_match->SetKind(true, role);
+    StartGame(slot);
 }
 
 void TForm1::UseComputerOpponent() {
@@ -178,14 +190,7 @@ void TForm1::OnNews(const OpponentNews& news) {
             Ask(QuestionOpponentSurrendered);
             m_match->EndGame(ResultWon);
             return;
-        case OpponentNews::Kind::TimeExpired:
-            s.GameResult = ResultWon;
-            remote->flags().GameCutShort = true;
-            s.OpponentClockRunning = s.OwnClockRunning = false;
-            m_match->SyncClockTimers();
-            Ask(QuestionOpponentTimeUp);
-            m_match->EndGame(ResultWon);
-            return;
+        case OpponentNews::Kind::TimeExpired: OpponentTimeExpired(); return;
         case OpponentNews::Kind::DrawOffered: {
             m_match->game().ClockTick(1, now);
             s.OwnTick = now;
@@ -226,6 +231,46 @@ void TForm1::OnNews(const OpponentNews& news) {
             return;
         case OpponentNews::Kind::ConnectionGone: ConnectionEnded(news.brokenProtocol); return;
     }
+}
+
+void TForm1::OpponentTimeExpired() {
+    RemoteOpponent* remote = remoteOpponent();
+    if (!remote || !state().InGame || state().GameResult != ResultRunning) return;
+    GameState& s = m_match->game().s;
+    s.GameResult = ResultWon;
+    remote->flags().GameCutShort = true;
+    s.OpponentClockRunning = s.OwnClockRunning = false;
+    m_match->SyncClockTimers();
+    Ask(QuestionOpponentTimeUp);
+    m_match->EndGame(ResultWon);
+}
+
+void TForm1::OnTableTimeUp(int side) {
+    RemoteOpponent* remote = remoteOpponent();
+    if (!remote || !state().InGame || state().GameResult != ResultRunning) return;
+    // The opponent's copy has said nothing although its clock is past the limit: as if it had.
+    if (side == 1) {
+        OpponentTimeExpired();
+        return;
+    }
+    // `LoseOnTime`.
+    m_match->game().s.GameResult = ResultLost;
+    remote->LocalTimeUp();
+    ShowClocks();
+    Ask(QuestionTimeUp);
+    m_match->EndGame(ResultLost);
+}
+
+void TForm1::FinishTableGame() {
+    RemoteOpponent* remote = remoteOpponent();
+    if (!remote) return;
+    // The loss charged when the lobby closed is replaced by the real result, counted from the rating the
+    // participant had before the game.
+    TourSeat& tour = club().Tour();
+    tour.OwnTourRecord =
+        WithTourResult(tour.OwnTourRecord, tour.PreGameRating, remote->flags().OpponentRating, state().GameResult);
+    club().Post(ClubRequest::UpdateTourRating, TourRatingValues(kClubGameId, tour.OwnTourRecord), this,
+                [](const ClubReply&) {});
 }
 
 void TForm1::ConnectionEnded(bool brokenProtocol) {

@@ -1,6 +1,6 @@
 // The main window's part of the club services that the menu screen's side icons and the menus open: the
-// world top ten and the chat (each only while the club's endpoint directory left it open at start-up), the
-// statistics window and the game's help page.
+// chat (only while the club's endpoint directory left it open at start-up), the statistics window and the
+// game's help page.
 
 #include <QDesktopServices>
 #include <QUrl>
@@ -22,17 +22,11 @@ void TForm1::RunClubWindow(QDialog& window) {
     }
 }
 
-void TForm1::OpenWorldTopTen() {
-    const Language lang = static_cast<Language>(m_settings.Language);
-    // The pause is decided once, when the endpoint directory is read at start-up.
-    if (!m_startup->config.WorldOn) return ShowAttention(LangText(kTxtWorldTopTenUnavailable, lang));
-    ShowAttention(LangText(kTxtWorldTopTenUnavailable, lang));
-}
-
 void TForm1::OpenChatWindow() {
     const Language lang = static_cast<Language>(m_settings.Language);
     if (!m_startup->config.ChatOn) return ShowAttention(LangText(kTxtChatUnavailable, lang));
-    TFormChat window(club(), m_startup->config, m_openPassport, lang, m_settings.Theme, this);
+    TFormChat window(
+        club(), m_startup->config, [this] { OpenPassportWindow(); }, lang, m_settings.Theme, this);
     connect(&window, &TFormChat::attention, this, [this](const QString& line) { ShowAttention(line); });
     window.DrawChat();
     RunClubWindow(window);

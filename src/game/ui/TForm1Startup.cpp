@@ -11,6 +11,9 @@
 
 #include "club/ClubSession.h"
 #include "club/ui/TFAcc1.h"
+#include "club/ui/TFormServerInfo.h"
+#include "club/ui/TFormServerRead.h"
+#include "club/ui/TFormServerWrite.h"
 #include "game/LocalTournament.h"
 #include "game/ui/ArmedButton.h"
 #include "game/ui/StartupParts.h"
@@ -209,6 +212,25 @@ ClubSession& TForm1::club() {
 bool TForm1::clubStartupDone() const { return m_startup->clubStartupDone; }
 
 bool TForm1::WriteConfigurationNow() { return WriteSettings(*m_startup, m_settings, m_programFolder); }
+
+void TForm1::OpenWorldTopTen() {
+    const Language lang = static_cast<Language>(m_settings.Language);
+    if (!m_startup->config.WorldOn) {
+        ShowAttention(LangText(kTxtWorldTopTenUnavailable, lang));
+        return;
+    }
+    TFormServerRead::ShowWorldTopTen(club(), m_startup->config, lang, m_settings.Theme, this);
+}
+
+void TForm1::OpenPassportWindow() {
+    TFormServerInfo::ShowPassport(m_startup->config, static_cast<Language>(m_settings.Language), m_settings.Theme,
+                                  this);
+}
+
+void TForm1::OpenWorldSubmission(int seriesScore) {
+    TFormServerWrite::ShowWorldSubmission(club(), m_startup->config, seriesScore,
+                                          static_cast<Language>(m_settings.Language), m_settings.Theme, this);
+}
 
 void TForm1::OpenAccountWindow(bool ratedChoiceAllowed) {
     TFAcc1 window(club(), m_programFolder.toStdString(), ratedChoiceAllowed, static_cast<Language>(m_settings.Language),

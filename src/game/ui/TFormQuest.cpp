@@ -79,7 +79,8 @@ TFormQuest::TFormQuest(int state, const QString& detail, QWidget* parent) : QDia
             font.setPointSize(12);
             m_text->setFont(font);
             QString text = Tx(layout.firstText);
-            if (*layout.secondText) text += QStringLiteral("\n") + Tx(layout.secondText);
+            if (*layout.secondText)
+                text += (layout.oneLine ? QStringLiteral(" ") : QStringLiteral("\n")) + Tx(layout.secondText);
             m_text->setText(text);
             m_text->setGeometry(textLeft, 6, textWidth, layout.clientHeight - 50);
             if (layout.kind == QuestionKind::YesNo) {

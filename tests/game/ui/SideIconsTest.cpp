@@ -145,8 +145,8 @@ private slots:
         Program program(folder.path);
         QVERIFY(program.clubDone());
         QTest::mouseClick(program.form->titleScreen(), Qt::LeftButton);
-        program.form->OnMenuCommand(static_cast<MenuCommand>(command));
         if (service == QLatin1String("chat")) {
+            program.form->OnMenuCommand(static_cast<MenuCommand>(command));
             QCOMPARE(program.windows, QStringList{QStringLiteral("TFormChat")});
             QVERIFY(program.messages.isEmpty());
         }
