@@ -5,6 +5,8 @@
 #include <array>
 #include <string>
 
+#include "texts/Texts.h"
+
 namespace korvel {
 
 enum QuestionState : int {
@@ -46,9 +48,9 @@ enum class QuestionKind {
 
 struct QuestionLayout {
     QuestionKind kind = QuestionKind::YesNo;
-    // English entries of the four-language table; the second is empty for one-line texts.
-    const char* firstText = "";
-    const char* secondText = "";
+    // Entries of the four-language table; the second is none for one-line texts.
+    const TLangText* firstText = nullptr;
+    const TLangText* secondText = nullptr;
     int clientWidth = 500;
     int clientHeight = 110;
     const char* animation = "";

@@ -22,7 +22,7 @@
 #include "club/UserFile.h"
 #include "club/WireNumbers.h"
 #include "presentation/AssetNames.h"
-#include "presentation/windows/WindowStyle.h"
+#include "presentation/widgets/WindowStyle.h"
 
 namespace korvel {
 

@@ -9,7 +9,7 @@
 #include "club/ClubSession.h"
 #include "club/TextChecks.h"
 #include "presentation/AssetNames.h"
-#include "presentation/windows/WindowStyle.h"
+#include "presentation/widgets/WindowStyle.h"
 #include "storage/Configuration.h"
 
 namespace korvel {

@@ -15,7 +15,7 @@
 #include "club/TextChecks.h"
 #include "presentation/AssetNames.h"
 #include "presentation/widgets/FlagPainting.h"
-#include "presentation/windows/WindowStyle.h"
+#include "presentation/widgets/WindowStyle.h"
 #include "storage/Configuration.h"
 
 namespace korvel {

@@ -10,9 +10,9 @@
 
 #include "club/TextChecks.h"
 #include "presentation/AssetNames.h"
-#include "presentation/ThemePaint.h"
 #include "presentation/widgets/CountryPicker.h"
-#include "presentation/windows/WindowStyle.h"
+#include "presentation/widgets/ThemePaint.h"
+#include "presentation/widgets/WindowStyle.h"
 #include "storage/Configuration.h"
 
 namespace korvel {

@@ -8,9 +8,9 @@
 #include "club/ClubSession.h"
 #include "club/ui/TFormServerInfo.h"
 #include "presentation/AssetNames.h"
-#include "presentation/ThemePaint.h"
 #include "presentation/widgets/FlagPainting.h"
-#include "presentation/windows/WindowStyle.h"
+#include "presentation/widgets/ThemePaint.h"
+#include "presentation/widgets/WindowStyle.h"
 #include "storage/Configuration.h"
 
 namespace korvel {

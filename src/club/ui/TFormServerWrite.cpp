@@ -10,10 +10,10 @@
 #include "club/TextChecks.h"
 #include "club/ui/TFormServerInfo.h"
 #include "presentation/AssetNames.h"
-#include "presentation/ThemePaint.h"
 #include "presentation/widgets/FlagPainting.h"
+#include "presentation/widgets/ThemePaint.h"
+#include "presentation/widgets/WindowStyle.h"
 #include "presentation/windows/TFormLink.h"
-#include "presentation/windows/WindowStyle.h"
 #include "storage/Configuration.h"
 
 namespace korvel {

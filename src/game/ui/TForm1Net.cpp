@@ -16,9 +16,9 @@
 #include "game/ui/StartupParts.h"
 #include "game/ui/TForm1.h"
 #include "game/ui/TFormPw.h"
-#include "game/ui/UiText.h"
 #include "net/PeerLink.h"
 #include "presentation/ThemeColors.h"
+#include "presentation/widgets/UiText.h"
 #include "storage/Configuration.h"
 #include "storage/InstallationSettings.h"
 #include "storage/NetHistory.h"
@@ -74,8 +74,7 @@ void TForm1::RecordNetGameResult(const GameState& s, int gameResult) {
         history = &fresh;
     }
     if (const auto written = RecordNetGame(file, *history, s, gameResult); !written)
-        m_showMessage(Tx("Unable to write the result of the game!") + QLatin1Char('\n') +
-                      QString::fromStdString(written.error()));
+        m_showMessage(Tx(kTxtUnableToWriteResult) + QLatin1Char('\n') + QString::fromStdString(written.error()));
 }
 
 void TForm1::CreateChat() {
@@ -124,7 +123,7 @@ void TForm1::OpenConnection(int slot) {
     net.loadNetHistory = [this] {
         const auto file = std::filesystem::path(m_programFolder.toStdString()) / kNetHistoryFileName;
         if (!std::filesystem::exists(file)) {
-            ShowAttention(Tx("Can`t find ") + QString::fromStdString(std::string(kNetHistoryFileName)));
+            ShowAttention(Tx(kTxtCantFind) + QString::fromStdString(std::string(kNetHistoryFileName)));
             return;
         }
         if (auto read = ReadNetHistory(file); read && startupDone()) netHistory() = std::move(*read);
@@ -295,8 +294,7 @@ void TForm1::DrainAfterConnectionEnd() {
     if (!state().InGame || state().GameResult != ResultRunning) return;
     if (remote) remote->flags().GameCutShort = true;
     m_match->game().s.GameResult = ResultWon;
-    m_showMessage(state().NetRole == 1 ? Tx("The client has interrupted game!")
-                                       : Tx("The server has interrupted game!"));
+    m_showMessage(state().NetRole == 1 ? Tx(kTxtClientInterruptedGame) : Tx(kTxtServerInterruptedGame));
     m_match->EndGame(ResultWon);
 }
 

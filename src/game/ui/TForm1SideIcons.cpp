@@ -10,7 +10,7 @@
 #include "club/ui/TFormChat.h"
 #include "game/ui/StartupParts.h"
 #include "game/ui/TForm1.h"
-#include "presentation/windows/WindowStyle.h"
+#include "presentation/widgets/WindowStyle.h"
 
 namespace korvel {
 

@@ -15,20 +15,20 @@
 #include "club/ui/TFormServerRead.h"
 #include "club/ui/TFormServerWrite.h"
 #include "game/LocalTournament.h"
-#include "game/ui/ArmedButton.h"
 #include "game/ui/StartupParts.h"
 #include "game/ui/TForm1.h"
 #include "game/ui/TFormOpt.h"
-#include "game/ui/UiText.h"
 #include "presentation/AssetNames.h"
 #include "presentation/BoardGeometry.h"
 #include "presentation/media/Fonts.h"
+#include "presentation/widgets/ArmedButton.h"
+#include "presentation/widgets/UiText.h"
+#include "presentation/widgets/WindowStyle.h"
 #include "presentation/windows/MenuScreen.h"
 #include "presentation/windows/TFormAbout.h"
 #include "presentation/windows/TFormLink.h"
 #include "presentation/windows/TFormPapa.h"
 #include "presentation/windows/TitleScreen.h"
-#include "presentation/windows/WindowStyle.h"
 #include "storage/ViewSettings.h"
 
 namespace korvel {
@@ -181,7 +181,7 @@ void TForm1::RunStartup() {
 
     // 4. The spoken squares.
     if (!st.speechBundle.load(kSpeechBundleName, m_programFolder)) {
-        ShowAttention(Tx("Can`t find ") + ResourceBundle::FileNameFor(kSpeechBundleName));
+        ShowAttention(Tx(kTxtCantFind) + ResourceBundle::FileNameFor(kSpeechBundleName));
         st.speechAvailable = false;
         m_settings.VoiceOn = false;
     }
@@ -269,7 +269,7 @@ void TForm1::StartClub() {
 bool TForm1::CheckDataFiles() {
     StartupParts& st = *m_startup;
     const auto refuse = [this](std::string_view name) {
-        ShowAttention(Tx("The file is incorrect or is absent: ") +
+        ShowAttention(Tx(kTxtFileIncorrectOrAbsent) +
                       QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
         EndProgram();
         return false;
@@ -311,8 +311,8 @@ void TForm1::CloseDown() {
     // The player hears of lost settings once, when they are lost: on closing (a folder he may not write to).
     if (st.enabled && st.firstPaintDone && !WriteSettings(st, m_settings, m_programFolder))
         ShowAttention(
-            Tx("Can`t write ") + QString::fromUtf8(kConfigurationFileName.data(), kConfigurationFileName.size()),
-            Tx("The changed settings were not saved."));
+            Tx(kTxtCantWrite) + QString::fromUtf8(kConfigurationFileName.data(), kConfigurationFileName.size()),
+            Tx(kTxtSettingsNotSaved));
 }
 
 // ---------------------------------------------------------------------------------------------------

@@ -11,12 +11,12 @@
 
 #include "club/ClubSession.h"
 #include "game/LocalTournament.h"
-#include "game/ui/ArmedButton.h"
 #include "game/ui/StartupParts.h"
 #include "game/ui/TForm1.h"
 #include "game/ui/TFormInfo.h"
 #include "game/ui/TFormTable.h"
-#include "game/ui/UiText.h"
+#include "presentation/widgets/ArmedButton.h"
+#include "presentation/widgets/UiText.h"
 #include "storage/InstallationSettings.h"
 #include "storage/NetHistory.h"
 
@@ -204,13 +204,13 @@ void TForm1::EnterClubSeries(std::function<void()> then) {
 void TForm1::ShowTournamentResults() {
     const int answer = m_topTenAnswer;
     m_topTenAnswer = 0;
-    const QString score = Tx("Score") + QStringLiteral(": ") + QString::number(m_topTenScore) + QStringLiteral("; ");
+    const QString score = Tx(kTxtScore) + QStringLiteral(": ") + QString::number(m_topTenScore) + QStringLiteral("; ");
     if (answer == 1) {
         m_sound->PlaySoundNamed(QStringLiteral("STop10Y"), false);
-        Ask(QuestionTopTenIn, score + Tx("Place") + QStringLiteral(": ") + QString::number(m_topTenPlace));
+        Ask(QuestionTopTenIn, score + Tx(kTxtPlace) + QStringLiteral(": ") + QString::number(m_topTenPlace));
     } else if (answer == 2) {
         m_sound->PlaySoundNamed(QStringLiteral("STop10N"), false);
-        Ask(QuestionTopTenOut, score + Tx("Our regrets..."));
+        Ask(QuestionTopTenOut, score + Tx(kTxtOurRegrets));
     }
     if (m_worldSubmission) {
         m_worldSubmission = false;

@@ -1,5 +1,5 @@
 #include "game/ui/TFormTable.h"
-#include "presentation/ThemePaint.h"
+#include "presentation/widgets/ThemePaint.h"
 
 #include <QKeyEvent>
 #include <QPainter>
@@ -10,13 +10,13 @@
 #include "club/ClubRating.h"
 #include "club/ClubSession.h"
 #include "game/LocalTournament.h"
-#include "game/ui/ArmedButton.h"
 #include "game/ui/BoardPictures.h"
 #include "game/ui/TFormInfo.h"
 #include "game/ui/TFormPw.h"
-#include "game/ui/UiText.h"
 #include "presentation/FramePlayer.h"
 #include "presentation/ThemeColors.h"
+#include "presentation/widgets/ArmedButton.h"
+#include "presentation/widgets/UiText.h"
 
 namespace korvel {
 
@@ -86,11 +86,14 @@ void TFormTable::Refresh() {
         ArmedButton* b = m_slot[k - 1];
         b->setFonts(font, font);
         b->setText(caption);
-        if (account)
-            b->setColours(kClubButton, kClubFont, kClubHot, kClubHotFont);
-        else
-            b->setColours(ToQColor(colours.ButtonColor), ToQColor(colours.ButtonFontColor),
-                          ToQColor(colours.ButtonHotColor), ToQColor(colours.ButtonHotFontColor));
+        // The account's "?" shares its colours, so the pair reads as one.
+        for (ArmedButton* button : {b, m_info[k - 1]}) {
+            if (account)
+                button->setColours(kClubButton, kClubFont, kClubHot, kClubHotFont);
+            else
+                button->setColours(ToQColor(colours.ButtonColor), ToQColor(colours.ButtonFontColor),
+                                   ToQColor(colours.ButtonHotColor), ToQColor(colours.ButtonHotFontColor));
+        }
         b->setEnabled(inUse && !m_busy);
         m_info[k - 1]->setEnabled(inUse && !m_busy);
     }

@@ -58,7 +58,12 @@ QSize CountryItemDelegate::sizeHint(const QStyleOptionViewItem& option, const QM
     return {natural.width() + kTextIndent, kCountryItemHeight};
 }
 
-CountryBox::CountryBox(QWidget* parent) : QComboBox(parent) { setItemDelegate(new CountryItemDelegate(this)); }
+CountryBox::CountryBox(QWidget* parent) : QComboBox(parent) {
+    setItemDelegate(new CountryItemDelegate(this));
+    // A drop-down list of a dozen countries with a scroll bar, not a menu as tall as Africa's 55.
+    setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"));
+    setMaxVisibleItems(12);
+}
 
 void CountryBox::paintEvent(QPaintEvent*) {
     QStylePainter painter(this);
@@ -129,6 +134,11 @@ void CountryPicker::fill(std::string_view flagCode) {
         m_country->setItemData(n, bitmap, kCountryBitmapRole);
     }
     m_country->setCurrentIndex(code.number);
+    // The list opens wide enough for its longest name beside the flag.
+    int widest = 0;
+    for (int n = 0; n < entries; ++n)
+        widest = std::max(widest, m_country->fontMetrics().horizontalAdvance(m_country->itemText(n)));
+    m_country->view()->setMinimumWidth(widest + kTextIndent + 24);
 }
 
 QPixmap CountryPicker::bitmap(int number) const {

@@ -22,7 +22,7 @@
 #include "club/ui/TFormChat.h"
 #include "presentation/AssetNames.h"
 #include "presentation/media/Fonts.h"
-#include "presentation/windows/WindowStyle.h"
+#include "presentation/widgets/WindowStyle.h"
 #include "storage/Configuration.h"
 #include "storage/InstallationSettings.h"
 

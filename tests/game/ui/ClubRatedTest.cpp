@@ -25,15 +25,15 @@
 #include "club/ui/TFAcc1.h"
 #include "game/LocalTournament.h"
 #include "game/QuestionState.h"
-#include "game/ui/ArmedButton.h"
 #include "game/ui/TForm1.h"
 #include "game/ui/TFormInfo.h"
 #include "game/ui/TFormOpt.h"
 #include "game/ui/TFormTable.h"
 #include "presentation/BoardGeometry.h"
+#include "presentation/widgets/ArmedButton.h"
+#include "presentation/widgets/WindowStyle.h"
 #include "presentation/windows/MenuScreen.h"
 #include "presentation/windows/TitleScreen.h"
-#include "presentation/windows/WindowStyle.h"
 #include "storage/Configuration.h"
 #include "storage/Installation.h"
 #include "storage/InstallationSettings.h"
@@ -268,6 +268,13 @@ private:
         return nick;
     }
 
+    TVyxStat Stats() {
+        const auto answer = Request(base(), ClubRequest::ReadStats, {std::to_string(kClubGameId)});
+        if (!answer) return {};
+        const auto stats = ReadStatsAnswer(*answer, kClubGameId);
+        return stats ? stats.value() : TVyxStat{};
+    }
+
     std::int64_t Balance(const std::string& nick, const std::string& pw) {
         // The balance is told only to the account's own session.
         ClubClient client;
@@ -301,6 +308,7 @@ private slots:
         ProgramFolder folder(base());
         const std::string nick = NewAccount(base(), folder, "secret7");
         QVERIFY(!nick.empty());
+        const TVyxStat statsBefore = Stats();
         Program p(folder.path);
         QVERIFY(p.ready());
         QCOMPARE(p.form->club().ClubState(), 2);
@@ -330,6 +338,41 @@ private slots:
         QCOMPARE(p.form->club().Game().Kon, 1);
         QVERIFY(!p.form->club().RatedGameOpen());
         QVERIFY(!p.asked.contains(QuestionClubRepeat));
+        // The game's counters reached the statistics: a game with the computer, lost, +1 for the computer.
+        TVyxStat stats;
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                stats = Stats();
+                return stats.StatX[0] > statsBefore.StatX[0];
+            },
+            10000));
+        QCOMPARE(stats.StatX[0], statsBefore.StatX[0] + 1);
+        QCOMPARE(stats.StatX[1], statsBefore.StatX[1]);
+        QCOMPARE(stats.StatX[2], statsBefore.StatX[2] + 1);
+        QCOMPARE(stats.StatX[5], statsBefore.StatX[5] + 1);
+    }
+
+    // A rated game left for the menu: the server keeps the loss, the account plays no more for the rating.
+    void leavingForTheMenuKeepsTheLoss() {
+        ProgramFolder folder(base());
+        const std::string nick = NewAccount(base(), folder, "secret7");
+        QVERIFY(!nick.empty());
+        Program p(folder.path);
+        QVERIFY(p.ready());
+        p.TickRated(true);
+        p.ChooseClubAccount();
+        QVERIFY(p.form->game().s.InGame);
+        p.form->LeaveToMenu();
+        QCOMPARE(p.asked, QList<int>{QuestionLeaveMenuScore});
+        QVERIFY(!p.form->game().s.InGame);
+        QCOMPARE(p.form->club().ClubState(), 2);
+        QVERIFY(!p.form->club().RatedGameOpen());
+        QCOMPARE(p.form->menuScreen()->clubLamp(), 2);
+        const auto kept = ServerRecord(base(), nick, "secret7");
+        QVERIFY(kept);
+        QCOMPARE(kept->Kon, 1);
+        QCOMPARE(kept->Won, 1);
+        QCOMPARE(p.form->club().Game().Kon, 0);
     }
 
     // A rated game won after a record of 4 games, 1 win and 3 losses: 5 games, score -1, rating -0.195.
@@ -526,7 +569,8 @@ private slots:
                 OnModal<TFormTable>([&](TFormTable* t) {
                     QMouseEvent move(QEvent::MouseMove, QPointF(5, 5), QPointF(5, 5), Qt::NoButton, Qt::NoButton,
                                      Qt::NoModifier);
-                    QApplication::sendEvent(t->slotButton(1), &move);
+                    // The pointer on the account's button in the light theme: its hover colours.
+                    QApplication::sendEvent(t->slotButton(theme == 1 ? 5 : 1), &move);
                     QTest::qWait(400);
                     QProcess::execute(QStringLiteral("import"),
                                       {QStringLiteral("-window"), QStringLiteral("root"), name});

@@ -22,9 +22,9 @@
 #include "game/match/RemoteOpponent.h"
 #include "game/ui/TForm1.h"
 #include "game/ui/TFormPw.h"
-#include "game/ui/UiText.h"
 #include "net/PeerLink.h"
 #include "presentation/BoardGeometry.h"
+#include "presentation/widgets/UiText.h"
 #include "storage/NetHistory.h"
 
 using namespace korvel;
@@ -239,8 +239,8 @@ private slots:
         guest->form->LeaveToMenu();
         QVERIFY(guest->asked.contains(QuestionLeaveMenuNet) || guest->asked.contains(QuestionLeaveGameNet));
         QTRY_COMPARE(host->s().GameResult, int(ResultWon));
-        QVERIFY(host->messages.contains(Tx("The client has interrupted game!")));
-        QVERIFY(guest->messages.isEmpty() || !guest->messages.contains(Tx("The server has interrupted game!")));
+        QVERIFY(host->messages.contains(Tx(kTxtClientInterruptedGame)));
+        QVERIFY(guest->messages.isEmpty() || !guest->messages.contains(Tx(kTxtServerInterruptedGame)));
     }
 
     void networkTournamentRecordsBothHistories() {
@@ -301,7 +301,7 @@ private slots:
         raw->flush();
         QTest::qWait(300);
         QTRY_COMPARE(host->s().GameResult, result);
-        QCOMPARE(host->messages.contains(Tx("The client has interrupted game!")), message);
+        QCOMPARE(host->messages.contains(Tx(kTxtClientInterruptedGame)), message);
         if (result == ResultRunning) {
             QVERIFY(host->s().InGame);
             QVERIFY(!host->s().DrawOffered);
@@ -330,7 +330,7 @@ private slots:
         raw->write("hxni1 #### #### ####");
         QTRY_VERIFY(host->asked.contains(QuestionAgreeDraw));
         QTRY_COMPARE(host->s().GameResult, int(ResultWon));
-        QVERIFY(host->messages.contains(Tx("The client has interrupted game!")));
+        QVERIFY(host->messages.contains(Tx(kTxtClientInterruptedGame)));
     }
 
     void aSurrenderAfterTheEndDoesNothing() {
@@ -386,8 +386,8 @@ private slots:
         QCOMPARE(receiver->s().board, Turned(final));
         const bool rulesEnded = moverResult != ResultRunning;
         QCOMPARE(receiver->s().GameResult, int(rulesEnded ? ResultLost : ResultWon));
-        QCOMPARE(receiver->messages.contains(Tx("The client has interrupted game!")) ||
-                     receiver->messages.contains(Tx("The server has interrupted game!")),
+        QCOMPARE(receiver->messages.contains(Tx(kTxtClientInterruptedGame)) ||
+                     receiver->messages.contains(Tx(kTxtServerInterruptedGame)),
                  !rulesEnded);
         // Both network histories agree: the one who lost has it recorded as lost.
         const QString moverName = mover == host.get() ? QStringLiteral("host") : QStringLiteral("guest");

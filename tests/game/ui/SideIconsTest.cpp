@@ -18,9 +18,9 @@
 #include "club/ui/TFStat.h"
 #include "club/ui/TFormChat.h"
 #include "game/ui/TForm1.h"
+#include "presentation/widgets/WindowStyle.h"
 #include "presentation/windows/MenuScreen.h"
 #include "presentation/windows/TitleScreen.h"
-#include "presentation/windows/WindowStyle.h"
 #include "storage/Installation.h"
 #include "storage/InstallationSettings.h"
 
