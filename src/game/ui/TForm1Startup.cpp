@@ -366,8 +366,7 @@ void TForm1::OnMenuCommand(MenuCommand command) {
         case MenuCommand::Chat: OpenChatWindow(); break;
         case MenuCommand::Statistics: OpenStatWindow(); break;
         case MenuCommand::Help: OpenHelpPage(); break;
-        // The online tournament arrives with its lobby; until then it says it is unavailable.
-        case MenuCommand::WorldTournament: ShowAttention(LangText(kTxtWorldTopTenUnavailable, lang)); break;
+        case MenuCommand::WorldTournament: OpenTournamentLobby(); break;
         case MenuCommand::Download:
             ShowAttention(LangText(kTxtGameTitle, lang) + QLatin1Char(' ') + LangText(kTxtInApkUnavailable, lang));
             break;
