@@ -231,6 +231,28 @@ void ClubHttp::serve(const QHttpServerRequest& request, QHttpServerResponder&& r
                      "<li><a href=\"/club/top-up\">Adding Vyxs to your account</a></li></ul>")));
     }
 
+    if (path == QLatin1String("/club/help/game")) {
+        return Send(
+            std::move(responder), kHtml,
+            Page(QStringLiteral("Korvel: how to play"),
+                 QStringLiteral(
+                     "<h2>Russian draughts</h2><ul>"
+                     "<li>Men move one square diagonally forward; a man that reaches the far row becomes a king. "
+                     "A king moves any number of free squares along a diagonal.</li>"
+                     "<li>Capturing is compulsory, forwards and backwards, for men and kings alike. A capture goes "
+                     "on while there is something to take; you choose which capture to make.</li>"
+                     "<li>A man that reaches the far row during a capture becomes a king at once and goes on "
+                     "capturing as a king.</li>"
+                     "<li>You win when your opponent has no piece left or cannot move.</li></ul>"
+                     "<h2>The menu screen</h2><ul>"
+                     "<li>The computer buttons start a single game or a tournament of ten-game series with the "
+                     "local club's members; the network buttons play another copy of the game.</li>"
+                     "<li>The icons on the right open the world top ten, the club chat, the statistics, the "
+                     "online tournament, this help and your club account.</li>"
+                     "<li>Drag a piece with the mouse to move it; each jump of a capture is its own drop.</li></ul>"
+                     "<p><a href=\"/club/help\">The club</a></p>")));
+    }
+
     if (path == QLatin1String("/club/help/router")) {
         return Send(
             std::move(responder), kHtml,

@@ -53,6 +53,7 @@ constexpr Entry kEntries[] = {
     {"PublicAddressCoded", Kind::Coded, "Answers with the caller's public address (AddressKey)"},
     {"ClubSiteCoded", Kind::Coded, "The club's web site, named beside the public address (AddressKey)"},
     {"RouterHelpCoded", Kind::Coded, "Help on opening the tournament's port in a router (AddressKey)"},
+    {"HelpPageCoded", Kind::Coded, "The game's help page, opened by the menu screen's Help icon (AddressKey)"},
     {"InstallationLabel", Kind::Label, "Label the installer writes into the check lines of Korvel.clb and Korvel.net"},
     {"LaunchNoticeOffLabel", Kind::Label, "An installation with this label sends no launch notice"},
     {"ClientIdString", Kind::Text, "User-Agent of the requests to the club server"},
@@ -80,6 +81,7 @@ std::string* TextField(InstallationSettings& s, std::string_view name) {
     if (name == "PublicAddressCoded") return &s.PublicAddressCoded;
     if (name == "ClubSiteCoded") return &s.ClubSiteCoded;
     if (name == "RouterHelpCoded") return &s.RouterHelpCoded;
+    if (name == "HelpPageCoded") return &s.HelpPageCoded;
     if (name == "InstallationLabel") return &s.InstallationLabel;
     if (name == "LaunchNoticeOffLabel") return &s.LaunchNoticeOffLabel;
     if (name == "ClientIdString") return &s.ClientIdString;
@@ -108,6 +110,7 @@ void FillAddresses(InstallationSettings& s) {
     fill(s.PublicAddressCoded, DefaultAddresses::PublicAddress, s.AddressKey);
     fill(s.ClubSiteCoded, DefaultAddresses::ClubSite, s.AddressKey);
     fill(s.RouterHelpCoded, DefaultAddresses::RouterHelp, s.AddressKey);
+    fill(s.HelpPageCoded, DefaultAddresses::HelpPage, s.AddressKey);
 }
 
 // Why a value is refused, or an empty text when it is fine.

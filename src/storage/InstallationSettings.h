@@ -43,6 +43,7 @@ struct InstallationSettings {
     std::string PublicAddressCoded;
     std::string ClubSiteCoded;
     std::string RouterHelpCoded;
+    std::string HelpPageCoded;
 
     // The installation label that the installer writes into characters 8..10 of the check lines of the
     // members and network history files, and the label that switches off the launch notice.
@@ -66,6 +67,7 @@ struct DefaultAddresses {
     static constexpr std::string_view PublicAddress = "http://127.0.0.1:8424/club/my-address";
     static constexpr std::string_view ClubSite = "http://127.0.0.1:8424/club/help";
     static constexpr std::string_view RouterHelp = "http://127.0.0.1:8424/club/help/router";
+    static constexpr std::string_view HelpPage = "http://127.0.0.1:8424/club/help/game";
 };
 
 // Defaults with every coded address filled in.

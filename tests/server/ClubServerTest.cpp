@@ -377,6 +377,9 @@ TEST_F(ClubServerTest, EndpointDirectoryIsCodedWithTheGivenKeysAndFollowsThePaus
     EXPECT_TRUE(topUp.body.contains("credited to the account within 24 hours"));
     EXPECT_EQ(m_client->get(path(DefaultAddresses::ClubSite)).status, 200);
     EXPECT_EQ(m_client->get(path(DefaultAddresses::RouterHelp)).status, 200);
+    const HttpReply help = m_client->get(path(DefaultAddresses::HelpPage));
+    EXPECT_EQ(help.status, 200);
+    EXPECT_TRUE(help.body.contains("Russian draughts"));
     EXPECT_EQ(m_client->get(QStringLiteral("/club/nothing")).status, 404);
 }
 

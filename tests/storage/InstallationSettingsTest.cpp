@@ -32,6 +32,7 @@ TEST(InstallationSettings, DefaultAddressesDecodeToTheLocalClubServer) {
         {s.PublicAddressCoded, s.AddressKey, DefaultAddresses::PublicAddress},
         {s.ClubSiteCoded, s.AddressKey, DefaultAddresses::ClubSite},
         {s.RouterHelpCoded, s.AddressKey, DefaultAddresses::RouterHelp},
+        {s.HelpPageCoded, s.AddressKey, DefaultAddresses::HelpPage},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.plain);

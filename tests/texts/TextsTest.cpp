@@ -90,6 +90,7 @@ const std::vector<std::string_view> kEnglishColumn = {
     "E-Mail:", "WORLD OLNILE TOURNAMENT", "Tournament Top Ten", "Loop", "Unknown",
     "Add Vyxs to Your account", "Add a comment when you pay, simply by inserting it from the clipboard!",
     "In case of payment, Vyxs will be credited to the account within 24 hours.",
+    "WORLD STATS",
 };
 // clang-format on
 

@@ -152,16 +152,22 @@ TForm1::TForm1(const WindowSettings& settings, QWidget* parent) : QMainWindow(pa
     MChamp = MClub->addAction(QString());
     MNetHist = MClub->addAction(QString());
     MScore = MClub->addAction(QString());
+    MClub->addSeparator();
+    MWorld = MClub->addAction(QString(), this, &TForm1::OpenWorldTopTen);
+    MChat = MClub->addAction(QString(), this, &TForm1::OpenChatWindow);
+    MStat = MClub->addAction(QString(), this, &TForm1::OpenStatWindow);
     MHelp = menuBar()->addMenu(QString());
+    MHelpPage = MHelp->addAction(QString(), this, &TForm1::OpenHelpPage);
     MAbout = MHelp->addAction(QString());
     MPapa = MHelp->addAction(QString());
     const std::pair<QAction*, const char*> names[] = {
-        {MGamePC1, "MGamePC1"}, {MGamePCT, "MGamePCT"}, {MGameNet1, "MGameNet1"}, {MGameNetT, "MGameNetT"},
-        {MWon, "MWon"},         {MNih, "MNih"},         {MSave, "MSave"},         {MLoad, "MLoad"},
-        {MSaveH, "MSaveH"},     {MOptions, "MOptions"}, {MExitM, "MExitM"},       {MExit, "MExit"},
-        {MChamp, "MChamp"},     {MNetHist, "MNetHist"}, {MScore, "MScore"},       {MAbout, "MAbout"},
-        {MPapa, "MPapa"},       {MSavePdn, "MSavePdn"}, {MOpenPdn, "MOpenPdn"},   {MTakeBack, "MTakeBack"},
-        {MHint, "MHint"}};
+        {MGamePC1, "MGamePC1"},  {MGamePCT, "MGamePCT"}, {MGameNet1, "MGameNet1"}, {MGameNetT, "MGameNetT"},
+        {MWon, "MWon"},          {MNih, "MNih"},         {MSave, "MSave"},         {MLoad, "MLoad"},
+        {MSaveH, "MSaveH"},      {MOptions, "MOptions"}, {MExitM, "MExitM"},       {MExit, "MExit"},
+        {MChamp, "MChamp"},      {MNetHist, "MNetHist"}, {MScore, "MScore"},       {MAbout, "MAbout"},
+        {MPapa, "MPapa"},        {MSavePdn, "MSavePdn"}, {MOpenPdn, "MOpenPdn"},   {MTakeBack, "MTakeBack"},
+        {MHint, "MHint"},        {MWorld, "MWorld"},     {MChat, "MChat"},         {MStat, "MStat"},
+        {MHelpPage, "MHelpPage"}};
     for (const auto& [action, name] : names) action->setObjectName(QString::fromLatin1(name));
 
     // Game-screen controls
@@ -285,6 +291,10 @@ void TForm1::Relabel() {
     MNetHist->setText(Tx(kTxtHistoryOfNetworkGames));
     MScore->setText(Tx(kTxtScore));
     MHelp->setTitle(Tx(kTxtHelp));
+    MWorld->setText(Tx(kTxtWorldTopTen));
+    MChat->setText(Tx(kTxtVyxChat));
+    MStat->setText(Tx(kTxtStatistics));
+    MHelpPage->setText(Tx(kTxtHelp));
     MAbout->setText(Tx(kTxtAbout));
     MPapa->setText(Tx(kTxtDedication));
     static const TLangText* const kButtons[6] = {&kTxtScore, &kTxtToSurrender, &kTxtDrawnGame,

@@ -25,7 +25,9 @@
 class QAction;
 class QListWidget;
 class QProgressBar;
+class QDialog;
 class QLineEdit;
+class QUrl;
 
 namespace korvel {
 
@@ -229,6 +231,17 @@ public:
     void OpenWorldSubmission(int seriesScore);
     // Runs the account window instead of showing it modally (tests).
     void setAccountRunner(std::function<void(TFAcc1&)> runner) { m_accountRunner = std::move(runner); }
+    // The side icons' other services: the chat (unless paused at start-up), the statistics window and the
+    // help page in the browser.
+    void OpenChatWindow();
+    void OpenStatWindow();
+    void OpenHelpPage();
+    // Writes the configuration of this run now; false when it could not be written.
+    bool WriteConfigurationNow();
+    // Runs the chat and statistics windows instead of showing them modally (tests).
+    void setClubWindowRunner(std::function<void(QDialog&)> runner) { m_clubWindowRunner = std::move(runner); }
+    // Opens a web address instead of the browser (tests).
+    void setLinkOpener(std::function<void(const QUrl&)> opener) { m_linkOpener = std::move(opener); }
     void OnMenuCommand(MenuCommand command);
     // The window waits for the club server (input off, wait cursor, painting goes on).
     bool clubBusy() const { return m_clubBusy; }
@@ -340,6 +353,9 @@ private:
     QString m_programFolder;
     ClubSession* m_club = nullptr;
     std::function<void(TFAcc1&)> m_accountRunner;
+    std::function<void(QDialog&)> m_clubWindowRunner;
+    std::function<void(const QUrl&)> m_linkOpener;
+    void RunClubWindow(QDialog& window);
     std::unique_ptr<LocalTournament> m_tournament;
     std::unique_ptr<FinishGameServices> m_noServices;
     FinishGameServices* m_services = nullptr;
@@ -419,6 +435,10 @@ private:
     QAction* MScore = nullptr;
     QAction* MAbout = nullptr;
     QAction* MPapa = nullptr;
+    QAction* MWorld = nullptr;
+    QAction* MChat = nullptr;
+    QAction* MStat = nullptr;
+    QAction* MHelpPage = nullptr;
 
     friend class GameCanvas;
 };

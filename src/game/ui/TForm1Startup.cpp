@@ -211,6 +211,8 @@ ClubSession& TForm1::club() {
 
 bool TForm1::clubStartupDone() const { return m_startup->clubStartupDone; }
 
+bool TForm1::WriteConfigurationNow() { return WriteSettings(*m_startup, m_settings, m_programFolder); }
+
 void TForm1::OpenWorldTopTen() {
     const Language lang = static_cast<Language>(m_settings.Language);
     if (!m_startup->config.WorldOn) {
@@ -361,17 +363,16 @@ void TForm1::OnMenuCommand(MenuCommand command) {
         case MenuCommand::Options: OpenOptions(false); break;
         case MenuCommand::About: MAbout->trigger(); break;
         case MenuCommand::Exit: close(); break;
-        // The club's services arrive with the club client; until then each says it is unavailable.
         case MenuCommand::WorldTopTen: OpenWorldTopTen(); break;
+        case MenuCommand::Chat: OpenChatWindow(); break;
+        case MenuCommand::Statistics: OpenStatWindow(); break;
+        case MenuCommand::Help: OpenHelpPage(); break;
         case MenuCommand::WorldTournament: OpenTournamentLobby(); break;
-        case MenuCommand::Chat: ShowAttention(LangText(kTxtChatUnavailable, lang)); break;
         case MenuCommand::Download:
             ShowAttention(LangText(kTxtGameTitle, lang) + QLatin1Char(' ') + LangText(kTxtInApkUnavailable, lang));
             break;
         case MenuCommand::Store: ShowAttention(LangText(kTxtGooglePlayUnavailable, lang)); break;
         case MenuCommand::Account: OpenAccountWindow(false); break;
-        case MenuCommand::Statistics:
-        case MenuCommand::Help: ShowAttention(LangText(kTxtServiceUnavailable, lang)); break;
     }
 }
 

@@ -214,7 +214,7 @@ private slots:
     void missingBundlesFallBack();
     void titleClickOpensTheMenuScreen();
     void closingDuringTheTitleClosesAtOnce();
-    void sideIconsSayTheyAreUnavailable();
+    void sideIconsOpenTheirServicesOrSayTheyAreUnavailable();
     void menuHintsAfterAModalWindow();
     void languageDuringAGame();
     void perspectiveBoardAndPieceSets();
@@ -362,18 +362,20 @@ void StartupTest::closingDuringTheTitleClosesAtOnce() {
     QVERIFY(!p.form->titleScreen()->running());
 }
 
-void StartupTest::sideIconsSayTheyAreUnavailable() {
+void StartupTest::sideIconsOpenTheirServicesOrSayTheyAreUnavailable() {
     ProgramFolder folder;
     folder.writeConfiguration([](Configuration& c) { c.Language = 3; });
     Program p(folder.path);
     QVERIFY(p.started());
     p.clickTitle();
+    QStringList windows;
+    p.form->setClubWindowRunner([&windows](QDialog& window) { windows << window.objectName(); });
     QTest::mouseClick(p.form->menuScreen()->sideIcon(MenuCommand::Chat), Qt::LeftButton, {}, QPoint(10, 10));
     QTest::mouseClick(p.form->menuScreen()->sideIcon(MenuCommand::Download), Qt::LeftButton, {}, QPoint(10, 10));
     QTest::mouseClick(p.form->menuScreen()->sideIcon(MenuCommand::Statistics), Qt::LeftButton, {}, QPoint(10, 10));
-    QCOMPARE(p.messages, (QStringList{L(kTxtChatUnavailable, Language::French),
-                                      QStringLiteral("Korvel ") + L(kTxtInApkUnavailable, Language::French),
-                                      L(kTxtServiceUnavailable, Language::French)}));
+    QCOMPARE(p.messages, (QStringList{QStringLiteral("Korvel ") + L(kTxtInApkUnavailable, Language::French)}));
+    // The club's windows open (the chat unless the club paused it at start-up).
+    QCOMPARE(windows, (QStringList{QStringLiteral("TFormChat"), QStringLiteral("TFStat")}));
 }
 
 // The hints name the icons-only buttons; they keep appearing after a modal window has been opened and
