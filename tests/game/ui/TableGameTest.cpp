@@ -188,6 +188,32 @@ private slots:
         QCOMPARE(host->s().GameResult, int(ResultRunning));
     }
 
+    void theDrawOfferSwitchesTheClocks() {
+        SitDown();
+        // The server, to move, offers a draw after 30 s: its clock stops, the guest's runs on both copies.
+        hostNow = guestNow = 30.0;
+        host->answers << AnswerFirst;    // "You wish to offer a drawn game?"
+        guest->answers << AnswerSecond;  // "You agree a drawn game?": refused
+        QVERIFY(host->s().commands.Draw);
+        host->form->DrawClick();
+        QVERIFY(host->s().DrawOffered);
+        QVERIFY(!host->s().OwnClockRunning && host->s().OpponentClockRunning);
+        QCOMPARE(QString::fromStdString(host->form->game().ClockText()), QStringLiteral("0:00:30 : 0:00:00"));
+        // The guest is asked with its own clock running; its refusal hands the clock back.
+        QTRY_VERIFY(guest->asked.contains(QuestionAgreeDraw));
+        QTRY_VERIFY(host->asked.contains(QuestionOpponentRefusedDraw));
+        QVERIFY(!guest->s().OwnClockRunning && guest->s().OpponentClockRunning);
+        QCOMPARE(guest->s().GameResult, int(ResultRunning));
+        QVERIFY(!host->s().DrawOffered);
+        QVERIFY(host->s().OwnClockRunning && !host->s().OpponentClockRunning);
+        // The time while the offer was out went to the guest on both copies.
+        hostNow = guestNow = 40.0;
+        host->form->match().TimerPl2Timer();
+        guest->form->match().TimerPl1Timer();
+        QCOMPARE(QString::fromStdString(host->form->game().ClockText()), QStringLiteral("0:00:40 : 0:00:00"));
+        QCOMPARE(QString::fromStdString(guest->form->game().ClockText()).left(9), QStringLiteral("0:00:00 :"));
+    }
+
     void theClubKeepsTheRatingOfTheRealResult() {
         SitDown(1000.0, 1200.0);
         Seat(*host, "hostp", kKeyHost, 1000.0, 1200.0);
