@@ -87,6 +87,11 @@ const std::vector<std::string_view> kEnglishColumn = {
     "Save as PDN", "Open PDN", "PDN Files", "Choose a game:", "The PDN file could not be read: ",
     "The PDN file could not be written: ", "Take back", "Hint", "Opponent`s move:",
     "Can`t write ", "The changed settings were not saved.",
+    "Can`t read ", ": not a file", "The file %1 is too large", "The saved game has fewer than nine lines",
+    "Line %1 of the saved game is not 8 characters long",
+    "Line %1 of the saved game, character %2, is not a digit from 0 to 4",
+    "Line %1 of the saved game, character %2, puts a piece on a light square", "Permission denied",
+    "No space left on device", "Read-only file system", "No such file or directory", "Is a directory",
 };
 // clang-format on
 
