@@ -77,7 +77,7 @@ LocalTournament::LocalTournament(std::filesystem::path membersFile, Installation
 
 Result<> LocalTournament::Load() {
     auto club = ReadMembersFile(m_path, m_settings);
-    if (!club) return Result<>::Fail(club.error());
+    if (!club) return Result<>::FailWith(club);
     m_club = std::move(*club);
     m_loaded = true;
     return Result<>::Ok();
@@ -150,7 +150,10 @@ TournamentFinish LocalTournament::FinishGame(GameState& s, FinishGameServices& s
             player.ResetSeries();
         }
         InsertMember(m_club);
-        if (const auto written = Save(); !written) out.writeError = written.error();
+        if (const auto written = Save(); !written) {
+            out.writeError = written.error();
+            out.writeProblem = written.problem();
+        }
     }
     if (s.NetGame && s.GameSlot != kSingleGameSlot && s.GameSlot != kOnlineTournamentSlot)
         services.RecordNetResult(s, result);

@@ -57,7 +57,8 @@ struct TournamentFinish {
     int topTenAnswer = 0;         // 0 no series ended; 1 entered the local top ten; 2 not entered
     int topTenPlace = 0;
     int topTenScore = 0;
-    std::string writeError;  // the members file could not be written; the record is kept in memory
+    std::string writeError;       // the members file could not be written; the record is kept in memory
+    StorageProblem writeProblem;  // the same as a kind, for the window to word
 };
 
 class LocalTournament {

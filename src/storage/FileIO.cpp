@@ -12,8 +12,6 @@
 namespace korvel {
 namespace {
 
-std::string SystemError(int error) { return std::generic_category().message(error); }
-
 std::string NameOf(const std::filesystem::path& path) { return path.filename().string(); }
 
 // Closes a descriptor and removes the temporary file unless it was handed over.
@@ -78,8 +76,12 @@ void SyncFolder(const std::filesystem::path& target) {
     ::close(fd);
 }
 
-std::string WriteFailure(const std::filesystem::path& path, int error) {
-    return "Can`t write " + path.string() + ": " + SystemError(error);
+StorageProblem WriteFailure(const std::filesystem::path& path, int error) {
+    return {StorageProblem::Kind::CantWrite, path.string(), 0, 0, error};
+}
+
+StorageProblem FileProblem(StorageProblem::Kind kind, const std::filesystem::path& path) {
+    return {kind, NameOf(path), 0, 0, 0};
 }
 
 }  // namespace
@@ -87,18 +89,19 @@ std::string WriteFailure(const std::filesystem::path& path, int error) {
 Result<std::string> ReadFileBytes(const std::filesystem::path& path, std::size_t limit) {
     std::error_code ec;
     const auto status = std::filesystem::status(path, ec);
-    if (!std::filesystem::exists(status)) return Result<std::string>::Fail("Can`t find " + NameOf(path));
+    if (!std::filesystem::exists(status))
+        return Result<std::string>::Fail(FileProblem(StorageProblem::Kind::CantFind, path));
     if (!std::filesystem::is_regular_file(status))
-        return Result<std::string>::Fail("Can`t read " + NameOf(path) + ": not a file");
+        return Result<std::string>::Fail(FileProblem(StorageProblem::Kind::NotAFile, path));
     std::ifstream in(path, std::ios::binary);
-    if (!in) return Result<std::string>::Fail("Can`t read " + NameOf(path));
+    if (!in) return Result<std::string>::Fail(FileProblem(StorageProblem::Kind::CantRead, path));
     std::string bytes;
     char buffer[8192];
     while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
         bytes.append(buffer, static_cast<std::size_t>(in.gcount()));
-        if (bytes.size() > limit) return Result<std::string>::Fail("The file " + NameOf(path) + " is too large");
+        if (bytes.size() > limit) return Result<std::string>::Fail(FileProblem(StorageProblem::Kind::TooLarge, path));
     }
-    if (in.bad()) return Result<std::string>::Fail("Can`t read " + NameOf(path));
+    if (in.bad()) return Result<std::string>::Fail(FileProblem(StorageProblem::Kind::CantRead, path));
     return Result<std::string>::Ok(std::move(bytes));
 }
 

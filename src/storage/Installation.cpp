@@ -18,21 +18,20 @@ Result<InstallReport> InstallDeliveredFiles(const std::filesystem::path& program
     InstallReport report;
     const auto install = [&report, &programFolder](std::string_view name, const std::string& bytes) -> Result<> {
         const auto created = CreateFileAtomically(programFolder / name, bytes);
-        if (!created) return Result<>::Fail(created.error());
+        if (!created) return Result<>::FailWith(created);
         (*created ? report.created : report.kept).emplace_back(name);
         return Result<>::Ok();
     };
 
     // The settings first: the data files carry its installation label.
     if (auto r = install(kSettingsFileName, FormatInstallationSettings(DefaultInstallationSettings())); !r)
-        return R::Fail(r.error());
+        return R::FailWith(r);
     const SettingsRead settings = ReadInstallationSettings(programFolder / kSettingsFileName);
     report.settingsProblems = settings.problems;
     const std::string& label = settings.settings.InstallationLabel;
 
-    if (auto r = install(kMembersFileName, FormatMembersFile(DeliveredLocalClub(label))); !r) return R::Fail(r.error());
-    if (auto r = install(kNetHistoryFileName, FormatNetHistory(DeliveredNetHistory(label))); !r)
-        return R::Fail(r.error());
+    if (auto r = install(kMembersFileName, FormatMembersFile(DeliveredLocalClub(label))); !r) return R::FailWith(r);
+    if (auto r = install(kNetHistoryFileName, FormatNetHistory(DeliveredNetHistory(label))); !r) return R::FailWith(r);
     return R::Ok(std::move(report));
 }
 

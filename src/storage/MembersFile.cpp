@@ -101,7 +101,7 @@ Result<LocalClub> ParseMembersFile(std::string_view bytes, const InstallationSet
     LocalClub club;
     for (std::size_t i = 0; i < static_cast<std::size_t>(kMemberCount); ++i) {
         auto member = ParseMember(lines[i], i + 1, settings);
-        if (!member) return R::Fail(member.error());
+        if (!member) return R::FailWith(member);
         club.Slots[i + 1] = std::move(*member);
     }
     for (std::size_t i = 0; i < club.LocalTopTen.size(); ++i) {
@@ -120,7 +120,7 @@ Result<LocalClub> ParseMembersFile(std::string_view bytes, const InstallationSet
 
 Result<LocalClub> ReadMembersFile(const std::filesystem::path& path, const InstallationSettings& settings) {
     const auto bytes = ReadFileBytes(path);
-    if (!bytes) return Result<LocalClub>::Fail(bytes.error());
+    if (!bytes) return Result<LocalClub>::FailWith(bytes);
     return ParseMembersFile(*bytes, settings);
 }
 
@@ -137,9 +137,9 @@ Result<> WriteMembersFile(const std::filesystem::path& path, const LocalClub& cl
 
 Result<> SealMembersFile(const std::filesystem::path& path) {
     const auto bytes = ReadFileBytes(path);
-    if (!bytes) return Result<>::Fail(bytes.error());
+    if (!bytes) return Result<>::FailWith(bytes);
     const auto sealed = SealText(*bytes, kLayout);
-    if (!sealed) return Result<>::Fail(sealed.error());
+    if (!sealed) return Result<>::FailWith(sealed);
     return WriteFileAtomically(path, *sealed);
 }
 
@@ -147,7 +147,7 @@ Result<std::string> VerifyMembersText(std::string_view bytes) { return VerifySea
 
 Result<std::string> VerifyMembersFile(const std::filesystem::path& path) {
     const auto bytes = ReadFileBytes(path);
-    if (!bytes) return Result<std::string>::Fail(bytes.error());
+    if (!bytes) return Result<std::string>::FailWith(bytes);
     return VerifyMembersText(*bytes);
 }
 

@@ -81,7 +81,7 @@ Result<NetHistory> ParseNetHistory(std::string_view bytes) {
     NetHistory history;
     for (std::size_t i = 0; i < kEntries; ++i) {
         auto entry = ParseEntry(lines[i], i + 1);
-        if (!entry) return R::Fail(entry.error());
+        if (!entry) return R::FailWith(entry);
         history.Entries[i] = std::move(*entry);
     }
     history.IdentificationLine = lines[kSealedLines - 1];
@@ -91,7 +91,7 @@ Result<NetHistory> ParseNetHistory(std::string_view bytes) {
 
 Result<NetHistory> ReadNetHistory(const std::filesystem::path& path) {
     const auto bytes = ReadFileBytes(path);
-    if (!bytes) return Result<NetHistory>::Fail(bytes.error());
+    if (!bytes) return Result<NetHistory>::FailWith(bytes);
     return ParseNetHistory(*bytes);
 }
 
@@ -108,9 +108,9 @@ Result<> WriteNetHistory(const std::filesystem::path& path, const NetHistory& hi
 
 Result<> SealNetFile(const std::filesystem::path& path) {
     const auto bytes = ReadFileBytes(path);
-    if (!bytes) return Result<>::Fail(bytes.error());
+    if (!bytes) return Result<>::FailWith(bytes);
     const auto sealed = SealText(*bytes, kLayout);
-    if (!sealed) return Result<>::Fail(sealed.error());
+    if (!sealed) return Result<>::FailWith(sealed);
     return WriteFileAtomically(path, *sealed);
 }
 
@@ -118,7 +118,7 @@ Result<std::string> VerifyNetText(std::string_view bytes) { return VerifySealedT
 
 Result<std::string> VerifyNetFile(const std::filesystem::path& path) {
     const auto bytes = ReadFileBytes(path);
-    if (!bytes) return Result<std::string>::Fail(bytes.error());
+    if (!bytes) return Result<std::string>::FailWith(bytes);
     return VerifyNetText(*bytes);
 }
 

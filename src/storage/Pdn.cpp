@@ -331,7 +331,7 @@ std::string DecodePdnBytes(std::string_view bytes) {
 
 Result<std::vector<PdnGame>> LoadPdnFile(const std::filesystem::path& path) {
     const auto bytes = ReadFileBytes(path, kMaxPdnFileSize);
-    if (!bytes) return Result<std::vector<PdnGame>>::Fail(bytes.error());
+    if (!bytes) return Result<std::vector<PdnGame>>::FailWith(bytes);
     return ParsePdn(DecodePdnBytes(*bytes));
 }
 

@@ -166,7 +166,7 @@ Result<PlayedGame> ReplayPdnGame(const PdnGame& pdn, int firstSide) {
     GamePosition position;
     if (const std::string fen = pdn.Tag("FEN"); !Trimmed(fen).empty()) {
         auto parsed = ParseFen(fen, firstSide);
-        if (!parsed) return R::Fail(parsed.error());
+        if (!parsed) return R::FailWith(parsed);
         position = *parsed;
     } else {
         SetInitialPosition(position.board);

@@ -9,7 +9,9 @@ namespace {
 
 constexpr int kBoardLines = 8;
 
-std::string LineNamed(int line) { return "Line " + std::to_string(line) + " of the saved game"; }
+StorageProblem LineProblem(StorageProblem::Kind kind, int line, int character = 0) {
+    return {kind, std::string(), line, character, 0};
+}
 
 }  // namespace
 
@@ -27,19 +29,18 @@ std::string FormatSavedGame(const Board& board, int firstSide) {
 Result<SavedGame> ParseSavedGame(std::string_view bytes) {
     using R = Result<SavedGame>;
     const auto lines = SplitLines(bytes);
-    if (lines.size() < kBoardLines + 1) return R::Fail("The saved game has fewer than nine lines");
+    if (lines.size() < kBoardLines + 1) return R::Fail(LineProblem(StorageProblem::Kind::SavedGameTooShort, 0));
     SavedGame game;
     game.board = Board::Cleared();
     for (int i = 1; i <= kBoardLines; ++i) {
         const std::string& line = lines[static_cast<std::size_t>(i - 1)];
-        if (line.size() != 8) return R::Fail(LineNamed(i) + " is not 8 characters long");
+        if (line.size() != 8) return R::Fail(LineProblem(StorageProblem::Kind::SavedGameLineLength, i));
         for (int k = 1; k <= 8; ++k) {
             const char c = line[static_cast<std::size_t>(k - 1)];
             const int row = i + 2, col = k + 2;
-            if (c < '0' || c > '4')
-                return R::Fail(LineNamed(i) + ", character " + std::to_string(k) + ", is not a digit from 0 to 4");
+            if (c < '0' || c > '4') return R::Fail(LineProblem(StorageProblem::Kind::SavedGameNotDigit, i, k));
             if (c != '0' && !IsDarkSquare(row, col))
-                return R::Fail(LineNamed(i) + ", character " + std::to_string(k) + ", puts a piece on a light square");
+                return R::Fail(LineProblem(StorageProblem::Kind::SavedGameLightSquare, i, k));
             game.board.at(row, col) = static_cast<std::uint8_t>(c - '0');
         }
     }
@@ -53,7 +54,7 @@ Result<> SaveGame(const std::filesystem::path& path, const Board& board, int fir
 
 Result<SavedGame> LoadGame(const std::filesystem::path& path) {
     const auto bytes = ReadFileBytes(path);
-    if (!bytes) return Result<SavedGame>::Fail(bytes.error());
+    if (!bytes) return Result<SavedGame>::FailWith(bytes);
     return ParseSavedGame(*bytes);
 }
 

@@ -91,6 +91,11 @@ const std::vector<std::string_view> kEnglishColumn = {
     "Add Vyxs to Your account", "Add a comment when you pay, simply by inserting it from the clipboard!",
     "In case of payment, Vyxs will be credited to the account within 24 hours.",
     "WORLD STATS",
+    "Can`t read ", ": not a file", "The file %1 is too large", "The saved game has fewer than nine lines",
+    "Line %1 of the saved game is not 8 characters long",
+    "Line %1 of the saved game, character %2, is not a digit from 0 to 4",
+    "Line %1 of the saved game, character %2, puts a piece on a light square", "Permission denied",
+    "No space left on device", "Read-only file system", "No such file or directory", "Is a directory",
 };
 // clang-format on
 

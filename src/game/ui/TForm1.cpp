@@ -35,6 +35,7 @@
 #include "presentation/media/Fonts.h"
 #include "presentation/media/Sound.h"
 #include "presentation/widgets/ArmedButton.h"
+#include "presentation/widgets/StorageText.h"
 #include "presentation/widgets/TVyxLabel.h"
 #include "presentation/widgets/UiText.h"
 #include "storage/SavedGame.h"
@@ -571,7 +572,7 @@ void TForm1::SaveClick() {
     const QString path = ChooseFile(true, kGameFilter, kProposedGame);
     if (path.isEmpty()) return;
     const Result<> saved = SaveGame(ToPath(path), state().board, state().FirstSide);
-    if (!saved) m_showMessage(QString::fromStdString(saved.error()));
+    if (!saved) m_showMessage(StorageText(saved));
 }
 
 void TForm1::LoadClick() {
@@ -581,7 +582,7 @@ void TForm1::LoadClick() {
     const Result<SavedGame> loaded = LoadGame(ToPath(path));
     if (!loaded) {
         // The game goes on as it was, a running search included.
-        m_showMessage(QFileInfo(path).fileName() + QStringLiteral(": ") + QString::fromStdString(loaded.error()));
+        m_showMessage(QFileInfo(path).fileName() + QStringLiteral(": ") + StorageText(loaded));
         return;
     }
     ReplaceGame([&] { return m_match->LoadPosition(loaded->board, loaded->FirstSide, HeaderNow()); });
@@ -607,7 +608,7 @@ void TForm1::SaveHistoryClick() {
     const QString path = ChooseFile(true, kHistoryFilter, kProposedHistory);
     if (path.isEmpty()) return;
     const Result<> saved = SaveHistory(ToPath(path), state().history.lines);
-    if (!saved) m_showMessage(QString::fromStdString(saved.error()));
+    if (!saved) m_showMessage(StorageText(saved));
 }
 
 // ---------------------------------------------------------------------------------------------------

@@ -18,6 +18,7 @@
 #include "game/ui/TFormPw.h"
 #include "net/PeerLink.h"
 #include "presentation/ThemeColors.h"
+#include "presentation/widgets/StorageText.h"
 #include "presentation/widgets/UiText.h"
 #include "storage/Configuration.h"
 #include "storage/InstallationSettings.h"
@@ -67,14 +68,14 @@ void TForm1::RecordNetGameResult(const GameState& s, int gameResult) {
     } else {
         auto read = ReadNetHistory(file);
         if (!read) {
-            m_showMessage(QString::fromStdString(read.error()));
+            m_showMessage(StorageText(read));
             return;
         }
         fresh = std::move(*read);
         history = &fresh;
     }
     if (const auto written = RecordNetGame(file, *history, s, gameResult); !written)
-        m_showMessage(Tx(kTxtUnableToWriteResult) + QLatin1Char('\n') + QString::fromStdString(written.error()));
+        m_showMessage(Tx(kTxtUnableToWriteResult) + QLatin1Char('\n') + StorageText(written));
 }
 
 void TForm1::CreateChat() {

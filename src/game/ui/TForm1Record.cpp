@@ -8,6 +8,7 @@
 #include "game/Hint.h"
 #include "game/match/SearchWorker.h"
 #include "game/ui/TForm1.h"
+#include "presentation/widgets/StorageText.h"
 #include "presentation/widgets/UiText.h"
 #include "storage/Pdn.h"
 #include "storage/PdnReplay.h"
@@ -88,7 +89,7 @@ void TForm1::SavePdnClick() {
     const QString path = ChooseFile(true, PdnFilter(), kProposedPdn);
     if (path.isEmpty()) return;
     const Result<> saved = SavePdnFile(PdnPath(path), m_match->game().AsPdn());
-    if (!saved) m_showMessage(Tx(kTxtPdnNotWritten) + QString::fromStdString(saved.error()));
+    if (!saved) m_showMessage(Tx(kTxtPdnNotWritten) + StorageText(saved));
 }
 
 void TForm1::OpenPdnClick() {
@@ -96,12 +97,12 @@ void TForm1::OpenPdnClick() {
     const QString path = ChooseFile(false, PdnFilter(), kProposedPdn);
     if (path.isEmpty()) return;
     const QString name = QFileInfo(path).fileName();
-    auto refuse = [&](const std::string& error) {
+    auto refuse = [&](const QString& error) {
         // The game goes on as it was, a running search included.
-        m_showMessage(Tx(kTxtPdnNotRead) + name + QStringLiteral(": ") + QString::fromStdString(error));
+        m_showMessage(Tx(kTxtPdnNotRead) + name + QStringLiteral(": ") + error);
     };
     const auto games = LoadPdnFile(PdnPath(path));
-    if (!games) return refuse(games.error());
+    if (!games) return refuse(StorageText(games));
     std::size_t chosen = 0;
     if (games->size() > 1) {
         QStringList lines;
@@ -118,7 +119,7 @@ void TForm1::OpenPdnClick() {
         chosen = static_cast<std::size_t>(index);
     }
     const auto played = ReplayPdnGameForLocalPlayer((*games)[chosen]);
-    if (!played) return refuse(played.error());
+    if (!played) return refuse(StorageText(played));
 
     ReplaceGame([&] { return m_match->OpenPlayedGame(*played, HeaderNow()); });
 }

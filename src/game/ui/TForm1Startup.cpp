@@ -491,7 +491,7 @@ void TForm1::ShowAttention(const QString& line1, const QString& line2, const QSt
         m_attention(lines);
         return;
     }
-    TFormLink::ShowAttention(this, static_cast<Language>(m_settings.Language), line1, line2, link);
+    TFormLink::ShowAttention(this, static_cast<Language>(m_settings.Language), line1, line2, link, m_settings.Theme);
 }
 
 void TForm1::setOptionsRunner(std::function<void(TFormOpt&)> runner) { m_startup->runOptions = std::move(runner); }

@@ -16,6 +16,7 @@
 #include "game/ui/TFormInfo.h"
 #include "game/ui/TFormTable.h"
 #include "presentation/widgets/ArmedButton.h"
+#include "presentation/widgets/StorageText.h"
 #include "presentation/widgets/UiText.h"
 #include "storage/InstallationSettings.h"
 #include "storage/NetHistory.h"
@@ -79,7 +80,7 @@ void TForm1::setFinishGameServices(FinishGameServices* services) {
 bool TForm1::EnsureClubLoaded() {
     if (tournament().loaded()) return true;
     if (const auto read = tournament().Load(); !read) {
-        m_showMessage(QString::fromStdString(read.error()));
+        m_showMessage(StorageText(read));
         return false;
     }
     return true;
@@ -120,7 +121,7 @@ void TForm1::MChampClick() {
 void TForm1::MNetClick() {
     const auto history = ReadNetHistory(InFolder(m_programFolder, kNetHistoryFileName));
     if (!history) {
-        m_showMessage(QString::fromStdString(history.error()));
+        m_showMessage(StorageText(history));
         return;
     }
     std::unique_ptr<TFormInfo> info(TFormInfo::ForNetworkHistory(*history, m_settings.Theme, this));
@@ -140,7 +141,7 @@ void TForm1::FinishTournamentGame() {
     const GameState& s = m_match->game().s;
     m_clubSeriesDue = m_club && !s.NetGame && s.GameSlot == kClubAccountSlot && out.seriesComplete;
     m_clubSeriesScore = out.topTenScore;
-    if (!out.writeError.empty()) m_showMessage(QString::fromStdString(out.writeError));
+    if (!out.writeError.empty()) m_showMessage(StorageText(out.writeProblem, out.writeError));
 }
 
 void TForm1::SendClubCounters(const std::array<int, 12>& counters) {
@@ -221,7 +222,7 @@ void TForm1::ShowTournamentResults() {
 void TForm1::ApplyLeavePenalties() {
     if (!m_tournament && !state().NetGame) return;  // no member can be playing before the club was read
     if (const auto done = tournament().LeavePenalty(m_match->game().s, *m_services); !done)
-        m_showMessage(QString::fromStdString(done.error()));
+        m_showMessage(StorageText(done));
 }
 
 }  // namespace korvel

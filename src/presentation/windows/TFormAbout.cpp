@@ -2,10 +2,10 @@
 
 #include <QLabel>
 #include <QPainter>
-#include <QPushButton>
 
 #include "presentation/AssetNames.h"
 #include "presentation/FramePlayer.h"
+#include "presentation/widgets/ArmedButton.h"
 #include "presentation/widgets/WindowStyle.h"
 
 namespace korvel {
@@ -31,14 +31,14 @@ TFormAbout::TFormAbout(Language language, int theme, QWidget* parent)
     m_fader->setObjectName(QStringLiteral("TextFader"));
     m_fader->setAlignment(Qt::AlignCenter);
     m_fader->setGeometry(180, 150, kWidth - 200, 60);
-    m_ok = new QPushButton(QStringLiteral("Ok"), this);
+    m_ok = new ArmedButton(QStringLiteral("Ok"), this);
     m_ok->setObjectName(QStringLiteral("ButtonOk"));
-    m_ok->setFont(WindowFont(QStringLiteral("Comic Sans MS"), 24, language, true, true));
+    const QFont buttonFont = WindowFont(QStringLiteral("Comic Sans MS"), 24, language, true, true);
+    m_ok->setFonts(buttonFont, buttonFont);
+    m_ok->setThemeColours(ThemeColors(m_theme));
+    m_ok->setDefault(true);
     m_ok->setGeometry(kWidth / 2 - 60, kHeight - 50, 120, 40);
     m_ok->setCursor(Qt::PointingHandCursor);
-    const TThemeColors& colours = ThemeColors(m_theme);
-    m_ok->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; color: %2; }")
-                            .arg(ToQColor(colours.ButtonColor).name(), ToQColor(colours.ButtonFontColor).name()));
     connect(m_ok, &QPushButton::clicked, this, &QDialog::accept);
     m_timer.setInterval(kFadeStepMs);
     connect(&m_timer, &QTimer::timeout, this, &TFormAbout::FadeStep);
@@ -69,8 +69,7 @@ void TFormAbout::FadeStep() {
 
 void TFormAbout::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    const TThemeColors& colours = ThemeColors(m_theme);
-    GradientFill(p, rect(), ToQColor(colours.DialogGradientTop), ToQColor(colours.DialogGradientBottom));
+    DialogBackground(p, rect(), ThemeColors(m_theme));
     const QImage caption(PicturePath(CaptionPictureName(LanguageIndex(m_language), false)));
     p.drawImage(QRect(10, 5, kWidth - 20, 60), caption);
     const QImage logo(PicturePath(QStringLiteral("Logo")));

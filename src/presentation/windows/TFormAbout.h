@@ -7,10 +7,10 @@
 #include <QStringList>
 #include <QTimer>
 
+#include "presentation/widgets/ArmedButton.h"
 #include "texts/Texts.h"
 
 class QLabel;
-class QPushButton;
 
 namespace korvel {
 
@@ -31,6 +31,8 @@ public:
     // One step of the fading, as the timer does.
     void FadeStep();
 
+    ArmedButton* okButton() const { return m_ok; }
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -45,7 +47,7 @@ private:
     int m_alpha = 0;
     QLabel* m_fader = nullptr;
     FramePlayer* m_maker = nullptr;
-    QPushButton* m_ok = nullptr;
+    ArmedButton* m_ok = nullptr;
     QTimer m_timer;
 };
 

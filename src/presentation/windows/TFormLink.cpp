@@ -4,12 +4,14 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPushButton>
 #include <QUrl>
 
 #include <algorithm>
 
 #include "presentation/AssetNames.h"
+#include "presentation/widgets/ArmedButton.h"
 #include "presentation/widgets/WindowStyle.h"
 
 namespace korvel {
@@ -21,8 +23,8 @@ constexpr int kLineTops[3] = {5, 21, 37};
 }  // namespace
 
 TFormLink::TFormLink(const QString& line1, const QString& line2, const QString& link, Language language,
-                     QWidget* parent)
-    : QDialog(parent), m_language(language) {
+                     QWidget* parent, int theme)
+    : QDialog(parent), m_language(language), m_theme(theme == 1 ? 1 : 0) {
     setObjectName(QStringLiteral("FormLink"));
     setModal(true);
     setAttribute(Qt::WA_DeleteOnClose, false);
@@ -32,6 +34,7 @@ TFormLink::TFormLink(const QString& line1, const QString& line2, const QString& 
     m_icon->setObjectName(QStringLiteral("ImageAttention"));
     m_icon->setGeometry(5, 5, 48, 48);
     m_icon->setPixmap(QPixmap(PicturePath(QStringLiteral("Attention48"))));
+    const TThemeColors& colours = ThemeColors(m_theme);
     const QString texts[3] = {line1, line2, link};
     for (int i = 0; i < 3; ++i) {
         m_lines[i] = new QLabel(texts[i], this);
@@ -42,13 +45,18 @@ TFormLink::TFormLink(const QString& line1, const QString& line2, const QString& 
             m_lines[i]->setStyleSheet(QStringLiteral("color: blue;"));
             m_lines[i]->setCursor(Qt::PointingHandCursor);
             m_lines[i]->installEventFilter(this);
+        } else {
+            m_lines[i]->setStyleSheet(QStringLiteral("color: %1;").arg(ToQColor(colours.LabelColor).name()));
         }
         m_lines[i]->setFont(font);
         m_lines[i]->setVisible(!texts[i].isEmpty());
     }
-    m_ok = new QPushButton(QStringLiteral("Ok"), this);
+    m_ok = new ArmedButton(QStringLiteral("Ok"), this);
     m_ok->setObjectName(QStringLiteral("ButtonOk"));
-    m_ok->setFont(WindowFont(QStringLiteral("Comic Sans MS"), kFontHeight, language, true));
+    const QFont buttonFont = WindowFont(QStringLiteral("Comic Sans MS"), kFontHeight, language, true);
+    m_ok->setFonts(buttonFont, buttonFont);
+    m_ok->setThemeColours(colours);
+    m_ok->setDefault(true);
     m_ok->setCursor(Qt::PointingHandCursor);
     connect(m_ok, &QPushButton::clicked, this, &QDialog::accept);
     Arrange();
@@ -65,7 +73,7 @@ void TFormLink::Arrange() {
     const int width = ClientWidthFor(widest);
     setFixedSize(width, kClientHeight);
     for (int i = 0; i < 3; ++i) m_lines[i]->setGeometry(kTextLeft, kLineTops[i], width - kTextLeft - 5, 20);
-    m_ok->setGeometry(5, 58, width - 10, 27);
+    m_ok->setGeometry((width - kButtonWidth) / 2, 58, kButtonWidth, 27);
 }
 
 void TFormLink::showEvent(QShowEvent* event) {
@@ -75,6 +83,11 @@ void TFormLink::showEvent(QShowEvent* event) {
         move(p.center() - QPoint(width() / 2, height() / 2));
     }
     QDialog::showEvent(event);
+}
+
+void TFormLink::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    DialogBackground(p, rect(), ThemeColors(m_theme));
 }
 
 bool TFormLink::IsOpenableLink(const QString& link) {
@@ -93,8 +106,8 @@ bool TFormLink::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TFormLink::ShowAttention(QWidget* parent, Language language, const QString& line1, const QString& line2,
-                              const QString& link) {
-    TFormLink window(line1, line2, link, language, parent);
+                              const QString& link, int theme) {
+    TFormLink window(line1, line2, link, language, parent, theme);
     window.exec();
 }
 

@@ -2,9 +2,9 @@
 
 #include <QLabel>
 #include <QPainter>
-#include <QPushButton>
 
 #include "presentation/FramePlayer.h"
+#include "presentation/widgets/ArmedButton.h"
 #include "presentation/widgets/WindowStyle.h"
 
 namespace korvel {
@@ -44,9 +44,12 @@ TFormPapa::TFormPapa(Language language, int theme, QWidget* parent) : QDialog(pa
     m_text->setFont(WindowFontForText(QStringLiteral("Comic Sans MS"), 22, language, m_text->text(), true));
     m_text->setStyleSheet(QStringLiteral("color: %1;").arg(ToQColor(ThemeColors(m_theme).LabelColor).name()));
     m_text->setGeometry(110, 180, kWidth - 220, 140);
-    m_ok = new QPushButton(QStringLiteral("Ok"), this);
+    m_ok = new ArmedButton(QStringLiteral("Ok"), this);
     m_ok->setObjectName(QStringLiteral("ButtonOk"));
-    m_ok->setFont(WindowFont(QStringLiteral("Comic Sans MS"), 24, language, true, true));
+    const QFont buttonFont = WindowFont(QStringLiteral("Comic Sans MS"), 24, language, true, true);
+    m_ok->setFonts(buttonFont, buttonFont);
+    m_ok->setThemeColours(ThemeColors(m_theme));
+    m_ok->setDefault(true);
     m_ok->setGeometry(kWidth / 2 - 60, kHeight - 50, 120, 40);
     m_ok->setCursor(Qt::PointingHandCursor);
     connect(m_ok, &QPushButton::clicked, this, &QDialog::accept);
@@ -54,8 +57,7 @@ TFormPapa::TFormPapa(Language language, int theme, QWidget* parent) : QDialog(pa
 
 void TFormPapa::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    const TThemeColors& colours = ThemeColors(m_theme);
-    GradientFill(p, rect(), ToQColor(colours.DialogGradientTop), ToQColor(colours.DialogGradientBottom));
+    DialogBackground(p, rect(), ThemeColors(m_theme));
 }
 
 void TFormPapa::showEvent(QShowEvent* event) {

@@ -3,10 +3,10 @@
 
 #include <QDialog>
 
+#include "presentation/widgets/ArmedButton.h"
 #include "texts/Texts.h"
 
 class QLabel;
-class QPushButton;
 
 namespace korvel {
 
@@ -20,6 +20,8 @@ public:
 
     FramePlayer* animation(int index) const { return m_animations[index]; }
 
+    ArmedButton* okButton() const { return m_ok; }
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -29,7 +31,7 @@ private:
     int m_theme;
     FramePlayer* m_animations[5] = {};
     QLabel* m_text = nullptr;
-    QPushButton* m_ok = nullptr;
+    ArmedButton* m_ok = nullptr;
 };
 
 }  // namespace korvel

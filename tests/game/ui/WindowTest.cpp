@@ -223,6 +223,8 @@ private slots:
     void missingBundleFallsBackToStyleZero();
     void saveLoadRoundTrip();
     void malformedFileIsRefused();
+    void fileFailuresInTheInterfaceLanguage_data();
+    void fileFailuresInTheInterfaceLanguage();
     void crowdedSavedGameAtLevelEleven();
     void piecesStripPitch_data();
     void piecesStripPitch();
@@ -773,6 +775,52 @@ void WindowTest::malformedFileIsRefused() {
     f.form->SaveClick();
     QVERIFY(f.messages.isEmpty());
     QCOMPARE(g.s.board, before.board);
+}
+
+void WindowTest::fileFailuresInTheInterfaceLanguage_data() {
+    QTest::addColumn<int>("language");
+    QTest::newRow("English") << 0;
+    QTest::newRow("Russian") << 1;
+    QTest::newRow("German") << 2;
+    QTest::newRow("French") << 3;
+}
+
+// Refused saved games, a missing file and a failed write are told in the interface language, with the
+// file, line and character they name.
+void WindowTest::fileFailuresInTheInterfaceLanguage() {
+    QFETCH(int, language);
+    const auto lang = static_cast<Language>(language);
+    auto text = [lang](const TLangText& entry) { return QString::fromStdString(Lang(entry, lang)); };
+    QTemporaryDir dir;
+    Fixture f(0, 2, 7, language);
+    f.form->MGamePC1Click();
+    const QByteArray rows = "01010101\r\n10101010\r\n01010101\r\n00000000\r\n00000000\r\n20202020\r\n02020202\r\n";
+    const struct {
+        QByteArray bytes;
+        QString message;
+    } refusals[] = {
+        {"01010101\r\n10101010\r\n", text(kTxtSavedGameTooShort)},
+        {rows + "2020202\r\n1\r\n", text(kTxtSavedGameLineLength).arg(8)},
+        {rows + "20205020\r\n1\r\n", text(kTxtSavedGameNotDigit).arg(8).arg(5)},
+        {"11010101\r\n" + rows.mid(10) + "20202020\r\n1\r\n", text(kTxtSavedGameLightSquare).arg(1).arg(1)},
+    };
+    f.chosenFile = dir.filePath(QStringLiteral("bad.vlm"));
+    for (const auto& r : refusals) {
+        QVERIFY(WriteText(f.chosenFile, r.bytes));
+        f.form->LoadClick();
+        QCOMPARE(f.messages, QStringList{QStringLiteral("bad.vlm: ") + r.message});
+        f.messages.clear();
+    }
+    f.chosenFile = dir.filePath(QStringLiteral("gone.vlm"));
+    f.form->LoadClick();
+    QCOMPARE(f.messages, QStringList{QStringLiteral("gone.vlm: ") + text(kTxtCantFind) + QStringLiteral("gone.vlm")});
+    f.messages.clear();
+    // A folder that is not there: nothing is written and the player is told why.
+    f.chosenFile = dir.filePath(QStringLiteral("no/such/folder/Game1.vlm"));
+    f.form->SaveClick();
+    QCOMPARE(f.messages,
+             QStringList{text(kTxtCantWrite) + f.chosenFile + QStringLiteral(": ") + text(kTxtNoSuchFileOrFolder)});
+    if (lang == Language::Russian) QVERIFY(!f.messages[0].contains(QStringLiteral("Can`t")));
 }
 
 void WindowTest::moodFiguresFollowThePieceSet() {

@@ -1,15 +1,22 @@
 // The windows outside a game under the offscreen platform: the attention window's width rule, the title
 // screen's sprites, colours and click, and the hover states of the menu screen's buttons.
 
+#include <QApplication>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 
+#include <memory>
+
 #include "KorvelAssets.h"
 #include "presentation/FramePlayer.h"
+#include "presentation/widgets/ThemePaint.h"
 #include "presentation/windows/MenuScreen.h"
+#include "presentation/windows/TFormAbout.h"
 #include "presentation/windows/TFormLink.h"
+#include "presentation/windows/TFormPapa.h"
 #include "presentation/windows/TitleScreen.h"
 
 using namespace korvel;
@@ -35,6 +42,8 @@ private slots:
     void initTestCase() { InitKorvelAssets(); }
     void attentionWidth();
     void attentionLinks();
+    void smallWindowsWearTheTheme_data();
+    void smallWindowsWearTheTheme();
     void titleSpritesAndColours();
     void titleClick();
     void menuHover_data();
@@ -49,7 +58,8 @@ void WindowsTest::attentionWidth() {
     shortOne.show();
     QCOMPARE(shortOne.width(), 400);
     QCOMPARE(shortOne.height(), 90);
-    QCOMPARE(shortOne.okButton()->width(), 390);
+    // An armed "Ok" of the other windows' size, in the middle.
+    QCOMPARE(shortOne.okButton()->geometry(), QRect(140, 58, TFormLink::kButtonWidth, 27));
     QVERIFY(shortOne.line(0)->isVisible());
     QVERIFY(!shortOne.line(1)->isVisible());
     QVERIFY(!shortOne.line(2)->isVisible());
@@ -60,7 +70,8 @@ void WindowsTest::attentionWidth() {
     const int w = QFontMetrics(longOne.line(1)->font()).horizontalAdvance(longLine);
     QVERIFY(w + 59 >= 350);
     QCOMPARE(longOne.width(), w + 109);
-    QCOMPARE(longOne.okButton()->width(), w + 99);
+    QCOMPARE(longOne.okButton()->width(), TFormLink::kButtonWidth);
+    QVERIFY(qAbs(longOne.okButton()->geometry().center().x() - longOne.rect().center().x()) <= 1);
     // The rule at its edge.
     QCOMPARE(TFormLink::ClientWidthFor(290), 400);
     QCOMPARE(TFormLink::ClientWidthFor(291), 400);
@@ -217,4 +228,63 @@ void WindowsTest::sideIconsHaveHintsAndCommands() {
 }
 
 QTEST_MAIN(WindowsTest)
+void WindowsTest::smallWindowsWearTheTheme_data() {
+    QTest::addColumn<int>("window");  // 0 attention, 1 About, 2 Dedication
+    QTest::addColumn<int>("theme");
+    for (int theme = 0; theme < kThemeCount; ++theme) {
+        QTest::addRow("attention, theme %d", theme) << 0 << theme;
+        QTest::addRow("About, theme %d", theme) << 1 << theme;
+        QTest::addRow("Dedication, theme %d", theme) << 2 << theme;
+    }
+}
+
+// The attention, About and Dedication windows are painted with the theme's dialog gradient and close only
+// through an armed "Ok" in the theme's button colours, as every other window does. Set KORVEL_SHOTS_DIR to
+// keep their pictures.
+void WindowsTest::smallWindowsWearTheTheme() {
+    QFETCH(int, window);
+    QFETCH(int, theme);
+    std::unique_ptr<QDialog> dialog;
+    ArmedButton* ok = nullptr;
+    if (window == 0) {
+        auto link = std::make_unique<TFormLink>(QStringLiteral("Can`t find Korvel.net"), QString(), QString(),
+                                                Language::English, nullptr, theme);
+        ok = link->okButton();
+        dialog = std::move(link);
+    } else if (window == 1) {
+        auto about = std::make_unique<TFormAbout>(Language::English, theme);
+        ok = about->okButton();
+        dialog = std::move(about);
+    } else {
+        auto papa = std::make_unique<TFormPapa>(Language::English, theme);
+        ok = papa->okButton();
+        dialog = std::move(papa);
+    }
+    dialog->show();
+    QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+    const TThemeColors& colours = ThemeColors(theme);
+    const QImage picture = dialog->grab().toImage();
+    if (const QString dir = qEnvironmentVariable("KORVEL_SHOTS_DIR"); !dir.isEmpty())
+        picture.save(QStringLiteral("%1/small-window%2-theme%3.png").arg(dir).arg(window).arg(theme));
+    // The gradient runs from the theme's top colour in the first line to its bottom colour in the last.
+    const int right = picture.width() - 1;
+    QCOMPARE(picture.pixelColor(right, 0), ToQColor(colours.DialogGradientTop));
+    QCOMPARE(picture.pixelColor(right, picture.height() - 1), ToQColor(colours.DialogGradientBottom));
+    // The button: the theme's colour, the size of the other windows' buttons, never the window's width.
+    QVERIFY(ok->styleSheet().contains(ToQColor(colours.ButtonColor).name()));
+    QVERIFY(ok->width() <= 120);
+    QVERIFY(picture.pixelColor(ok->geometry().center() + QPoint(0, ok->height() / 2 - 4)) ==
+            ToQColor(colours.ButtonColor));
+    // A click the pointer did not arm does nothing; an armed one closes the window.
+    QTest::mouseClick(ok, Qt::LeftButton);
+    QVERIFY(dialog->isVisible());
+    QTest::mouseMove(ok, ok->rect().center());
+    QMouseEvent move(QEvent::MouseMove, QPointF(ok->rect().center()), ok->mapToGlobal(QPointF(ok->rect().center())),
+                     Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(ok, &move);
+    QVERIFY(ok->armed());
+    QTest::mouseClick(ok, Qt::LeftButton);
+    QVERIFY(!dialog->isVisible());
+}
+
 #include "WindowsTest.moc"
