@@ -18,6 +18,7 @@
 #include <memory>
 
 #include "ClubLauncher.h"
+#include "ClubProgramFolder.h"
 #include "KorvelAssets.h"
 #include "club/ClubRating.h"
 #include "club/ClubSession.h"
@@ -56,28 +57,8 @@ public:
 };
 
 // A program folder whose installation points at the club server at `base`.
-struct ProgramFolder {
-    QTemporaryDir root;
-    QString path;
-    explicit ProgramFolder(const QString& base) {
-        path = root.path() + QStringLiteral("/Korvel");
-        QDir().mkpath(path);
-        (void)InstallDeliveredFiles(path.toStdString());
-        for (const char* name : {"VyxBoards02.rcc", "VyxBSpeech2.rcc"})
-            QFile::copy(QStringLiteral(KORVEL_TEST_DIST_DIR "/") + QLatin1String(name),
-                        path + QLatin1Char('/') + QLatin1String(name));
-        InstallationSettings s = DefaultInstallationSettings();
-        const auto coded = [&](const char* tail, std::uint16_t key) {
-            return EncodeWithKey((base + QLatin1String(tail)).toStdString(), key, s);
-        };
-        s.WorldScriptCoded = coded("/club/world", s.AddressKey);
-        s.StatsScriptCoded = coded("/club/stats", s.AddressKey);
-        s.AccountsScriptCoded = coded("/club/accounts", s.ClubKey);
-        s.EndpointDirectoryCoded = coded("/club/endpoints.txt", s.AddressKey);
-        QFile ini(path + QStringLiteral("/Korvel.ini"));
-        ini.open(QIODevice::WriteOnly);
-        ini.write(QByteArray::fromStdString(FormatInstallationSettings(s)));
-    }
+struct ProgramFolder : ClubProgramFolder {
+    using ClubProgramFolder::ClubProgramFolder;
     InstallationSettings installation() const {
         return ReadInstallationSettings(std::filesystem::path(path.toStdString()) / kSettingsFileName).settings;
     }

@@ -15,6 +15,7 @@
 #include <memory>
 
 #include "ClubLauncher.h"
+#include "ClubProgramFolder.h"
 #include "club/ui/TFStat.h"
 #include "club/ui/TFormChat.h"
 #include "game/ui/TForm1.h"
@@ -35,31 +36,7 @@ public:
     void RainSound(bool) override {}
 };
 
-// A program folder whose installation reaches the club at `base`, the help page included.
-struct Folder {
-    QTemporaryDir root;
-    QString path;
-    explicit Folder(const QString& base) {
-        path = root.path() + QStringLiteral("/Korvel");
-        QDir().mkpath(path);
-        (void)InstallDeliveredFiles(path.toStdString());
-        for (const char* name : {"VyxBoards02.rcc", "VyxBSpeech2.rcc"})
-            QFile::copy(QStringLiteral(KORVEL_TEST_DIST_DIR "/") + QLatin1String(name),
-                        path + QLatin1Char('/') + QLatin1String(name));
-        InstallationSettings s = DefaultInstallationSettings();
-        const auto coded = [&](const char* tail, std::uint16_t key) {
-            return EncodeWithKey((base + QLatin1String(tail)).toStdString(), key, s);
-        };
-        s.WorldScriptCoded = coded("/club/world", s.AddressKey);
-        s.StatsScriptCoded = coded("/club/stats", s.AddressKey);
-        s.AccountsScriptCoded = coded("/club/accounts", s.ClubKey);
-        s.EndpointDirectoryCoded = coded("/club/endpoints.txt", s.AddressKey);
-        s.HelpPageCoded = coded("/club/help/game", s.AddressKey);
-        QFile ini(path + QStringLiteral("/Korvel.ini"));
-        ini.open(QIODevice::WriteOnly);
-        ini.write(QByteArray::fromStdString(FormatInstallationSettings(s)));
-    }
-};
+using Folder = ClubProgramFolder;
 
 // A started program whose club windows and links are caught instead of shown.
 struct Program {
