@@ -19,6 +19,7 @@
 #include "game/ui/UiText.h"
 #include "presentation/AssetNames.h"
 #include "presentation/BoardGeometry.h"
+#include "presentation/FilePaths.h"
 #include "presentation/media/Fonts.h"
 #include "presentation/windows/MenuScreen.h"
 #include "presentation/windows/TFormAbout.h"
@@ -51,10 +52,6 @@ protected:
 private:
     std::function<void()> m_fn;
 };
-
-std::filesystem::path PathIn(const QString& folder, std::string_view name) {
-    return std::filesystem::path(folder.toStdString()) / std::string(name);
-}
 
 // The configuration of this run, from the window's settings, written over the file; false when it could not
 // be written.
@@ -104,7 +101,7 @@ void TForm1::CreateStartupParts() {
     connect(MOptions, &QAction::triggered, this, [this] { OpenOptions(state().InGame); });
     connect(CButton[4], &QPushButton::clicked, this, [this] { OpenOptions(true); });
     connect(MAbout, &QAction::triggered, this, [this] {
-        m_sound->PlaySoundNamed(QStringLiteral("WAbout"), false);
+        m_sound->PlaySoundNamed(kSoundAbout, false);
         TFormAbout about(static_cast<Language>(m_settings.Language), m_settings.Theme, this);
         about.exec();
     });

@@ -14,16 +14,14 @@
 #include "game/ui/TFormInfo.h"
 #include "game/ui/TFormTable.h"
 #include "game/ui/UiText.h"
+#include "presentation/AssetNames.h"
+#include "presentation/FilePaths.h"
 #include "storage/InstallationSettings.h"
 #include "storage/NetHistory.h"
 
 namespace korvel {
 
 namespace {
-
-std::filesystem::path InFolder(const QString& folder, std::string_view name) {
-    return std::filesystem::path(QDir(folder).absolutePath().toStdString()) / name;
-}
 
 // Passes everything on at once but the world top-ten submission window, which waits until the result
 // window and the local top ten have been shown.
@@ -63,8 +61,8 @@ LocalTournament& TForm1::tournament() {
         // The start-up reads the installation settings; a window made without it reads them here.
         const InstallationSettings settings =
             m_startup->enabled ? m_startup->installation
-                               : ReadInstallationSettings(InFolder(m_programFolder, kSettingsFileName)).settings;
-        m_tournament = std::make_unique<LocalTournament>(InFolder(m_programFolder, kMembersFileName), settings);
+                               : ReadInstallationSettings(PathIn(m_programFolder, kSettingsFileName)).settings;
+        m_tournament = std::make_unique<LocalTournament>(PathIn(m_programFolder, kMembersFileName), settings);
     }
     return *m_tournament;
 }
@@ -111,7 +109,7 @@ void TForm1::MChampClick() {
 }
 
 void TForm1::MNetClick() {
-    const auto history = ReadNetHistory(InFolder(m_programFolder, kNetHistoryFileName));
+    const auto history = ReadNetHistory(PathIn(m_programFolder, kNetHistoryFileName));
     if (!history) {
         m_showMessage(QString::fromStdString(history.error()));
         return;
@@ -137,10 +135,10 @@ void TForm1::ShowTournamentResults() {
     m_topTenAnswer = 0;
     const QString score = Tx("Score") + QStringLiteral(": ") + QString::number(m_topTenScore) + QStringLiteral("; ");
     if (answer == 1) {
-        m_sound->PlaySoundNamed(QStringLiteral("STop10Y"), false);
+        m_sound->PlaySoundNamed(kSoundTopTenIn, false);
         Ask(QuestionTopTenIn, score + Tx("Place") + QStringLiteral(": ") + QString::number(m_topTenPlace));
     } else if (answer == 2) {
-        m_sound->PlaySoundNamed(QStringLiteral("STop10N"), false);
+        m_sound->PlaySoundNamed(kSoundTopTenOut, false);
         Ask(QuestionTopTenOut, score + Tx("Our regrets..."));
     }
     if (m_worldSubmission) {
