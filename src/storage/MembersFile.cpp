@@ -124,32 +124,17 @@ Result<LocalClub> ReadMembersFile(const std::filesystem::path& path, const Insta
     return ParseMembersFile(*bytes, settings);
 }
 
-std::string FormatMembersFile(const LocalClub& club) {
-    auto lines = SealedLines(club);
-    const std::string check = MakeCheckLine(club.CheckLine, lines);
-    lines.push_back(check);
-    return JoinLines(lines);
-}
+std::string FormatMembersFile(const LocalClub& club) { return SealedFileText(SealedLines(club), club.CheckLine); }
 
 Result<> WriteMembersFile(const std::filesystem::path& path, const LocalClub& club) {
     return WriteFileAtomically(path, FormatMembersFile(club));
 }
 
-Result<> SealMembersFile(const std::filesystem::path& path) {
-    const auto bytes = ReadFileBytes(path);
-    if (!bytes) return Result<>::Fail(bytes.error());
-    const auto sealed = SealText(*bytes, kLayout);
-    if (!sealed) return Result<>::Fail(sealed.error());
-    return WriteFileAtomically(path, *sealed);
-}
+Result<> SealMembersFile(const std::filesystem::path& path) { return SealFile(path, kLayout); }
 
 Result<std::string> VerifyMembersText(std::string_view bytes) { return VerifySealedText(bytes, kLayout); }
 
-Result<std::string> VerifyMembersFile(const std::filesystem::path& path) {
-    const auto bytes = ReadFileBytes(path);
-    if (!bytes) return Result<std::string>::Fail(bytes.error());
-    return VerifyMembersText(*bytes);
-}
+Result<std::string> VerifyMembersFile(const std::filesystem::path& path) { return VerifySealedFile(path, kLayout); }
 
 bool TakeOutMember(LocalClub& club, int slot) {
     if (slot < 1 || slot > kMemberCount) return false;

@@ -96,31 +96,18 @@ Result<NetHistory> ReadNetHistory(const std::filesystem::path& path) {
 }
 
 std::string FormatNetHistory(const NetHistory& history) {
-    auto lines = SealedLines(history);
-    const std::string check = MakeCheckLine(history.CheckLine, lines);
-    lines.push_back(check);
-    return JoinLines(lines);
+    return SealedFileText(SealedLines(history), history.CheckLine);
 }
 
 Result<> WriteNetHistory(const std::filesystem::path& path, const NetHistory& history) {
     return WriteFileAtomically(path, FormatNetHistory(history));
 }
 
-Result<> SealNetFile(const std::filesystem::path& path) {
-    const auto bytes = ReadFileBytes(path);
-    if (!bytes) return Result<>::Fail(bytes.error());
-    const auto sealed = SealText(*bytes, kLayout);
-    if (!sealed) return Result<>::Fail(sealed.error());
-    return WriteFileAtomically(path, *sealed);
-}
+Result<> SealNetFile(const std::filesystem::path& path) { return SealFile(path, kLayout); }
 
 Result<std::string> VerifyNetText(std::string_view bytes) { return VerifySealedText(bytes, kLayout); }
 
-Result<std::string> VerifyNetFile(const std::filesystem::path& path) {
-    const auto bytes = ReadFileBytes(path);
-    if (!bytes) return Result<std::string>::Fail(bytes.error());
-    return VerifyNetText(*bytes);
-}
+Result<std::string> VerifyNetFile(const std::filesystem::path& path) { return VerifySealedFile(path, kLayout); }
 
 bool RecordNetResult(NetHistory& history, std::string_view ownName, std::string_view opponentName, int gameResult,
                      std::string_view dateLine) {

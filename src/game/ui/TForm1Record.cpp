@@ -9,6 +9,7 @@
 #include "game/match/SearchWorker.h"
 #include "game/ui/TForm1.h"
 #include "game/ui/UiText.h"
+#include "presentation/FilePaths.h"
 #include "storage/Pdn.h"
 #include "storage/PdnReplay.h"
 
@@ -19,10 +20,6 @@ namespace {
 const QString kProposedPdn = QStringLiteral("Game1.pdn");
 
 QString PdnFilter() { return Tx("PDN Files") + QStringLiteral(" (*.pdn)"); }
-
-std::filesystem::path PdnPath(const QString& path) {
-    return std::filesystem::path(QFile::encodeName(path).toStdString());
-}
 
 // "1. Ivanov - Petrov 1-0" for the list a game of a collection is chosen from.
 QString GameLine(std::size_t index, const PdnGame& game) {
@@ -87,7 +84,7 @@ void TForm1::SavePdnClick() {
     if (!state().InGame || !state().commands.SaveHistory) return;
     const QString path = ChooseFile(true, PdnFilter(), kProposedPdn);
     if (path.isEmpty()) return;
-    const Result<> saved = SavePdnFile(PdnPath(path), m_match->game().AsPdn());
+    const Result<> saved = SavePdnFile(ToPath(path), m_match->game().AsPdn());
     if (!saved) m_showMessage(Tx("The PDN file could not be written: ") + QString::fromStdString(saved.error()));
 }
 
@@ -101,7 +98,7 @@ void TForm1::OpenPdnClick() {
         m_showMessage(Tx("The PDN file could not be read: ") + name + QStringLiteral(": ") +
                       QString::fromStdString(error));
     };
-    const auto games = LoadPdnFile(PdnPath(path));
+    const auto games = LoadPdnFile(ToPath(path));
     if (!games) return refuse(games.error());
     std::size_t chosen = 0;
     if (games->size() > 1) {
