@@ -2,6 +2,8 @@
 
 #include <QUrl>
 
+#include "club/ClubRating.h"
+#include "club/RequestValues.h"
 #include "club/UserFile.h"
 
 namespace korvel {
@@ -24,6 +26,12 @@ QString Decoded(const std::string& coded, std::uint16_t key, const InstallationS
 }
 
 }  // namespace
+
+int ClubBonusOfPlace(std::int64_t place) {
+    if (place == 1) return 25;
+    if (place >= 2 && place <= 10) return 10;
+    return 0;
+}
 
 ClubSession::ClubSession(const InstallationSettings& installation, QObject* parent)
     : QObject(parent),
@@ -123,6 +131,139 @@ void ClubSession::AutoLogin(const std::string& programFolder, std::function<void
         if (user) SetClubState(kClubIn);
         done(QString());
     });
+}
+
+void ClubSession::Later(std::function<void()> step) {
+    QMetaObject::invokeMethod(this, std::move(step), Qt::QueuedConnection);
+}
+
+void ClubSession::Logout() {
+    m_ratedGameOpen = false;
+    m_ratedSaved = false;
+    m_user.R04 = m_user.R05 = m_user.R06 = 0;
+    m_client->clearCookies();
+    SetClubState(kClubOut);
+}
+
+void ClubSession::ReadGameRecord(std::function<void(bool)> done) {
+    Post(ClubRequest::ReadGameRecord, {m_user.Nick, m_user.Pw, "0"}, this, [this, done](const ClubReply& reply) {
+        // The record starts from the values kept for the run; a read that is not complete changes nothing.
+        Result<TVyxGame> game =
+            reply.ok ? ReadGameRecordAnswer(reply.answer, m_game) : Result<TVyxGame>::Fail(reply.error.toStdString());
+        if (game) m_game = game.value();
+        done(game.ok());
+    });
+}
+
+void ClubSession::StartRatedGame(std::function<void(bool)> done) {
+    m_ratedSaved = false;
+    m_ratedGameOpen = false;
+    if (m_clubState != kClubRated) return done(false);
+    const auto refuse = [this, done] {
+        Logout();
+        done(false);
+    };
+    ReadGameRecord([this, done, refuse](bool read) {
+        if (!read) return refuse();
+        // The server gets the game as lost before the first move; the program keeps the values from before.
+        const TVyxGame lost = WithProvisionalLoss(m_game);
+        Post(ClubRequest::SaveGameRecord, SaveGameRecordValues(m_user.Nick, m_user.Pw, lost), this,
+             [this, done, refuse](const ClubReply& reply) {
+                 m_ratedSaved = reply.ok && ReadStatusAnswer(reply.answer, StatusRule::OkAnywhere);
+                 if (!m_ratedSaved) return refuse();
+                 m_ratedGameOpen = true;
+                 done(true);
+             });
+    });
+}
+
+void ClubSession::SaveRatedResult(const TPlayerSlot& slot, std::function<bool()> repeat,
+                                  std::function<void(bool)> done) {
+    if (m_clubState != kClubRated || !m_ratedGameOpen) {
+        EndRatedGame();
+        return done(false);
+    }
+    SaveRatedAttempt(WithSlotResult(m_game, slot), std::move(repeat), std::move(done));
+}
+
+void ClubSession::SaveRatedAttempt(TVyxGame result, std::function<bool()> repeat, std::function<void(bool)> done) {
+    Post(ClubRequest::SaveGameRecord, SaveGameRecordValues(m_user.Nick, m_user.Pw, result), this,
+         [this, result, repeat, done](const ClubReply& reply) {
+             const bool saved = reply.ok && ReadStatusAnswer(reply.answer, StatusRule::OkAnywhere);
+             if (saved) m_game = result;
+             // `Game` keeps its values from before the game until the result is on the server. The
+             // question is asked from the event loop, outside the client's handling of the answer.
+             if (!saved && m_clubState == kClubRated && repeat) {
+                 return Later([this, result, repeat, done] {
+                     if (m_clubState == kClubRated && repeat()) return SaveRatedAttempt(result, repeat, done);
+                     EndRatedGame();
+                     done(false);
+                 });
+             }
+             EndRatedGame();
+             done(saved);
+         });
+}
+
+void ClubSession::EndRatedGame() {
+    m_ratedGameOpen = false;
+    m_ratedSaved = false;
+    if (m_clubState == kClubRated) SetClubState(kClubIn);
+}
+
+void ClubSession::EnterClubSeries(int score, std::function<bool()> repeat,
+                                  std::function<void(const ClubSeriesEntry&)> done) {
+    EnterSeriesAttempt(score, std::move(repeat), std::move(done));
+}
+
+void ClubSession::EnterSeriesAttempt(int score, std::function<bool()> repeat,
+                                     std::function<void(const ClubSeriesEntry&)> done) {
+    TVyxRecord entry;
+    entry.Nick = m_user.Nick;
+    entry.City = m_user.City;
+    entry.Country = m_user.Country1;
+    entry.Score = score;
+    entry.R07 = m_user.Sex;  // R09 and R10 keep their "#"
+    Post(ClubRequest::WriteWorldEntry, WorldEntryValues(kClubSeriesList, entry), this,
+         [this, score, repeat, done](const ClubReply& reply) {
+             const Result<std::uint64_t> place =
+                 reply.ok ? ReadNumberAnswer(reply.answer) : Result<std::uint64_t>::Fail(reply.error.toStdString());
+             if (!place) {
+                 if (!repeat) return done(ClubSeriesEntry{});
+                 return Later([this, score, repeat, done] {
+                     if (repeat()) return EnterSeriesAttempt(score, repeat, done);
+                     done(ClubSeriesEntry{});
+                 });
+             }
+             auto out = std::make_shared<ClubSeriesEntry>();
+             out->written = true;
+             out->place = static_cast<std::int64_t>(place.value());
+             out->bonus = ClubBonusOfPlace(out->place);
+             const auto readBalance = [this, out, done] {
+                 Post(ClubRequest::ReadVyxs, {m_user.Nick, "0"}, this, [this, out, done](const ClubReply& balance) {
+                     const Result<std::int64_t> vyxs =
+                         balance.ok ? ReadVyxsAnswer(balance.answer) : Result<std::int64_t>::Fail("no answer");
+                     if (vyxs) m_user.R04 = vyxs.value();
+                     out->balanceRead = vyxs.ok();
+                     done(*out);
+                 });
+             };
+             if (out->bonus == 0) {
+                 out->credited = true;
+                 return readBalance();
+             }
+             Post(ClubRequest::ChangeVyxs, {m_user.Nick, "0", std::to_string(out->bonus)}, this,
+                  [out, readBalance](const ClubReply& credit) {
+                      out->credited = credit.ok && ReadStatusAnswer(credit.answer, StatusRule::OkAnywhere);
+                      readBalance();
+                  });
+         });
+}
+
+void ClubSession::SendGameCounters(const std::array<int, 12>& counters) {
+    std::vector<std::string> values{std::to_string(kClubGameId)};
+    for (int c : counters) values.push_back(std::to_string(c));
+    Post(ClubRequest::SendGameCounters, values, this, [](const ClubReply&) {});
 }
 
 }  // namespace korvel

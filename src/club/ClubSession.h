@@ -5,18 +5,26 @@
 //
 // Nothing here waits: each step asks the client and goes on in its callback, so the title and menu
 // screens never wait for the network. A step that fails leaves the state as the program started it.
+//
+// The rated games of the club account run here too, each as one chain of requests: the record read and
+// the provisional loss when a rated game starts, the real result when it ends (tried again while the
+// player says so), and the finished series entered in the club's list with its place bonus.
 
 #include <QObject>
 #include <QString>
 
+#include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 
 #include "club/ClubClient.h"
 #include "club/ClubRecords.h"
+#include "club/TourRating.h"
 #include "storage/Configuration.h"
 #include "storage/InstallationSettings.h"
+#include "storage/PlayerSlot.h"
 
 namespace korvel {
 
@@ -25,6 +33,21 @@ enum ClubLoginState { kClubOut = 1, kClubIn = 2, kClubRated = 3 };
 
 // This game's number on the club server.
 inline constexpr int kClubGameId = 24;
+
+// The club's own list of series scores among the world lists.
+inline constexpr int kClubSeriesList = kClubGameId + 300;
+
+// The currency bonus of a place in the club's list: 25 for the first place, 10 for the places 2 to 10.
+int ClubBonusOfPlace(std::int64_t place);
+
+// What entering a finished series in the club's list did.
+struct ClubSeriesEntry {
+    bool written = false;      // the list took the entry (else the player gave up trying)
+    std::int64_t place = -1;   // the place the entry reached
+    int bonus = 0;             // the bonus of that place (0 outside the first ten)
+    bool credited = false;     // the bonus is on the account (nothing to credit counts as done)
+    bool balanceRead = false;  // the balance was read back into R04
+};
 
 class ClubSession : public QObject {
     Q_OBJECT
@@ -63,8 +86,48 @@ public:
     bool UserFileFound() const { return m_userFileFound; }
     void SetUserFileFound(bool found) { m_userFileFound = found; }
 
+    // The online tournament participant: the lobby's account check and closing fill it, the end of a game
+    // at a table reads and updates it.
+    TourSeat& Tour() { return m_tour; }
+    const TourSeat& Tour() const { return m_tour; }
+
     // The request's answer into `done`, through the client, with this session's addresses.
     void Post(ClubRequest request, const std::vector<std::string>& values, QObject* context, ClubCallback done);
+
+    // Logs the account out: state 1, the balance and reserved numbers 0, the session cookie dropped.
+    void Logout();
+
+    // --- The club account's rated games ---
+    // The logged-in account's record for this game, kept for the run.
+    TVyxGame& Game() { return m_game; }
+    const TVyxGame& Game() const { return m_game; }
+    bool RatedSaved() const { return m_ratedSaved; }
+    bool RatedGameOpen() const { return m_ratedGameOpen; }
+
+    // Reads the account's record into `Game`. Only a complete record replaces it: `done(false)` leaves
+    // `Game` as it was.
+    void ReadGameRecord(std::function<void(bool read)> done);
+
+    // The start of a rated game (state 3): the record is read and a lost game recorded on the server
+    // before the first move; `Game` keeps the values from before the game. `done(true)`: the rated game
+    // is open. `done(false)`: the server could not record it, and the account counts as logged out.
+    void StartRatedGame(std::function<void(bool started)> done);
+
+    // The end of a rated game: the record from the club slot's counters replaces the provisional loss.
+    // Acts only while a rated game is open in state 3 (else `done(false)` at once). After a failure
+    // `repeat` is asked (true: try again); giving up leaves the server with the recorded loss and `Game`
+    // with its values from before the game. Whatever happens the rated game is over and state 3 becomes 2.
+    void SaveRatedResult(const TPlayerSlot& slot, std::function<bool()> repeat, std::function<void(bool saved)> done);
+
+    // A rated game left for the menu: the server keeps the recorded loss; state 3 becomes 2.
+    void EndRatedGame();
+
+    // A finished series of the club account into the club's list, as often as `repeat` says after a
+    // failure; then the place bonus credited and the balance read back into R04.
+    void EnterClubSeries(int score, std::function<bool()> repeat, std::function<void(const ClubSeriesEntry&)> done);
+
+    // The twelve game counters after a game; nobody waits for the answer.
+    void SendGameCounters(const std::array<int, 12>& counters);
 
 signals:
     void clubStateChanged(int state);
@@ -77,6 +140,15 @@ private:
     int m_clubState = kClubOut;
     TVyxUser m_user;
     bool m_userFileFound = false;
+    TVyxGame m_game;
+    bool m_ratedSaved = false;
+    bool m_ratedGameOpen = false;
+
+    // Runs `step` from the event loop.
+    void Later(std::function<void()> step);
+    void SaveRatedAttempt(TVyxGame result, std::function<bool()> repeat, std::function<void(bool)> done);
+    void EnterSeriesAttempt(int score, std::function<bool()> repeat, std::function<void(const ClubSeriesEntry&)> done);
+    TourSeat m_tour;
 };
 
 }  // namespace korvel

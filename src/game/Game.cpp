@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "net/NetGameRules.h"
+
 namespace korvel {
 
 namespace {
@@ -49,7 +51,7 @@ void Game::StartGame(int slot, const std::string& computerName, const std::strin
     SetMenuState(2);
 }
 
-void Game::NewGame(const Header& header, double /*now*/) {
+void Game::NewGame(const Header& header, double now) {
     SetInitialPosition(s.board);
     s.SideToMove = s.FirstSide;
     s.movable = FindMovablePieces(s.SideToMove, s.board);
@@ -60,6 +62,11 @@ void Game::NewGame(const Header& header, double /*now*/) {
     s.SideIndicatorShown = true;
     s.OwnTime = s.OpponentTime = 0.0;
     s.OwnClockRunning = s.OpponentClockRunning = false;
+    // At an online tournament table the first mover's clock runs from the start.
+    if (s.NetGame && s.GameSlot == kOnlineTournamentSlot) {
+        (s.FirstSide == 2 ? s.OwnTick : s.OpponentTick) = now;
+        (s.FirstSide == 2 ? s.OwnClockRunning : s.OpponentClockRunning) = true;
+    }
     s.GameResult = ResultRunning;
     s.GameLoaded = false;
     s.drag = DragState{};
@@ -251,6 +258,13 @@ std::string Game::TimeOfDay(double seconds) {
     char text[16];
     std::snprintf(text, sizeof text, "%ld:%02ld:%02ld", total / 3600, (total / 60) % 60, total % 60);
     return text;
+}
+
+int Game::TableTimeUp() const {
+    if (!s.NetGame || s.GameSlot != kOnlineTournamentSlot || !s.InGame || s.GameResult != ResultRunning) return 0;
+    if (s.OwnClockRunning && OwnTimeIsUp(s.OwnTime)) return 2;
+    if (s.OpponentClockRunning && OpponentTimeIsUp(s.OpponentTime)) return 1;
+    return 0;
 }
 
 std::string Game::ClockText() const { return TimeOfDay(s.OwnTime) + " : " + TimeOfDay(s.OpponentTime); }

@@ -105,6 +105,10 @@ public:
     void ClockTick(int side, double now);          // the handlers of TimerPl1 (1) and TimerPl2 (2)
     std::string ClockText() const;                 // `OwnTime` + " : " + `OpponentTime`
     static std::string TimeOfDay(double seconds);  // "0:00:12"
+    // At an online tournament table, whose running clock has run out (0 none): the local player's (2) at ten
+    // minutes of thinking time for the whole game, the opponent's (1) once it has passed that by the grace
+    // without a word from the other copy.
+    int TableTimeUp() const;
 
     // --- Commands ---
     // Draw agreed in a game against the computer (`QuestionAgreeDraw` answered Yes).

@@ -1,5 +1,7 @@
 #include "game/QuestionState.h"
 
+#include "texts/Texts.h"
+
 namespace korvel {
 
 QuestionLayout LayoutOfQuestion(int state) {
@@ -9,9 +11,9 @@ QuestionLayout LayoutOfQuestion(int state) {
         case QuestionLost:
         case QuestionDrawn:
             q.kind = QuestionKind::Result;
-            q.firstText = state == QuestionWon    ? "You have won!"
-                          : state == QuestionLost ? "You have lost!"
-                                                  : "Drawn game!";
+            q.firstText = state == QuestionWon    ? &kTxtYouHaveWon
+                          : state == QuestionLost ? &kTxtYouHaveLost
+                                                  : &kTxtDrawnGameExclaim;
             q.clientWidth = 470;
             q.clientHeight = 130;
             q.animation = state == QuestionLost ? "GWon" : "GWin";
@@ -21,7 +23,7 @@ QuestionLayout LayoutOfQuestion(int state) {
         case QuestionTopTenIn:
         case QuestionTopTenOut:
             q.kind = QuestionKind::TopTen;
-            q.firstText = state == QuestionTopTenIn ? "You have got in Top10!" : "You have not got in Top10!";
+            q.firstText = state == QuestionTopTenIn ? &kTxtGotInTop10 : &kTxtNotGotInTop10;
             q.clientWidth = 560;
             q.clientHeight = 150;
             q.animation = state == QuestionTopTenIn ? "GSafeMBg" : "GSafeEBg";
@@ -30,33 +32,42 @@ QuestionLayout LayoutOfQuestion(int state) {
         default: break;
     }
     switch (state) {
-        case QuestionLeaveGame: q.firstText = "To leave game?"; break;
+        case QuestionLeaveGame: q.firstText = &kTxtToLeaveGame; break;
         case QuestionLeaveGameNet:
-            q.firstText = "To leave game?";
-            q.secondText = "The party will be considered lost!";
+            q.firstText = &kTxtToLeaveGame;
+            q.secondText = &kTxtPartyConsideredLost;
             break;
         case QuestionLeaveGameScore:
-            q.firstText = "To leave game?";
-            q.secondText = "The score will be lost!";
+            q.firstText = &kTxtToLeaveGame;
+            q.secondText = &kTxtScoreWillBeLost;
             break;
-        case QuestionLeaveMenu: q.firstText = "To leave in the menu?"; break;
+        case QuestionLeaveMenu: q.firstText = &kTxtToLeaveInMenu; break;
         case QuestionLeaveMenuNet:
-            q.firstText = "To leave in the menu?";
-            q.secondText = "The party will be considered lost!";
+            q.firstText = &kTxtToLeaveInMenu;
+            q.secondText = &kTxtPartyConsideredLost;
             break;
         case QuestionLeaveMenuScore:
-            q.firstText = "To leave in the menu?";
-            q.secondText = "The score will be lost!";
+            q.firstText = &kTxtToLeaveInMenu;
+            q.secondText = &kTxtScoreWillBeLost;
             break;
-        case QuestionRepetition: q.firstText = "Three identical courses!"; break;
-        case QuestionSurrender: q.firstText = "You wish to surrender?"; break;
-        case QuestionOfferDraw: q.firstText = "You wish to offer a drawn game?"; break;
-        case QuestionAgreeDraw: q.firstText = "You agree a drawn game?"; break;
-        case QuestionOpponentSurrendered: q.firstText = "Your opponent has surrendered!"; break;
-        case QuestionOpponentAgreedDraw: q.firstText = "Your opponent has agreed on a drawn game."; break;
-        case QuestionOpponentRefusedDraw: q.firstText = "Your opponent has disagreed on a drawn game."; break;
-        case QuestionTimeUp: q.firstText = "Your time is up!"; break;
-        case QuestionOpponentTimeUp: q.firstText = "Your opponent\u0451s time has expired!"; break;
+        case QuestionRepetition: q.firstText = &kTxtThreeIdenticalCourses; break;
+        case QuestionSurrender: q.firstText = &kTxtWishToSurrender; break;
+        case QuestionOfferDraw: q.firstText = &kTxtWishToOfferDraw; break;
+        case QuestionAgreeDraw: q.firstText = &kTxtAgreeDraw; break;
+        case QuestionOpponentSurrendered: q.firstText = &kTxtOpponentSurrendered; break;
+        case QuestionOpponentAgreedDraw: q.firstText = &kTxtOpponentAgreedDraw; break;
+        case QuestionOpponentRefusedDraw: q.firstText = &kTxtOpponentDisagreedDraw; break;
+        case QuestionTimeUp: q.firstText = &kTxtYourTimeIsUp; break;
+        case QuestionOpponentTimeUp: q.firstText = &kTxtOpponentTimeExpired; break;
+        case QuestionClubRepeat:
+            q.firstText = &kTxtCouldNotConnectToServer;
+            q.secondText = &kTxtRepeat;
+            break;
+        case QuestionWriteRepeat:
+            q.firstText = &kTxtUnableToWriteResult;
+            q.secondText = &kTxtRepeat;
+            q.oneLine = true;
+            break;
         default: break;
     }
     const bool notice = state == QuestionRepetition ||

@@ -5,6 +5,8 @@
 #include <array>
 #include <string>
 
+#include "texts/Texts.h"
+
 namespace korvel {
 
 enum QuestionState : int {
@@ -29,6 +31,9 @@ enum QuestionState : int {
     QuestionDrawn = 18,
     QuestionTimeUp = 19,
     QuestionOpponentTimeUp = 20,
+    // The club's questions after a failed request (Yes tries again).
+    QuestionClubRepeat = 21,   // "Could not connect to server!" / "Repeat?"
+    QuestionWriteRepeat = 22,  // "Unable to write the result of the game! Repeat?"
 };
 
 // `QuestionAnswer`: 0 nothing pressed yet; 1 the first button (Ok or Yes); 2 the second (To menu or No).
@@ -43,14 +48,15 @@ enum class QuestionKind {
 
 struct QuestionLayout {
     QuestionKind kind = QuestionKind::YesNo;
-    // English entries of the four-language table; the second is empty for one-line texts.
-    const char* firstText = "";
-    const char* secondText = "";
+    // Entries of the four-language table; the second is none for one-line texts.
+    const TLangText* firstText = nullptr;
+    const TLangText* secondText = nullptr;
     int clientWidth = 500;
     int clientHeight = 110;
     const char* animation = "";
-    int stopFrame = -1;   // the frame the animation stops on; -1 plays it looping
-    bool animate = true;  // a draw shows frame 0 without animation
+    int stopFrame = -1;    // the frame the animation stops on; -1 plays it looping
+    bool animate = true;   // a draw shows frame 0 without animation
+    bool oneLine = false;  // the two texts joined by a space instead of a line break
 };
 
 QuestionLayout LayoutOfQuestion(int state);

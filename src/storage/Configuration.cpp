@@ -39,10 +39,12 @@ int InRange(std::string_view text, int count, int fallback) {
     return value && *value < count ? *value : fallback;
 }
 
+// A country of the tables, or "d-000" for a continent chosen without its country (the passport window
+// stores that when the player picks only a continent, and it has to survive a restart).
 bool IsCountryCode(std::string_view line) {
     if (line.size() != 5 || line[1] != '-' || line[0] < '1' || line[0] > '6') return false;
     const auto number = Digits(line.substr(2));
-    return number && *number >= 1 && *number <= kCountriesPerContinent[line[0] - '1'];
+    return number && *number <= kCountriesPerContinent[line[0] - '1'];
 }
 
 std::string TextOfLine(std::string_view bytes, std::size_t maxChars) { return Cp1251ToUtf8(bytes.substr(0, maxChars)); }

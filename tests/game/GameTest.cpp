@@ -426,3 +426,88 @@ TEST(Mood, FiguresFollowTheLead) {
 
 }  // namespace
 }  // namespace korvel
+
+namespace korvel {
+namespace {
+
+// A game at an online tournament table started at `now` by the server (role 1, moves first) or the client.
+Game TableGame(int role, double now) {
+    Game g;
+    g.s.NetGame = true;
+    g.s.NetRole = role;
+    g.StartGame(kOnlineTournamentSlot, "Computer", "You", kHeader, now);
+    return g;
+}
+
+TEST(TableClocks, BothStartAtZeroWithTheFirstMoversRunning) {
+    for (int role : {1, 2}) {
+        SCOPED_TRACE(role);
+        Game g = TableGame(role, 100.0);
+        EXPECT_EQ(g.s.OwnTime, 0.0);
+        EXPECT_EQ(g.s.OpponentTime, 0.0);
+        EXPECT_EQ(g.s.OwnClockRunning, role == 1);
+        EXPECT_EQ(g.s.OpponentClockRunning, role == 2);
+        g.ClockTick(1, 107.0);
+        g.ClockTick(2, 107.0);
+        EXPECT_EQ(g.s.OwnTime, role == 1 ? 7.0 : 0.0);
+        EXPECT_EQ(g.s.OpponentTime, role == 2 ? 7.0 : 0.0);
+    }
+    // The server's first move is charged at a table (elsewhere it is free).
+    Game g = TableGame(1, 0.0);
+    SetInitialPosition(g.s.board);
+    g.s.movable = FindMovablePieces(2, g.s.board);
+    ASSERT_TRUE(g.PickUp(8, 5));
+    g.FinishOwnMove(g.Drop(7, 4).step, 9.0);
+    EXPECT_EQ(g.s.OwnTime, 9.0);
+    EXPECT_FALSE(g.s.OwnClockRunning);
+    EXPECT_TRUE(g.s.OpponentClockRunning);
+    // A network game of another kind starts with both clocks still.
+    Game single;
+    single.s.NetGame = true;
+    single.s.NetRole = 1;
+    single.StartGame(kSingleGameSlot, "Computer", "You", kHeader, 0.0);
+    EXPECT_FALSE(single.s.OwnClockRunning || single.s.OpponentClockRunning);
+}
+
+TEST(TableClocks, TenMinutesForTheWholeGameAndAGraceForTheOpponentsWord) {
+    struct Case {
+        const char* what;
+        int role;        // 1: own clock running; 2: the opponent's
+        double seconds;  // on the running clock
+        int slot;
+        int gameResult;
+        int expected;
+    };
+    const Case cases[] = {
+        {"own, a moment before", 1, 599.9, kOnlineTournamentSlot, ResultRunning, 0},
+        {"own, at ten minutes", 1, 600.0, kOnlineTournamentSlot, ResultRunning, 2},
+        {"own, an hour and five minutes (total minutes)", 1, 3900.0, kOnlineTournamentSlot, ResultRunning, 2},
+        {"opponent at the limit: its copy speaks first", 2, 600.0, kOnlineTournamentSlot, ResultRunning, 0},
+        {"opponent inside the grace", 2, 614.9, kOnlineTournamentSlot, ResultRunning, 0},
+        {"opponent past the grace", 2, 615.0, kOnlineTournamentSlot, ResultRunning, 1},
+        {"no limit in a single network game", 1, 5000.0, kSingleGameSlot, ResultRunning, 0},
+        {"no limit in a network tournament", 2, 5000.0, kNewMemberSlot, ResultRunning, 0},
+        {"the game is over", 1, 700.0, kOnlineTournamentSlot, ResultWon, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Game g;
+        g.s.NetGame = true;
+        g.s.NetRole = c.role;
+        g.StartGame(c.slot, "Computer", "You", kHeader, 0.0);
+        // The first mover's clock, running as at a table.
+        (c.role == 1 ? g.s.OwnClockRunning : g.s.OpponentClockRunning) = true;
+        (c.role == 1 ? g.s.OwnTick : g.s.OpponentTick) = 0.0;
+        g.ClockTick(c.role == 1 ? 2 : 1, c.seconds);
+        g.s.GameResult = c.gameResult;
+        EXPECT_EQ(g.TableTimeUp(), c.expected);
+    }
+    // A clock that is not running has not run out, whatever it shows: the report stopped it.
+    Game g = TableGame(2, 0.0);
+    g.s.OpponentTime = 700.0;
+    g.s.OpponentClockRunning = false;
+    EXPECT_EQ(g.TableTimeUp(), 0);
+}
+
+}  // namespace
+}  // namespace korvel

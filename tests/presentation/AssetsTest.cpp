@@ -315,6 +315,8 @@ void AssetsTest::flagsCoverEveryCountryEntry() {
             const QImage flag(FlagPath(continent, n));
             QVERIFY2(!flag.isNull(), qPrintable(FlagPath(continent, n)));
             QCOMPARE(flag.size(), QSize(14, 12));
+            // Every country has its own flag; only "Unknown" shows the neutral picture.
+            if (n > 0) QVERIFY2(flag != QImage(FlagPath(continent, 0)), qPrintable(FlagPath(continent, n)));
             for (int y = 0; y < 12; ++y) {
                 for (int x = 0; x < 14; ++x) {
                     const QRgb c = flag.pixel(x, y);
@@ -324,8 +326,6 @@ void AssetsTest::flagsCoverEveryCountryEntry() {
         }
         QVERIFY(!QFile::exists(FlagPath(continent, entries[continent - 1])));
     }
-    // Russia is not the neutral picture.
-    QVERIFY(QImage(FlagPath(1, 1)) != QImage(FlagPath(1, 0)));
 }
 
 void AssetsTest::soundsAreAudible() {

@@ -18,7 +18,7 @@ namespace {
 const char* const kEurope[] = {"",   "ru", "al", "ad", "at", "by", "be", "ba", "bg", "hr", "cz", "dk", "ee",
                                "fo", "fi", "fr", "de", "gi", "gr", "gg", "hu", "is", "ie", "im", "it", "je",
                                "lv", "li", "lt", "lu", "mk", "mt", "md", "mc", "nl", "no", "pl", "pt", "ro",
-                               "sm", "",   "sk", "si", "es", "se", "ch", "ua", "va", "gb"};
+                               "sm", "cs", "sk", "si", "es", "se", "ch", "ua", "va", "gb"};
 const char* const kAsia[] = {"",   "af", "am", "az", "bh", "bd", "bt", "io", "bn", "kh", "cn", "cy", "tl",
                              "ge", "hk", "in", "id", "ir", "iq", "il", "jp", "jo", "kz", "kw", "kg", "la",
                              "lb", "mo", "my", "mv", "mn", "mm", "np", "kp", "om", "pk", "ph", "qa", "sa",
@@ -45,7 +45,19 @@ QImage NeutralFlag() {
     return image;
 }
 
+// Serbia and Montenegro (ISO code "cs", retired, so not in the set): blue, white and red stripes.
+QImage SerbiaMontenegroFlag() {
+    QImage image = Canvas(14, 12);
+    QPainter p(&image);
+    p.fillRect(QRect(0, 1, 14, 10), QColor(60, 60, 60));
+    p.fillRect(QRect(1, 2, 12, 3), QColor(0, 56, 147));
+    p.fillRect(QRect(1, 5, 12, 2), QColor(255, 255, 255));
+    p.fillRect(QRect(1, 7, 12, 3), QColor(206, 17, 38));
+    return image;
+}
+
 QImage Flag(const char* code) {
+    if (QLatin1String(code) == QLatin1String("cs")) return SerbiaMontenegroFlag();
     const QString path = QStringLiteral("/usr/share/iso-flags-svg/country-4x3/%1.svg").arg(QLatin1String(code));
     if (*code == '\0' || !QFile::exists(path)) {
         return NeutralFlag();

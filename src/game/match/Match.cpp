@@ -21,14 +21,8 @@ Match::Match(QObject* parent) : QObject(parent), m_opponent(std::make_unique<Com
     TimerPl2->setObjectName(QStringLiteral("TimerPl2"));
     TimerPl1->setInterval(1000);
     TimerPl2->setInterval(1000);
-    connect(TimerPl1, &QTimer::timeout, this, [this] {
-        m_game.ClockTick(1, Now());
-        emit clocksChanged();
-    });
-    connect(TimerPl2, &QTimer::timeout, this, [this] {
-        m_game.ClockTick(2, Now());
-        emit clocksChanged();
-    });
+    connect(TimerPl1, &QTimer::timeout, this, &Match::TimerPl1Timer);
+    connect(TimerPl2, &QTimer::timeout, this, &Match::TimerPl2Timer);
 }
 
 Match::~Match() {
@@ -268,6 +262,21 @@ void Match::EndGame(int gameResult) {
 void Match::AfterResultWindows(bool toMenu) {
     m_game.AfterResultWindows(toMenu);
     SyncClockTimers();
+}
+
+void Match::TimerPl1Timer() { PlayerClockTick(1); }
+
+void Match::TimerPl2Timer() { PlayerClockTick(2); }
+
+void Match::PlayerClockTick(int side) {
+    m_game.ClockTick(side, Now());
+    emit clocksChanged();
+    // At a table a clock that has run out stops and ends the game once: the window says who lost.
+    if (m_game.TableTimeUp() == side) {
+        (side == 1 ? m_game.s.OpponentClockRunning : m_game.s.OwnClockRunning) = false;
+        SyncClockTimers();
+        emit tableTimeUp(side);
+    }
 }
 
 void Match::SyncClockTimers() {

@@ -95,6 +95,9 @@ public:
     void AfterResultWindows(bool toMenu);
     // The kind of game the next start is for (the tournament windows set the slot themselves).
     void SetKind(bool netGame, int netRole);
+    // The ticks of the player clocks (the opponent's and the local player's).
+    void TimerPl1Timer();
+    void TimerPl2Timer();
     // The player clocks follow the clock flags of the game state (after it was changed from outside).
     void SyncClockTimers();
 
@@ -112,6 +115,9 @@ signals:
     void moveFinished(int side, const korvel::Step& last);
     void gameFinished(const korvel::FinishPlan& plan);
     void clocksChanged();
+    // At an online tournament table the clock of side 1 (the opponent, who has said nothing for the
+    // grace after the limit) or side 2 (the local player) has run out; the clock has stopped.
+    void tableTimeUp(int side);
     void newsArrived(const korvel::OpponentNews& news);
 
 private:
@@ -122,6 +128,7 @@ private:
     void OnSearchProgress(int percent) override;
     void OnNews(const OpponentNews& news) override;
 
+    void PlayerClockTick(int side);
     void EndThinking();
     void StopOpponent();
     void FinishGame();

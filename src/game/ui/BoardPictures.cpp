@@ -1,5 +1,5 @@
 #include "game/ui/BoardPictures.h"
-#include "presentation/ThemePaint.h"
+#include "presentation/widgets/ThemePaint.h"
 
 #include <QPixmap>
 

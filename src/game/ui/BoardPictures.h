@@ -13,7 +13,7 @@
 #include <QRect>
 #include <QString>
 
-#include "presentation/ThemePaint.h"
+#include "presentation/widgets/ThemePaint.h"
 #include "rules/Board.h"
 
 namespace korvel {

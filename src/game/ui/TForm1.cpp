@@ -1,6 +1,6 @@
 #include "game/ui/TForm1.h"
 #include "presentation/FilePaths.h"
-#include "presentation/ThemePaint.h"
+#include "presentation/widgets/ThemePaint.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -23,20 +23,21 @@
 #include <algorithm>
 #include <cmath>
 
+#include "club/ClubSession.h"
 #include "game/LocalTournament.h"
 #include "game/match/SearchWorker.h"
-#include "game/ui/ArmedButton.h"
 #include "game/ui/BoardPictures.h"
 #include "game/ui/StartupParts.h"
 #include "game/ui/TFormQuest.h"
-#include "game/ui/TVyxLabel.h"
-#include "game/ui/UiText.h"
 #include "presentation/AssetNames.h"
 #include "presentation/BoardGeometry.h"
 #include "presentation/FramePlayer.h"
 #include "presentation/ThemeColors.h"
 #include "presentation/media/Fonts.h"
 #include "presentation/media/Sound.h"
+#include "presentation/widgets/ArmedButton.h"
+#include "presentation/widgets/TVyxLabel.h"
+#include "presentation/widgets/UiText.h"
 #include "storage/SavedGame.h"
 
 #include "KorvelAssets.h"
@@ -259,34 +260,35 @@ Game::Header TForm1::HeaderNow() const {
 int TForm1::Ask(int state, const QString& detail) { return m_ask ? m_ask(state, detail) : AnswerFirst; }
 
 void TForm1::Relabel() {
-    MGame->setTitle(Tx("Game"));
-    MGamePC1->setText(Tx("Single game with PC"));
-    MGamePCT->setText(Tx("Tournament with PC"));
-    MGameNet1->setText(Tx("Single network game"));
-    MGameNetT->setText(Tx("Network tournament"));
-    MWon->setText(Tx("To surrender"));
-    MNih->setText(state().NetGame && state().InGame ? Tx("To offer a drawn game") : Tx("To agree on a drawn game"));
-    MSave->setText(Tx("Save"));
-    MLoad->setText(Tx("Load"));
-    MSaveH->setText(Tx("Save a history"));
-    MSavePdn->setText(Tx("Save as PDN"));
-    MOpenPdn->setText(Tx("Open PDN"));
-    MTakeBack->setText(Tx("Take back"));
-    MHint->setText(Tx("Hint"));
-    MOptions->setText(Tx("Setup"));
-    MExitM->setText(Tx("Exit to menu"));
-    MExit->setText(Tx("Exit"));
-    MClub->setTitle(Tx("Club"));
-    MChamp->setText(Tx("Champions"));
-    MNetHist->setText(Tx("History of network games"));
-    MScore->setText(Tx("Score"));
-    MHelp->setTitle(Tx("Help"));
-    MAbout->setText(Tx("About"));
-    MPapa->setText(Tx("Dedication"));
-    static const char* const kButtons[6] = {"Score", "To surrender", "Drawn game", "Save", "Setup", "To menu"};
+    MGame->setTitle(Tx(kTxtGame));
+    MGamePC1->setText(Tx(kTxtSingleGameWithPC));
+    MGamePCT->setText(Tx(kTxtTournamentWithPC));
+    MGameNet1->setText(Tx(kTxtSingleNetworkGame));
+    MGameNetT->setText(Tx(kTxtNetworkTournament));
+    MWon->setText(Tx(kTxtToSurrender));
+    MNih->setText(state().NetGame && state().InGame ? Tx(kTxtToOfferDrawnGame) : Tx(kTxtToAgreeOnDrawnGame));
+    MSave->setText(Tx(kTxtSave));
+    MLoad->setText(Tx(kTxtLoad));
+    MSaveH->setText(Tx(kTxtSaveHistory));
+    MSavePdn->setText(Tx(kTxtSaveAsPdn));
+    MOpenPdn->setText(Tx(kTxtOpenPdn));
+    MTakeBack->setText(Tx(kTxtTakeBack));
+    MHint->setText(Tx(kTxtHint));
+    MOptions->setText(Tx(kTxtSetup));
+    MExitM->setText(Tx(kTxtExitToMenu));
+    MExit->setText(Tx(kTxtExit));
+    MClub->setTitle(Tx(kTxtClub));
+    MChamp->setText(Tx(kTxtChampions));
+    MNetHist->setText(Tx(kTxtHistoryOfNetworkGames));
+    MScore->setText(Tx(kTxtScore));
+    MHelp->setTitle(Tx(kTxtHelp));
+    MAbout->setText(Tx(kTxtAbout));
+    MPapa->setText(Tx(kTxtDedication));
+    static const TLangText* const kButtons[6] = {&kTxtScore, &kTxtToSurrender, &kTxtDrawnGame,
+                                                 &kTxtSave,  &kTxtSetup,       &kTxtToMenu};
     const bool german = m_settings.Language == 2;
     for (int i = 0; i < 6; ++i) {
-        CButton[i]->setText(Tx(kButtons[i]));
+        CButton[i]->setText(Tx(*kButtons[i]));
         // The language's character set (204 Russian, 238 otherwise) for the normal and the hot-track font.
         const int charset = UiCharset();
         CButton[i]->setFonts(CharsetFont(FontRole::Casual, german ? 10 : 12, charset),
@@ -316,7 +318,7 @@ void TForm1::StartGame(int slot) {
     }
     m_match->SetLevel(m_settings.LevelSetting);
     m_match->SetFirstMove(m_settings.FirstMoveSetting);
-    m_match->StartGame(slot, Tx("Computer").toStdString(), Tx("You").toStdString(), HeaderNow());
+    m_match->StartGame(slot, Tx(kTxtComputer).toStdString(), Tx(kTxtYou).toStdString(), HeaderNow());
     ClearChat();
     Relabel();
     VyxLabelTime->setCaption(QStringLiteral("0:00:00"));
@@ -340,10 +342,12 @@ void TForm1::ShowMenuScreen(bool on) {
 }
 
 void TForm1::LeaveToMenu() {
-    if (!state().InGame) return;
+    if (!state().InGame || m_clubBusy) return;
     const int question = m_match->game().LeaveToMenuQuestion();
     if (question != QuestionNone && Ask(question) != AnswerFirst) return;
     ApplyLeavePenalties();
+    // A rated game left for the menu keeps the loss the server recorded at its start.
+    if (m_club) m_club->EndRatedGame();
     DropShowing();
     m_match->LeaveToMenu();
     // The game is left (or over) before the connection closes, so the peer wins only a running game.
@@ -500,12 +504,20 @@ void TForm1::OnGameFinished(const FinishPlan& plan) {
     SyncControls();
     UpdateMood(plan.mood);
     FinishTournamentGame();
-    int answer = AnswerNone;
-    for (int question : plan.questions) answer = Ask(question);
-    ShowTournamentResults();
-    m_match->AfterResultWindows(answer == AnswerSecond);
-    if (answer == AnswerSecond) ShowMenuScreen(true);
-    SyncControls();
+    // The club's requests run while the window waits (painting, clocks and sockets go on); the end of
+    // the game goes on from their answers, in the same order as without them.
+    const std::vector<int> questions = plan.questions;
+    const auto results = [this, questions] {
+        int answer = AnswerNone;
+        for (int question : questions) answer = Ask(question);
+        ShowTournamentResults();
+        EnterClubSeries([this, answer] {
+            m_match->AfterResultWindows(answer == AnswerSecond);
+            if (answer == AnswerSecond) ShowMenuScreen(true);
+            SyncControls();
+        });
+    };
+    SaveClubResult(results);
 }
 
 void TForm1::SurrenderClick() {
@@ -718,7 +730,7 @@ bool TForm1::LoadBoard() {
     if (!found) {
         // Style 0 is used instead, and kept in the settings.
         m_settings.BoardStyle = 0;
-        ShowAttention(Tx("Can`t find ") + BoardPictures::BundleFileName());
+        ShowAttention(Tx(kTxtCantFind) + BoardPictures::BundleFileName());
     }
     m_pictures.SetBoardLabels(state().FirstSide);
     if (m_pictures.pieceSet() != m_settings.PieceSet) LoadPieces();

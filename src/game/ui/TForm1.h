@@ -10,6 +10,7 @@
 #include <QImage>
 #include <QMainWindow>
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -45,6 +46,7 @@ class SearchThread;
 class FinishGameServices;
 class FramePlayer;
 class LocalTournament;
+class PeerLink;
 class RemoteOpponent;
 class TFormPw;
 class TVyxLabel;
@@ -151,6 +153,10 @@ public:
     // A line of the chat list by writer (1 the opponent, 2 the local player) in the writer's piece colour.
     void AddChatLine(int writer, const QString& text);
     QColor ChatColour(int writer) const;
+    // A network game whose connection window (or the online tournament's lobby) has closed with the
+    // handshake done (`StartConfirmed`): the link becomes the opponent and the game of `slot` starts. At a
+    // table `opponentRating` is the opponent's tournament rating (from the handshake or the table list).
+    void StartNetGame(int slot, std::unique_ptr<PeerLink> link, double opponentRating);
     // The network tournament's result into the network history, in memory and in the file.
     void RecordNetGameResult(const GameState& s, int gameResult);
 
@@ -211,9 +217,19 @@ public:
     bool clubStartupDone() const;
     // The account window, from the account icon (no rated choice) or the club members window.
     void OpenAccountWindow(bool ratedChoiceAllowed);
+    // The world top ten from the world icon (its text while the club's world lists are paused), the
+    // passport window, and the world submission of a club member's finished series.
+    void OpenWorldTopTen();
+    void OpenPassportWindow();
+    void OpenWorldSubmission(int seriesScore);
     // Runs the account window instead of showing it modally (tests).
     void setAccountRunner(std::function<void(TFAcc1&)> runner) { m_accountRunner = std::move(runner); }
     void OnMenuCommand(MenuCommand command);
+    // The window waits for the club server (input off, wait cursor, painting goes on).
+    bool clubBusy() const { return m_clubBusy; }
+    // The end of a game's reports to the club (the game counters, the rated result's slot).
+    void SendClubCounters(const std::array<int, 12>& counters);
+    void MarkRatedResult(int slot);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -237,6 +253,12 @@ private:
     void ShowTournamentResults();
     // The penalty of leaving a running tournament game.
     void ApplyLeavePenalties();
+    // The club's part of the end of a game, each a chain of requests while the window is busy: the rated
+    // result of the club account (before the result window), its finished series in the club's list
+    // (after it). `then` goes on with the end of the game.
+    void SaveClubResult(std::function<void()> then);
+    void EnterClubSeries(std::function<void()> then);
+    void SetClubBusy(bool busy);
     void ConnectTournamentCommands();
     bool EnsureClubLoaded();
     void ShowMenuScreen(bool on);
@@ -285,6 +307,11 @@ private:
     void UseComputerOpponent();
     void OnNews(const OpponentNews& news);
     void ConnectionEnded(bool brokenProtocol);
+    // "xtim" received, or the opponent's clock at a table past the limit and the grace.
+    void OpponentTimeExpired();
+    void OnTableTimeUp(int side);
+    // The end of a game at an online tournament table: the participant's rating for the real result.
+    void FinishTableGame();
     void DrainAfterConnectionEnd();
     void OfferDraw();
     void RecolourChat();
@@ -317,6 +344,10 @@ private:
     bool m_worldSubmission = false;  // a finished series waits for the world top-ten submission window
     int m_worldSubmissionScore = 0;
     int m_worldSubmissionPlace = 0;
+    bool m_ratedResultDue = false;  // the club account's rated game waits for its result on the server
+    bool m_clubSeriesDue = false;   // the club account's finished series waits for the club's list
+    int m_clubSeriesScore = 0;
+    bool m_clubBusy = false;
 
     GameCanvas* m_canvas = nullptr;
 

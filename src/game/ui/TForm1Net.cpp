@@ -6,6 +6,9 @@
 #include <QListWidget>
 #include <QTimer>
 
+#include "club/ClubSession.h"
+#include "club/RequestValues.h"
+#include "club/TourRating.h"
 #include "game/LocalTournament.h"
 #include "game/NetResult.h"
 #include "game/match/ComputerOpponent.h"
@@ -13,11 +16,11 @@
 #include "game/ui/StartupParts.h"
 #include "game/ui/TForm1.h"
 #include "game/ui/TFormPw.h"
-#include "game/ui/UiText.h"
 #include "net/PeerLink.h"
 #include "presentation/AssetNames.h"
 #include "presentation/FilePaths.h"
 #include "presentation/ThemeColors.h"
+#include "presentation/widgets/UiText.h"
 #include "storage/Configuration.h"
 #include "storage/InstallationSettings.h"
 #include "storage/NetHistory.h"
@@ -39,12 +42,15 @@ constexpr int kChatLineLength = 20;
 
 }  // namespace
 
-// The end of a game as the window reports it when no club services are given: the network tournament's
-// result goes into the network history beside the program.
+// The end of a game as the window reports it: the game counters and the club account's rated result to
+// the club, the network tournament's result into the network history beside the program.
 class NetHistoryServices : public FinishGameServices {
 public:
     explicit NetHistoryServices(TForm1& form) : m_form(form) {}
+    void SendGameCounters(const GameCounters& counters) override { m_form.SendClubCounters(counters); }
+    void SaveRatedResult(int slot) override { m_form.MarkRatedResult(slot); }
     void RecordNetResult(const GameState& s, int gameResult) override { m_form.RecordNetGameResult(s, gameResult); }
+    void OpenWorldTopTenSubmission(int seriesScore, int) override { m_form.OpenWorldSubmission(seriesScore); }
 
 private:
     TForm1& m_form;
@@ -70,8 +76,7 @@ void TForm1::RecordNetGameResult(const GameState& s, int gameResult) {
         history = &fresh;
     }
     if (const auto written = RecordNetGame(file, *history, s, gameResult); !written)
-        m_showMessage(Tx("Unable to write the result of the game!") + QLatin1Char('\n') +
-                      QString::fromStdString(written.error()));
+        m_showMessage(Tx(kTxtUnableToWriteResult) + QLatin1Char('\n') + QString::fromStdString(written.error()));
 }
 
 void TForm1::CreateChat() {
@@ -88,6 +93,7 @@ void TForm1::CreateChat() {
     connect(MGameNet1, &QAction::triggered, this, &TForm1::MGameNet1Click);
     connect(MGameNetT, &QAction::triggered, this, &TForm1::MGameNetTClick);
     connect(m_match, &Match::newsArrived, this, &TForm1::OnNews);
+    connect(m_match, &Match::tableTimeUp, this, &TForm1::OnTableTimeUp);
     // After each step handed over, the next one the ended connection left is played.
     const auto drainLater = [this] {
         if (m_peerGone) QTimer::singleShot(0, this, &TForm1::DrainAfterConnectionEnd);
@@ -119,7 +125,7 @@ void TForm1::OpenConnection(int slot) {
     net.loadNetHistory = [this] {
         const auto file = PathIn(m_programFolder, kNetHistoryFileName);
         if (!std::filesystem::exists(file)) {
-            ShowAttention(Tx("Can`t find ") + QString::fromStdString(std::string(kNetHistoryFileName)));
+            ShowAttention(Tx(kTxtCantFind) + QString::fromStdString(std::string(kNetHistoryFileName)));
             return;
         }
         if (auto read = ReadNetHistory(file); read && startupDone()) netHistory() = std::move(*read);
@@ -129,19 +135,24 @@ void TForm1::OpenConnection(int slot) {
     connect(m_connection, &QDialog::finished, this, [this, slot] {
         TFormPw* pw = m_connection;
         m_connection = nullptr;
-        std::unique_ptr<PeerLink> link = pw->TakeLink();
-        GameState& st = m_match->game().s;
-        if (!st.StartConfirmed || !link) {
-            st.NetGame = false;
-            st.NetRole = 0;
-            return;
-        }
-        const int role = st.NetRole;
-        m_match->setOpponent(std::make_unique<RemoteOpponent>(std::move(link), m_match->state()));
-        m_match->SetKind(true, role);
-        StartGame(slot);
+        StartNetGame(slot, pw->TakeLink(), 0.0);
     });
     m_connection->open();
+}
+
+void TForm1::StartNetGame(int slot, std::unique_ptr<PeerLink> link, double opponentRating) {
+    GameState& st = m_match->game().s;
+    if (!st.StartConfirmed || !link || st.InGame) {
+        st.NetGame = false;
+        st.NetRole = 0;
+        return;
+    }
+    const int role = st.NetRole;
+    auto remote = std::make_unique<RemoteOpponent>(std::move(link), m_match->state());
+    remote->flags().OpponentRating = opponentRating;
+    m_match->setOpponent(std::move(remote));
+    m_match->SetKind(true, role);
+    StartGame(slot);
 }
 
 void TForm1::UseComputerOpponent() {
@@ -180,14 +191,7 @@ void TForm1::OnNews(const OpponentNews& news) {
             Ask(QuestionOpponentSurrendered);
             m_match->EndGame(ResultWon);
             return;
-        case OpponentNews::Kind::TimeExpired:
-            s.GameResult = ResultWon;
-            remote->flags().GameCutShort = true;
-            s.OpponentClockRunning = s.OwnClockRunning = false;
-            m_match->SyncClockTimers();
-            Ask(QuestionOpponentTimeUp);
-            m_match->EndGame(ResultWon);
-            return;
+        case OpponentNews::Kind::TimeExpired: OpponentTimeExpired(); return;
         case OpponentNews::Kind::DrawOffered: {
             m_match->game().ClockTick(1, now);
             s.OwnTick = now;
@@ -230,6 +234,46 @@ void TForm1::OnNews(const OpponentNews& news) {
     }
 }
 
+void TForm1::OpponentTimeExpired() {
+    RemoteOpponent* remote = remoteOpponent();
+    if (!remote || !state().InGame || state().GameResult != ResultRunning) return;
+    GameState& s = m_match->game().s;
+    s.GameResult = ResultWon;
+    remote->flags().GameCutShort = true;
+    s.OpponentClockRunning = s.OwnClockRunning = false;
+    m_match->SyncClockTimers();
+    Ask(QuestionOpponentTimeUp);
+    m_match->EndGame(ResultWon);
+}
+
+void TForm1::OnTableTimeUp(int side) {
+    RemoteOpponent* remote = remoteOpponent();
+    if (!remote || !state().InGame || state().GameResult != ResultRunning) return;
+    // The opponent's copy has said nothing although its clock is past the limit: as if it had.
+    if (side == 1) {
+        OpponentTimeExpired();
+        return;
+    }
+    // `LoseOnTime`.
+    m_match->game().s.GameResult = ResultLost;
+    remote->LocalTimeUp();
+    ShowClocks();
+    Ask(QuestionTimeUp);
+    m_match->EndGame(ResultLost);
+}
+
+void TForm1::FinishTableGame() {
+    RemoteOpponent* remote = remoteOpponent();
+    if (!remote) return;
+    // The loss charged when the lobby closed is replaced by the real result, counted from the rating the
+    // participant had before the game.
+    TourSeat& tour = club().Tour();
+    tour.OwnTourRecord =
+        WithTourResult(tour.OwnTourRecord, tour.PreGameRating, remote->flags().OpponentRating, state().GameResult);
+    club().Post(ClubRequest::UpdateTourRating, TourRatingValues(kClubGameId, tour.OwnTourRecord), this,
+                [](const ClubReply&) {});
+}
+
 void TForm1::ConnectionEnded(bool brokenProtocol) {
     m_peerGone = true;
     m_peerBrokeProtocol = brokenProtocol;
@@ -252,8 +296,7 @@ void TForm1::DrainAfterConnectionEnd() {
     if (!state().InGame || state().GameResult != ResultRunning) return;
     if (remote) remote->flags().GameCutShort = true;
     m_match->game().s.GameResult = ResultWon;
-    m_showMessage(state().NetRole == 1 ? Tx("The client has interrupted game!")
-                                       : Tx("The server has interrupted game!"));
+    m_showMessage(state().NetRole == 1 ? Tx(kTxtClientInterruptedGame) : Tx(kTxtServerInterruptedGame));
     m_match->EndGame(ResultWon);
 }
 

@@ -8,8 +8,8 @@
 #include "game/Hint.h"
 #include "game/match/SearchWorker.h"
 #include "game/ui/TForm1.h"
-#include "game/ui/UiText.h"
 #include "presentation/FilePaths.h"
+#include "presentation/widgets/UiText.h"
 #include "storage/Pdn.h"
 #include "storage/PdnReplay.h"
 
@@ -19,7 +19,7 @@ namespace {
 
 const QString kProposedPdn = QStringLiteral("Game1.pdn");
 
-QString PdnFilter() { return Tx("PDN Files") + QStringLiteral(" (*.pdn)"); }
+QString PdnFilter() { return Tx(kTxtPdnFiles) + QStringLiteral(" (*.pdn)"); }
 
 // "1. Ivanov - Petrov 1-0" for the list a game of a collection is chosen from.
 QString GameLine(std::size_t index, const PdnGame& game) {
@@ -85,7 +85,7 @@ void TForm1::SavePdnClick() {
     const QString path = ChooseFile(true, PdnFilter(), kProposedPdn);
     if (path.isEmpty()) return;
     const Result<> saved = SavePdnFile(ToPath(path), m_match->game().AsPdn());
-    if (!saved) m_showMessage(Tx("The PDN file could not be written: ") + QString::fromStdString(saved.error()));
+    if (!saved) m_showMessage(Tx(kTxtPdnNotWritten) + QString::fromStdString(saved.error()));
 }
 
 void TForm1::OpenPdnClick() {
@@ -95,8 +95,7 @@ void TForm1::OpenPdnClick() {
     const QString name = QFileInfo(path).fileName();
     auto refuse = [&](const std::string& error) {
         // The game goes on as it was, a running search included.
-        m_showMessage(Tx("The PDN file could not be read: ") + name + QStringLiteral(": ") +
-                      QString::fromStdString(error));
+        m_showMessage(Tx(kTxtPdnNotRead) + name + QStringLiteral(": ") + QString::fromStdString(error));
     };
     const auto games = LoadPdnFile(ToPath(path));
     if (!games) return refuse(games.error());
@@ -109,8 +108,7 @@ void TForm1::OpenPdnClick() {
             index = m_chooseGame(lines);
         } else {
             bool ok = false;
-            const QString line =
-                QInputDialog::getItem(this, Tx("Open PDN"), Tx("Choose a game:"), lines, 0, false, &ok);
+            const QString line = QInputDialog::getItem(this, Tx(kTxtOpenPdn), Tx(kTxtChooseGame), lines, 0, false, &ok);
             index = ok ? static_cast<int>(lines.indexOf(line)) : -1;
         }
         if (index < 0 || index >= lines.size()) return;

@@ -10,23 +10,26 @@
 #include <QTimer>
 
 #include "club/ClubSession.h"
+#include "club/ui/TFAcc1.h"
+#include "club/ui/TFormServerInfo.h"
+#include "club/ui/TFormServerRead.h"
+#include "club/ui/TFormServerWrite.h"
 #include "game/LocalTournament.h"
-#include "game/ui/ArmedButton.h"
 #include "game/ui/StartupParts.h"
-#include "game/ui/TFAcc1.h"
 #include "game/ui/TForm1.h"
 #include "game/ui/TFormOpt.h"
-#include "game/ui/UiText.h"
 #include "presentation/AssetNames.h"
 #include "presentation/BoardGeometry.h"
 #include "presentation/FilePaths.h"
 #include "presentation/media/Fonts.h"
+#include "presentation/widgets/ArmedButton.h"
+#include "presentation/widgets/UiText.h"
+#include "presentation/widgets/WindowStyle.h"
 #include "presentation/windows/MenuScreen.h"
 #include "presentation/windows/TFormAbout.h"
 #include "presentation/windows/TFormLink.h"
 #include "presentation/windows/TFormPapa.h"
 #include "presentation/windows/TitleScreen.h"
-#include "presentation/windows/WindowStyle.h"
 #include "storage/ViewSettings.h"
 
 namespace korvel {
@@ -175,7 +178,7 @@ void TForm1::RunStartup() {
 
     // 4. The spoken squares.
     if (!st.speechBundle.load(kSpeechBundleName, m_programFolder)) {
-        ShowAttention(Tx("Can`t find ") + ResourceBundle::FileNameFor(kSpeechBundleName));
+        ShowAttention(Tx(kTxtCantFind) + ResourceBundle::FileNameFor(kSpeechBundleName));
         st.speechAvailable = false;
         m_settings.VoiceOn = false;
     }
@@ -204,6 +207,25 @@ ClubSession& TForm1::club() {
 }
 
 bool TForm1::clubStartupDone() const { return m_startup->clubStartupDone; }
+
+void TForm1::OpenWorldTopTen() {
+    const Language lang = static_cast<Language>(m_settings.Language);
+    if (!m_startup->config.WorldOn) {
+        ShowAttention(LangText(kTxtWorldTopTenUnavailable, lang));
+        return;
+    }
+    TFormServerRead::ShowWorldTopTen(club(), m_startup->config, lang, m_settings.Theme, this);
+}
+
+void TForm1::OpenPassportWindow() {
+    TFormServerInfo::ShowPassport(m_startup->config, static_cast<Language>(m_settings.Language), m_settings.Theme,
+                                  this);
+}
+
+void TForm1::OpenWorldSubmission(int seriesScore) {
+    TFormServerWrite::ShowWorldSubmission(club(), m_startup->config, seriesScore,
+                                          static_cast<Language>(m_settings.Language), m_settings.Theme, this);
+}
 
 void TForm1::OpenAccountWindow(bool ratedChoiceAllowed) {
     TFAcc1 window(club(), m_programFolder.toStdString(), ratedChoiceAllowed, static_cast<Language>(m_settings.Language),
@@ -242,7 +264,7 @@ void TForm1::StartClub() {
 bool TForm1::CheckDataFiles() {
     StartupParts& st = *m_startup;
     const auto refuse = [this](std::string_view name) {
-        ShowAttention(Tx("The file is incorrect or is absent: ") +
+        ShowAttention(Tx(kTxtFileIncorrectOrAbsent) +
                       QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
         EndProgram();
         return false;
@@ -284,8 +306,8 @@ void TForm1::CloseDown() {
     // The player hears of lost settings once, when they are lost: on closing (a folder he may not write to).
     if (st.enabled && st.firstPaintDone && !WriteSettings(st, m_settings, m_programFolder))
         ShowAttention(
-            Tx("Can`t write ") + QString::fromUtf8(kConfigurationFileName.data(), kConfigurationFileName.size()),
-            Tx("The changed settings were not saved."));
+            Tx(kTxtCantWrite) + QString::fromUtf8(kConfigurationFileName.data(), kConfigurationFileName.size()),
+            Tx(kTxtSettingsNotSaved));
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -336,7 +358,7 @@ void TForm1::OnMenuCommand(MenuCommand command) {
         case MenuCommand::About: MAbout->trigger(); break;
         case MenuCommand::Exit: close(); break;
         // The club's services arrive with the club client; until then each says it is unavailable.
-        case MenuCommand::WorldTopTen:
+        case MenuCommand::WorldTopTen: OpenWorldTopTen(); break;
         case MenuCommand::WorldTournament: ShowAttention(LangText(kTxtWorldTopTenUnavailable, lang)); break;
         case MenuCommand::Chat: ShowAttention(LangText(kTxtChatUnavailable, lang)); break;
         case MenuCommand::Download:

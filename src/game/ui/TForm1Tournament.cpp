@@ -4,18 +4,21 @@
 
 #include <QAction>
 #include <QDir>
+#include <QMenuBar>
+#include <QPointer>
 
 #include <memory>
 
+#include "club/ClubSession.h"
 #include "game/LocalTournament.h"
-#include "game/ui/ArmedButton.h"
 #include "game/ui/StartupParts.h"
 #include "game/ui/TForm1.h"
 #include "game/ui/TFormInfo.h"
 #include "game/ui/TFormTable.h"
-#include "game/ui/UiText.h"
 #include "presentation/AssetNames.h"
 #include "presentation/FilePaths.h"
+#include "presentation/widgets/ArmedButton.h"
+#include "presentation/widgets/UiText.h"
 #include "storage/InstallationSettings.h"
 #include "storage/NetHistory.h"
 
@@ -88,6 +91,10 @@ void TForm1::MGamePCTClick() {
     s.StartConfirmed = false;
     {
         TFormTable table(s, tournament(), m_startup->config.PlayerName, m_settings.Theme, this);
+        // Slot 5 is the club account while logged in (the club exists once the start-up reached it).
+        if (m_club)
+            table.setClub(
+                m_club, [this] { OpenAccountWindow(true); }, [this](const QString& line) { ShowAttention(line); });
         table.exec();
     }
     if (!s.StartConfirmed) return;
@@ -119,6 +126,7 @@ void TForm1::MNetClick() {
 }
 
 void TForm1::FinishTournamentGame() {
+    if (state().NetGame && state().GameSlot == kOnlineTournamentSlot) FinishTableGame();
     HoldWorldSubmission services(*m_services);
     const TournamentFinish out = tournament().FinishGame(m_match->game().s, services);
     m_worldSubmission = services.held;
@@ -127,19 +135,79 @@ void TForm1::FinishTournamentGame() {
     m_topTenAnswer = out.topTenAnswer;
     m_topTenPlace = out.topTenPlace;
     m_topTenScore = out.topTenScore;
+    const GameState& s = m_match->game().s;
+    m_clubSeriesDue = m_club && !s.NetGame && s.GameSlot == kClubAccountSlot && out.seriesComplete;
+    m_clubSeriesScore = out.topTenScore;
     if (!out.writeError.empty()) m_showMessage(QString::fromStdString(out.writeError));
+}
+
+void TForm1::SendClubCounters(const std::array<int, 12>& counters) {
+    if (m_club) m_club->SendGameCounters(counters);
+}
+
+void TForm1::MarkRatedResult(int slot) {
+    // Only the club account's slot while its rated game is open; a member's game never touches the
+    // account's record.
+    m_ratedResultDue = m_club && slot == kClubAccountSlot && m_club->RatedGameOpen();
+}
+
+void TForm1::SetClubBusy(bool busy) {
+    m_clubBusy = busy;
+    menuBar()->setEnabled(!busy);
+    canvas()->setEnabled(!busy);
+    if (busy)
+        setCursor(Qt::WaitCursor);
+    else
+        unsetCursor();
+}
+
+void TForm1::SaveClubResult(std::function<void()> then) {
+    if (!m_ratedResultDue) return then();
+    m_ratedResultDue = false;
+    SetClubBusy(true);
+    QPointer<TForm1> self(this);
+    m_club->SaveRatedResult(
+        tournament().slot(kClubAccountSlot), [self] { return self && self->Ask(QuestionClubRepeat) == AnswerFirst; },
+        [self, then](bool) {
+            if (!self) return;
+            self->SetClubBusy(false);
+            then();
+        });
+}
+
+void TForm1::EnterClubSeries(std::function<void()> then) {
+    if (!m_clubSeriesDue) return then();
+    m_clubSeriesDue = false;
+    SetClubBusy(true);
+    QPointer<TForm1> self(this);
+    const int score = m_clubSeriesScore;
+    m_club->EnterClubSeries(
+        score, [self] { return self && self->Ask(QuestionWriteRepeat) == AnswerFirst; },
+        [self, score, then](const ClubSeriesEntry& entry) {
+            if (!self) return;
+            self->SetClubBusy(false);
+            if (entry.written) {
+                if (entry.place >= 1 && entry.place <= 10) self->m_sound->PlaySoundNamed(kSoundTopTenIn, false);
+                self->ShowAttention(Tx(kTxtYourScore) + QStringLiteral(": ") + QString::number(score),
+                                    Tx(kTxtYourPlace) + QStringLiteral(": ") + QString::number(entry.place));
+                if (entry.credited)
+                    self->ShowAttention(Tx(kTxtYouGet) + QLatin1Char(' ') + QString::number(entry.bonus) +
+                                        QStringLiteral(" Vyxs!!!"));
+            }
+            then();
+        });
 }
 
 void TForm1::ShowTournamentResults() {
     const int answer = m_topTenAnswer;
     m_topTenAnswer = 0;
-    const QString score = Tx("Score") + QStringLiteral(": ") + QString::number(m_topTenScore) + QStringLiteral("; ");
+    const QString score = Tx(kTxtScore) + QStringLiteral(": ") + QString::number(m_topTenScore) + QStringLiteral("; ");
     if (answer == 1) {
         m_sound->PlaySoundNamed(kSoundTopTenIn, false);
-        Ask(QuestionTopTenIn, score + Tx("Place") + QStringLiteral(": ") + QString::number(m_topTenPlace));
+        Ask(QuestionTopTenIn, score + Tx(kTxtPlace) + QStringLiteral(": ") + QString::number(m_topTenPlace));
     } else if (answer == 2) {
         m_sound->PlaySoundNamed(kSoundTopTenOut, false);
-        Ask(QuestionTopTenOut, score + Tx("Our regrets..."));
+        Ask(QuestionTopTenOut, score + Tx(kTxtOurRegrets));
     }
     if (m_worldSubmission) {
         m_worldSubmission = false;

@@ -1,14 +1,14 @@
 #include "game/ui/TFormInfo.h"
-#include "presentation/ThemePaint.h"
+#include "presentation/widgets/ThemePaint.h"
 
 #include <QFontMetrics>
 #include <QPainter>
 
-#include "game/ui/ArmedButton.h"
 #include "game/ui/BoardPictures.h"
-#include "game/ui/TVyxLabel.h"
-#include "game/ui/UiText.h"
 #include "presentation/ThemeColors.h"
+#include "presentation/widgets/ArmedButton.h"
+#include "presentation/widgets/TVyxLabel.h"
+#include "presentation/widgets/UiText.h"
 
 namespace korvel {
 
@@ -39,7 +39,7 @@ TFormInfo::TFormInfo(int kind, const QString& caption, const QList<Row>& rows, i
     m_caption->setGeometry(kPanelLeft, 5, kPanelWidth, 50);
     m_caption->setCaption(caption);
 
-    m_ok = new ArmedButton(Tx("Ok"), this);
+    m_ok = new ArmedButton(QStringLiteral("Ok"), this);
     m_ok->setObjectName(QStringLiteral("CButton1"));
     m_ok->setGeometry((kClientWidth - 120) / 2, kClientHeight - 42, 120, 32);
     m_ok->setColours(ToQColor(colours.ButtonColor), ToQColor(colours.ButtonFontColor), ToQColor(colours.ButtonHotColor),
@@ -49,22 +49,21 @@ TFormInfo::TFormInfo(int kind, const QString& caption, const QList<Row>& rows, i
 }
 
 TFormInfo* TFormInfo::ForChampions(const std::array<LocalTopTenEntry, 10>& topTen, int theme, QWidget* parent) {
-    auto* form = new TFormInfo(Champions, Tx("Champions"), ChampionRows(topTen), theme, parent);
+    auto* form = new TFormInfo(Champions, Tx(kTxtChampions), ChampionRows(topTen), theme, parent);
     form->m_caption->setFont(UiFont(24));
     return form;
 }
 
 TFormInfo* TFormInfo::ForNetworkHistory(const NetHistory& history, int theme, QWidget* parent) {
     auto* form =
-        new TFormInfo(NetworkHistory, Tx("History of network games"), NetworkHistoryRows(history), theme, parent);
+        new TFormInfo(NetworkHistory, Tx(kTxtHistoryOfNetworkGames), NetworkHistoryRows(history), theme, parent);
     form->m_caption->setFont(UiFont(20));
     return form;
 }
 
 TFormInfo* TFormInfo::ForPlayer(const TPlayerSlot& player, int theme, QWidget* parent) {
     const QString name = FromUtf8(player.Name).trimmed();
-    auto* form =
-        new TFormInfo(PlayerScore, Tx("Information about the player ") + name, PlayerRows(player), theme, parent);
+    auto* form = new TFormInfo(PlayerScore, Tx(kTxtInformationAboutPlayer) + name, PlayerRows(player), theme, parent);
     // A name in letters the interface language's face lacks takes a face that has them.
     QFont f =
         GameFontForText(FontRole::Casual, CaptionPointSize(name), static_cast<Language>(UiLanguage()), form->caption());
@@ -98,18 +97,18 @@ QList<TFormInfo::Row> TFormInfo::NetworkHistoryRows(const NetHistory& history) {
 }
 
 QList<TFormInfo::Row> TFormInfo::PlayerRows(const TPlayerSlot& p) {
-    const std::pair<const char*, const std::string*> fields[] = {{"In total rounds:", &p.GamesText},
-                                                                 {"In total of prizes:", &p.WinsText},
-                                                                 {"In total of penalties:", &p.LossesText},
-                                                                 {"In total of drawn games:", &p.DrawsText},
-                                                                 {"General score:", &p.ScoreText},
-                                                                 {"Rounds in a cycle:", &p.SeriesGamesText},
-                                                                 {"Prizes in a cycle:", &p.SeriesWinsText},
-                                                                 {"Penalties in a cycle:", &p.SeriesLossesText},
-                                                                 {"Drawn games in a cycle:", &p.SeriesDrawsText},
-                                                                 {"Score in a cycle:", &p.SeriesScoreText}};
+    const std::pair<const TLangText*, const std::string*> fields[] = {{&kTxtInTotalRounds, &p.GamesText},
+                                                                      {&kTxtInTotalOfPrizes, &p.WinsText},
+                                                                      {&kTxtInTotalOfPenalties, &p.LossesText},
+                                                                      {&kTxtInTotalOfDrawnGames, &p.DrawsText},
+                                                                      {&kTxtGeneralScore, &p.ScoreText},
+                                                                      {&kTxtRoundsInCycle, &p.SeriesGamesText},
+                                                                      {&kTxtPrizesInCycle, &p.SeriesWinsText},
+                                                                      {&kTxtPenaltiesInCycle, &p.SeriesLossesText},
+                                                                      {&kTxtDrawnGamesInCycle, &p.SeriesDrawsText},
+                                                                      {&kTxtScoreInCycle, &p.SeriesScoreText}};
     QList<Row> rows;
-    for (const auto& [label, value] : fields) rows.append({Tx(label), QString(), FromUtf8(*value).trimmed()});
+    for (const auto& [label, value] : fields) rows.append({Tx(*label), QString(), FromUtf8(*value).trimmed()});
     return rows;
 }
 

@@ -1,5 +1,5 @@
 #include "game/ui/TFormOpt.h"
-#include "presentation/ThemePaint.h"
+#include "presentation/widgets/ThemePaint.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -9,12 +9,12 @@
 #include <QPainter>
 #include <QRadioButton>
 
-#include "game/ui/ArmedButton.h"
 #include "game/ui/BoardPictures.h"
 #include "presentation/AssetNames.h"
 #include "presentation/BoardGeometry.h"
 #include "presentation/FramePlayer.h"
-#include "presentation/windows/WindowStyle.h"
+#include "presentation/widgets/ArmedButton.h"
+#include "presentation/widgets/WindowStyle.h"
 
 namespace korvel {
 

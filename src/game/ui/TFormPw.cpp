@@ -1,5 +1,5 @@
 #include "game/ui/TFormPw.h"
-#include "presentation/ThemePaint.h"
+#include "presentation/widgets/ThemePaint.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -13,13 +13,13 @@
 #include <algorithm>
 
 #include "game/LocalTournament.h"
-#include "game/ui/ArmedButton.h"
 #include "game/ui/BoardPictures.h"
-#include "game/ui/UiText.h"
 #include "net/OwnAddresses.h"
 #include "net/PeerLink.h"
 #include "presentation/FramePlayer.h"
 #include "presentation/ThemeColors.h"
+#include "presentation/widgets/ArmedButton.h"
+#include "presentation/widgets/UiText.h"
 
 namespace korvel {
 
@@ -61,9 +61,9 @@ TFormPw::TFormPw(GameState& s, LocalTournament& tournament, std::string& playerN
     BuildControls();
 
     // The local-member role.
-    Label1->setText(Tx("Enter your name:"));
-    Label2->setText(Tx("Enter your password:"));
-    Label3->setText(Tx("And still time for check..."));
+    Label1->setText(Tx(kTxtEnterYourName));
+    Label2->setText(Tx(kTxtEnterYourPassword));
+    Label3->setText(Tx(kTxtAndStillTimeForCheck));
     Edit1->setMaxLength(20);
     auto* passwordStyle = new HashPasswordStyle;
     passwordStyle->setParent(this);
@@ -116,14 +116,14 @@ TFormPw::TFormPw(GameState& s, LocalTournament* tournament, NetConnectionSetup n
     const QString textColour = QStringLiteral("color: %1;").arg(ToQColor(colours.TextColor).name());
     const QString editColour = ToQColor(colours.EditColor).name();
 
-    Label1->setText(Tx("Enter your name:"));
-    Label2->setText(Tx("Enter IP of server:"));
-    Label3->setText(Tx("Enter port of a server:"));
+    Label1->setText(Tx(kTxtEnterYourName));
+    Label2->setText(Tx(kTxtEnterIpOfServer));
+    Label3->setText(Tx(kTxtEnterPortOfServer));
     Edit1->setMaxLength(20);
     Edit2->setMaxLength(15);
     Edit3->setMaxLength(9);
 
-    Label5 = new QLabel(Tx("Server / Client"), this);
+    Label5 = new QLabel(Tx(kTxtServerClient), this);
     Label5->setObjectName(QStringLiteral("Label5"));
     Label5->setFont(ComicFont(20));
     Label5->setStyleSheet(textColour);
@@ -134,8 +134,8 @@ TFormPw::TFormPw(GameState& s, LocalTournament* tournament, NetConnectionSetup n
     RadioGroup1->setStyleSheet(
         QStringLiteral("QGroupBox { background: %1; border: 1px solid %2; margin: 0; padding: 0; }")
             .arg(editColour, ToQColor(colours.TextColor).name()));
-    m_serverItem = new QRadioButton(Tx("The server creates game"), RadioGroup1);
-    m_clientItem = new QRadioButton(Tx("The client enters game"), RadioGroup1);
+    m_serverItem = new QRadioButton(Tx(kTxtServerCreatesGame), RadioGroup1);
+    m_clientItem = new QRadioButton(Tx(kTxtClientEntersGame), RadioGroup1);
     m_serverItem->setObjectName(QStringLiteral("RadioServer"));
     m_clientItem->setObjectName(QStringLiteral("RadioClient"));
     auto* items = new QVBoxLayout(RadioGroup1);
@@ -148,7 +148,7 @@ TFormPw::TFormPw(GameState& s, LocalTournament* tournament, NetConnectionSetup n
     connect(m_serverItem, &QRadioButton::clicked, this, [this] { ChooseRole(1); });
     connect(m_clientItem, &QRadioButton::clicked, this, [this] { ChooseRole(2); });
 
-    CButton3 = new ArmedButton(Tx("My IP-addresses"), this, false);
+    CButton3 = new ArmedButton(Tx(kTxtMyIpAddresses), this, false);
     CButton3->setObjectName(QStringLiteral("CButton3"));
     CButton3->setFonts(ComicFont(20), ComicFont(20));
     CButton3->setColours(ToQColor(colours.ButtonColor), ToQColor(colours.ButtonFontColor),
@@ -234,7 +234,7 @@ void TFormPw::FitLabels() {
 void TFormPw::BuildControls() {
     setObjectName(QStringLiteral("FormPw"));
     setModal(true);
-    setWindowTitle(Tx("Welcome!"));
+    setWindowTitle(Tx(kTxtWelcome));
     const TThemeColors& colours = ThemeColors(m_theme);
 
     auto makeLabel = [this, &colours](const char* name, int top) {
@@ -266,9 +266,9 @@ void TFormPw::BuildControls() {
     Label4->setAlignment(Qt::AlignCenter);
     Label4->setStyleSheet(QStringLiteral("color: %1;").arg(ToQColor(colours.LabelColor).name()));
 
-    CButton1 = new ArmedButton(Tx("Ok"), this);
+    CButton1 = new ArmedButton(QStringLiteral("Ok"), this);
     CButton1->setObjectName(QStringLiteral("CButton1"));
-    CButton2 = new ArmedButton(Tx("Cancel"), this);
+    CButton2 = new ArmedButton(Tx(kTxtCancel), this);
     CButton2->setObjectName(QStringLiteral("CButton2"));
     for (ArmedButton* b : {CButton1, CButton2}) {
         b->setFonts(ComicFont(24), ComicFont(24));
@@ -310,7 +310,7 @@ void TFormPw::ShowMessage(const QString& text, QLineEdit* focus) {
 void TFormPw::Confirm() {
     const QString name = Edit1->text();
     if (name.trimmed().isEmpty()) {
-        ShowMessage(Tx("Incorrect name!"), Edit1);
+        ShowMessage(Tx(kTxtIncorrectName), Edit1);
         return;
     }
     if (m_net) {
@@ -318,10 +318,10 @@ void TFormPw::Confirm() {
         return;
     }
     switch (m_tournament->ConfirmMember(m_s, name.toStdString(), Edit2->text().toStdString(),
-                                        Edit3->text().toStdString(), Tx("Computer").toStdString())) {
-        case MemberEntry::EmptyName: ShowMessage(Tx("Incorrect name!"), Edit1); return;
-        case MemberEntry::WrongPassword: ShowMessage(Tx("The incorrect password!"), Edit2); return;
-        case MemberEntry::PasswordsDiffer: ShowMessage(Tx("Passwords do not coincide!"), Edit2); return;
+                                        Edit3->text().toStdString(), Tx(kTxtComputer).toStdString())) {
+        case MemberEntry::EmptyName: ShowMessage(Tx(kTxtIncorrectName), Edit1); return;
+        case MemberEntry::WrongPassword: ShowMessage(Tx(kTxtIncorrectPassword), Edit2); return;
+        case MemberEntry::PasswordsDiffer: ShowMessage(Tx(kTxtPasswordsDoNotCoincide), Edit2); return;
         case MemberEntry::Accepted: break;
     }
     m_playerName = name.left(10).toStdString();
@@ -332,19 +332,19 @@ void TFormPw::Confirm() {
 void TFormPw::ConfirmNetwork(const QString& name) {
     if (ConnectPending() || !CButton1->isEnabled()) return;
     const std::string ownName = name.left(10).toStdString();
-    m_s.OpponentName = Tx("Unknown").toStdString();
+    m_s.OpponentName = "Unknown";
     m_s.OwnName = ownName;
     const bool client = m_s.NetRole == 2;
     const QString address = Edit2->text();
     if (client && !IsAddressText(address)) {
-        ShowMessage(Tx("The incorrect IP-address!"), Edit2);
+        ShowMessage(Tx(kTxtIncorrectIpAddress), Edit2);
         return;
     }
     // A port is a number from 1 to 65535; anything else, or a port that cannot be listened on, is refused.
     bool numeric = false;
     const int port = Edit3->text().toInt(&numeric);
     if (!numeric || port < 1 || port > 65535) {
-        ShowMessage(Tx("Incorrect port!"), Edit3);
+        ShowMessage(Tx(kTxtIncorrectPort), Edit3);
         return;
     }
     SessionSetup setup;
@@ -357,10 +357,10 @@ void TFormPw::ConfirmNetwork(const QString& name) {
         Timer1->start();
     } else if (!m_link->Host(static_cast<quint16>(port))) {
         m_link.reset();
-        ShowMessage(Tx("Incorrect port!"), Edit3);
+        ShowMessage(Tx(kTxtIncorrectPort), Edit3);
         return;
     }
-    Label4->setText(Tx("Expectation of connection of the contender..."));
+    Label4->setText(Tx(kTxtWaitingForContender));
     Label4->show();
     CButton1->setEnabled(false);
     if (client) *m_netSetup.serverAddress = address.toStdString();
@@ -405,7 +405,7 @@ void TFormPw::Cancel() {
 void TFormPw::Timer1Timer() {
     if (!m_link || !m_link->SocketErrorSeen()) return;
     Timer1->stop();
-    Label4->setText(Tx("There are no accessible games"));
+    Label4->setText(Tx(kTxtNoAccessibleGames));
     Label4->show();
     m_link->Close();
 }
@@ -434,7 +434,7 @@ void TFormPw::ShowOwnAddresses() {
     publicBox->setToolTip(m_netSetup.clubSite);
     publicBox->show();
     m_addressBoxes[n + 1]->setText(QStringLiteral("127.0.0.1"));
-    m_addressBoxes[n + 1]->setToolTip(Tx("Loop"));
+    m_addressBoxes[n + 1]->setToolTip(QStringLiteral("Loop"));
     m_addressBoxes[n + 1]->show();
     setFixedSize(kClientWidth, kNetAddressesHeight);
     delete m_fetch;

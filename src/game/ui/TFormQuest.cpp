@@ -1,39 +1,26 @@
 #include "game/ui/TFormQuest.h"
-#include "presentation/ThemePaint.h"
+#include "presentation/widgets/ThemePaint.h"
 
 #include <QCloseEvent>
-#include <QFontMetrics>
 #include <QLabel>
 #include <QPainter>
 
 #include "game/QuestionState.h"
-#include "game/ui/ArmedButton.h"
 #include "game/ui/BoardPictures.h"
-#include "game/ui/TVyxLabel.h"
-#include "game/ui/UiText.h"
 #include "presentation/FramePlayer.h"
 #include "presentation/ThemeColors.h"
+#include "presentation/widgets/ArmedButton.h"
+#include "presentation/widgets/TVyxLabel.h"
+#include "presentation/widgets/UiText.h"
 
 namespace korvel {
-
-namespace {
-
-// A caption longer than its label (German and French top-ten messages) takes a smaller size rather than
-// being cut; the label draws its text 4 pixels wider than the text itself.
-void FitCaption(TVyxLabel* label) {
-    QFont font = label->font();
-    while (font.pointSize() > 8 && QFontMetrics(font).horizontalAdvance(label->caption()) + 4 > label->width())
-        font.setPointSize(font.pointSize() - 1);
-    label->setFont(font);
-}
-
-}  // namespace
 
 TFormQuest::TFormQuest(int state, const QString& detail, QWidget* parent) : QDialog(parent), m_state(state) {
     setObjectName(QStringLiteral("FormQuest"));
     setModal(true);
-    setWindowTitle(Tx("The message"));
+    setWindowTitle(Tx(kTxtTheMessage));
     const QuestionLayout layout = LayoutOfQuestion(state);
+    const QString firstText = layout.firstText != nullptr ? Tx(*layout.firstText) : QString();
     m_animationName = QString::fromLatin1(layout.animation);
     m_stopFrame = layout.stopFrame;
     m_animate = layout.animate;
@@ -49,10 +36,10 @@ TFormQuest::TFormQuest(int state, const QString& detail, QWidget* parent) : QDia
             m_caption->setFont(font);
             m_caption->setAlign(TVyxLabel::DCenter);
             m_caption->setGeometry(textLeft, 10, textWidth, 50);
-            m_caption->setCaption(Tx(layout.firstText));
+            m_caption->setCaption(firstText);
             FitCaption(m_caption);
-            m_first = new ArmedButton(Tx("Ok"), this);
-            m_second = new ArmedButton(Tx("To menu"), this);
+            m_first = new ArmedButton(QStringLiteral("Ok"), this);
+            m_second = new ArmedButton(Tx(kTxtToMenu), this);
             break;
         case QuestionKind::TopTen:
             m_caption = new TVyxLabel(this);
@@ -65,11 +52,11 @@ TFormQuest::TFormQuest(int state, const QString& detail, QWidget* parent) : QDia
             m_caption2->setAlign(TVyxLabel::DCenter);
             m_caption->setGeometry(textLeft, 8, textWidth, 44);
             m_caption2->setGeometry(textLeft, 54, textWidth, 30);
-            m_caption->setCaption(Tx(layout.firstText));
+            m_caption->setCaption(firstText);
             m_caption2->setCaption(detail);
             FitCaption(m_caption);
             FitCaption(m_caption2);
-            m_first = new ArmedButton(Tx("Ok"), this);
+            m_first = new ArmedButton(QStringLiteral("Ok"), this);
             break;
         case QuestionKind::YesNo:
         case QuestionKind::Notice: {
@@ -78,15 +65,16 @@ TFormQuest::TFormQuest(int state, const QString& detail, QWidget* parent) : QDia
             m_text->setWordWrap(true);
             font.setPointSize(12);
             m_text->setFont(font);
-            QString text = Tx(layout.firstText);
-            if (*layout.secondText) text += QStringLiteral("\n") + Tx(layout.secondText);
+            QString text = firstText;
+            if (layout.secondText != nullptr)
+                text += (layout.oneLine ? QStringLiteral(" ") : QStringLiteral("\n")) + Tx(*layout.secondText);
             m_text->setText(text);
             m_text->setGeometry(textLeft, 6, textWidth, layout.clientHeight - 50);
             if (layout.kind == QuestionKind::YesNo) {
-                m_first = new ArmedButton(Tx("Yes"), this);
-                m_second = new ArmedButton(Tx("No"), this);
+                m_first = new ArmedButton(Tx(kTxtYes), this);
+                m_second = new ArmedButton(Tx(kTxtNo), this);
             } else {
-                m_first = new ArmedButton(Tx("Ok"), this);
+                m_first = new ArmedButton(QStringLiteral("Ok"), this);
             }
             break;
         }
@@ -105,15 +93,13 @@ TFormQuest::TFormQuest(int state, const QString& detail, QWidget* parent) : QDia
     connect(m_first, &QPushButton::clicked, this, [this] { answer(AnswerFirst); });
     // The theme's colours: caption labels, plain text and the buttons.
     const TThemeColors& theme = ThemeColors(UiTheme());
-    auto colour = [](Rgb c) { return QColor(RedOf(c), GreenOf(c), BlueOf(c)); };
     for (TVyxLabel* label : {m_caption, m_caption2})
-        if (label) label->setFontColor(colour(theme.LabelColor));
-    if (m_text) m_text->setStyleSheet(QStringLiteral("color: %1;").arg(colour(theme.TextColor).name()));
+        if (label) label->setFontColor(ToQColor(theme.LabelColor));
+    if (m_text) m_text->setStyleSheet(QStringLiteral("color: %1;").arg(ToQColor(theme.TextColor).name()));
     for (ArmedButton* b : {m_first, m_second})
         if (b) {
             b->setFonts(UiFont(12), UiFont(12));
-            b->setColours(colour(theme.ButtonColor), colour(theme.ButtonFontColor), colour(theme.ButtonHotColor),
-                          colour(theme.ButtonHotFontColor));
+            b->setThemeColours(theme);
         }
 
     // The animation stands left of the texts, centred in the height of the window.
@@ -155,10 +141,8 @@ void TFormQuest::showEvent(QShowEvent* event) {
 }
 
 void TFormQuest::paintEvent(QPaintEvent*) {
-    const TThemeColors& theme = ThemeColors(UiTheme());
-    auto colour = [](Rgb c) { return QColor(RedOf(c), GreenOf(c), BlueOf(c)); };
     QPainter p(this);
-    GradientFill(p, rect(), colour(theme.DialogGradientTop), colour(theme.DialogGradientBottom));
+    DialogBackground(p, rect(), ThemeColors(UiTheme()));
 }
 
 void TFormQuest::answer(int value) {

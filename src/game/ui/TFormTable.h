@@ -5,8 +5,10 @@
 // It stores nothing itself: it sets `GameSlot` and, when the connection window confirmed the start,
 // `StartConfirmed`, and closes; the main window then starts the game.
 //
-// While the player is logged in to the club, slot 5 becomes the club account; that role arrives with the
-// club, and until then slot 5 is the fifth local member.
+// While the player is logged in to the club, slot 5 is the club account: its button opens the account
+// window, where the player may choose to play for the club's rating; the rated game then starts only
+// once the server has recorded it (until the answer the window is busy but keeps painting). Its "?"
+// shows the account's record read from the server. Logged out, slot 5 is the fifth local member again.
 
 #include <QDialog>
 
@@ -18,6 +20,7 @@
 namespace korvel {
 
 class ArmedButton;
+class ClubSession;
 class FramePlayer;
 class LocalTournament;
 
@@ -39,8 +42,17 @@ public:
     // The captions and enabling from the members, as on showing.
     void Refresh();
 
+    // The club of this run (none: slot 5 is always the fifth member), how the account window is opened
+    // (where "Play global rating" may be ticked) and how a message is shown.
+    void setClub(ClubSession* club, std::function<void()> openAccount, std::function<void(const QString&)> attention);
+    // Slot 5 plays for the club account now.
+    bool clubAccountShown() const;
+    // A request of the club account is under way.
+    bool busy() const { return m_busy; }
+
 protected:
     void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void done(int result) override;
 
@@ -49,6 +61,9 @@ private:
     void InfoClick(int k);
     void NewPlayerClick();
     void AskMember(int slot);
+    void ClubAccountClick();
+    void ClubAccountInfo();
+    void SetBusy(bool busy);
 
     GameState& m_s;
     LocalTournament& m_tournament;
@@ -59,6 +74,10 @@ private:
     ArmedButton* m_new = nullptr;
     ArmedButton* m_cancel = nullptr;
     FramePlayer* m_welcome = nullptr;
+    ClubSession* m_club = nullptr;
+    std::function<void()> m_openAccount;
+    std::function<void(const QString&)> m_attention;
+    bool m_busy = false;
 };
 
 }  // namespace korvel

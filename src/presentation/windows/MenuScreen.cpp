@@ -7,7 +7,7 @@
 
 #include "presentation/AssetNames.h"
 #include "presentation/FramePlayer.h"
-#include "presentation/windows/WindowStyle.h"
+#include "presentation/widgets/WindowStyle.h"
 
 namespace korvel {
 

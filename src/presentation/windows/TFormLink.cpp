@@ -10,7 +10,7 @@
 #include <algorithm>
 
 #include "presentation/AssetNames.h"
-#include "presentation/windows/WindowStyle.h"
+#include "presentation/widgets/WindowStyle.h"
 
 namespace korvel {
 

@@ -5,7 +5,7 @@
 #include <QPushButton>
 
 #include "presentation/FramePlayer.h"
-#include "presentation/windows/WindowStyle.h"
+#include "presentation/widgets/WindowStyle.h"
 
 namespace korvel {
 

@@ -8,7 +8,7 @@
 #include <cmath>
 
 #include "presentation/AssetNames.h"
-#include "presentation/windows/WindowStyle.h"
+#include "presentation/widgets/WindowStyle.h"
 
 namespace korvel {
 

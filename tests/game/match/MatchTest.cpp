@@ -128,6 +128,7 @@ private slots:
     void localStepIsHandedOverAfterItWasShown();
     void staleComputerResultIsDroppedAfterLeaving();
     void finishGameRunsOnce();
+    void tableClocksRunOutOnce();
 };
 
 void MatchTest::oneStepPerTick() {
@@ -276,6 +277,41 @@ void MatchTest::finishGameRunsOnce() {
     match.StartGame(kSingleGameSlot, "Computer", "You", kHeader);
     match.Surrender();
     QCOMPARE(viewer.gamesFinished, 2);
+}
+
+void MatchTest::tableClocksRunOutOnce() {
+    // At an online tournament table the server's own clock runs from the start; the client's copy runs
+    // the server's clock and waits the grace beyond the limit for its word.
+    struct Case {
+        int role;
+        double quiet, out;  // the last tick that changes nothing, the first that runs out
+        int side;
+    };
+    for (const Case& c : {Case{1, 599.0, 600.0, 2}, Case{2, 614.0, 615.0, 1}}) {
+        Match match;
+        double now = 10.0;
+        match.setClock([&now] { return now; });
+        match.setOpponent(std::make_unique<ScriptedOpponent>());
+        match.SetKind(true, c.role);
+        match.StartGame(kOnlineTournamentSlot, "Computer", "You", kHeader);
+        QList<int> sides;
+        connect(&match, &Match::tableTimeUp, [&sides](int side) { sides << side; });
+        const auto tick = [&] { c.side == 2 ? match.TimerPl2Timer() : match.TimerPl1Timer(); };
+        now = 10.0 + c.quiet;
+        tick();
+        QVERIFY(sides.isEmpty());
+        QCOMPARE(QString::fromStdString(match.game().ClockText()),
+                 c.side == 2 ? QStringLiteral("0:09:59 : 0:00:00") : QStringLiteral("0:00:00 : 0:10:14"));
+        now = 10.0 + c.out;
+        tick();
+        QCOMPARE(sides, QList<int>{c.side});
+        const GameState& s = match.state();
+        QVERIFY(!(c.side == 2 ? s.OwnClockRunning : s.OpponentClockRunning));
+        // The stopped clock does not run out again while the window asks its question.
+        now += 5.0;
+        tick();
+        QCOMPARE(sides.size(), 1);
+    }
 }
 
 QTEST_GUILESS_MAIN(MatchTest)

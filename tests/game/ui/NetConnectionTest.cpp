@@ -12,11 +12,11 @@
 #include <QTest>
 
 #include "KorvelAssets.h"
-#include "game/ui/ArmedButton.h"
 #include "game/ui/TFormPw.h"
-#include "game/ui/UiText.h"
 #include "net/OwnAddresses.h"
 #include "net/PeerLink.h"
+#include "presentation/widgets/ArmedButton.h"
+#include "presentation/widgets/UiText.h"
 
 using namespace korvel;
 
@@ -114,11 +114,11 @@ private slots:
         struct Case {
             QString name, address, port, message;
         } cases[] = {
-            {QString(), QStringLiteral("10.0.0.2"), QStringLiteral("5000"), Tx("Incorrect name!")},
-            {QStringLiteral("Ann"), QStringLiteral("10.0.0"), QStringLiteral("5000"), Tx("The incorrect IP-address!")},
-            {QStringLiteral("Ann"), QStringLiteral("10.0.0.2"), QString(), Tx("Incorrect port!")},
-            {QStringLiteral("Ann"), QStringLiteral("10.0.0.2"), QStringLiteral("0"), Tx("Incorrect port!")},
-            {QStringLiteral("Ann"), QStringLiteral("10.0.0.2"), QStringLiteral("70000"), Tx("Incorrect port!")},
+            {QString(), QStringLiteral("10.0.0.2"), QStringLiteral("5000"), Tx(kTxtIncorrectName)},
+            {QStringLiteral("Ann"), QStringLiteral("10.0.0"), QStringLiteral("5000"), Tx(kTxtIncorrectIpAddress)},
+            {QStringLiteral("Ann"), QStringLiteral("10.0.0.2"), QString(), Tx(kTxtIncorrectPort)},
+            {QStringLiteral("Ann"), QStringLiteral("10.0.0.2"), QStringLiteral("0"), Tx(kTxtIncorrectPort)},
+            {QStringLiteral("Ann"), QStringLiteral("10.0.0.2"), QStringLiteral("70000"), Tx(kTxtIncorrectPort)},
         };
         for (const Case& c : cases) {
             pw.nameEdit()->setText(c.name);
@@ -149,7 +149,7 @@ private slots:
         pw.nameEdit()->setText(QStringLiteral("Host Player 12"));
         pw.Confirm();
         QVERIFY(pw.ConnectPending());
-        QCOMPARE(pw.messageLabel()->text(), Tx("Expectation of connection of the contender..."));
+        QCOMPARE(pw.messageLabel()->text(), Tx(kTxtWaitingForContender));
         QVERIFY(!pw.okButton()->isEnabled());
         QCOMPARE(s.OwnName, std::string("Host Playe"));
         QCOMPARE(kept.player, std::string("Host Playe"));
@@ -213,7 +213,7 @@ private slots:
         QTest::mouseClick(pw.clientItem(), Qt::LeftButton);
         pw.Confirm();
         QVERIFY(pw.ConnectPending());
-        QTRY_COMPARE_WITH_TIMEOUT(pw.messageLabel()->text(), Tx("There are no accessible games"), 3000);
+        QTRY_COMPARE_WITH_TIMEOUT(pw.messageLabel()->text(), Tx(kTxtNoAccessibleGames), 3000);
         QVERIFY(!pw.okButton()->isEnabled());
         pw.Cancel();
         QVERIFY(pw.okButton()->isEnabled());

@@ -18,88 +18,18 @@
 
 #include <memory>
 
+#include "NetGameCopy.h"
 #include "game/match/RemoteOpponent.h"
 #include "game/ui/TForm1.h"
 #include "game/ui/TFormPw.h"
-#include "game/ui/UiText.h"
 #include "net/PeerLink.h"
 #include "presentation/BoardGeometry.h"
+#include "presentation/widgets/UiText.h"
 #include "storage/NetHistory.h"
 
 using namespace korvel;
 
-namespace {
-
-class SilentSound : public SoundSink {
-public:
-    QStringList played;
-    void PlaySoundNamed(const QString& name, bool) override { played << name; }
-    void SpeakSquare(int, int, const std::string&, bool) override {}
-};
-
-// One copy of the program: a main window in its own program folder, questions answered from a queue.
-struct Copy {
-    SilentSound sound;
-    std::unique_ptr<TForm1> form;
-    QList<int> asked;
-    QList<int> answers;
-    QStringList messages;
-    QString folder;
-
-    explicit Copy(const QString& programFolder) : folder(programFolder) {
-        WindowSettings s;
-        s.BoardStyle = 0;
-        s.PieceSet = 1;
-        s.VoiceOn = false;
-        form = std::make_unique<TForm1>(s);
-        form->setProgramFolder(programFolder);
-        form->setSoundSink(&sound);
-        form->setTurnInterval(1);
-        form->setQuestionHandler([this](int state, const QString&) {
-            asked << state;
-            return answers.isEmpty() ? AnswerFirst : answers.takeFirst();
-        });
-        form->setMessageHandler([this](const QString& text) { messages << text; });
-        form->setAttentionHandler([this](const QStringList& lines) { messages << lines.join(QLatin1Char('|')); });
-        form->show();
-    }
-    const GameState& s() const { return form->game().s; }
-
-    QPoint Point(int row, int col) const {
-        const TBoardGeometry& g = BoardGeometry(0);
-        return form->boardTopLeft() + QPoint(CellLeft(g, col) + 20, CellTop(g, row) + 20);
-    }
-    void Drag(const Step& step) {
-        QWidget* canvas = form->canvas();
-        QTest::mousePress(canvas, Qt::LeftButton, {}, Point(step.fromRow, step.fromCol));
-        QTest::mouseMove(canvas, Point(step.toRow, step.toCol));
-        QTest::mouseRelease(canvas, Qt::LeftButton, {}, Point(step.toRow, step.toCol));
-    }
-    bool MayMove() const {
-        return s().InGame && s().GameResult == ResultRunning && s().SideToMove == 2 && !s().DrawOffered &&
-               form->match().InputAllowed();
-    }
-};
-
-quint16 FreePort() {
-    QTcpServer probe;
-    probe.listen(QHostAddress::AnyIPv4, 0);
-    return probe.serverPort();
-}
-
-// The same position seen from the other side: turned half round, the colours exchanged.
-Board Turned(const Board& b) {
-    Board t = Board::Cleared();
-    for (int r = 3; r <= 10; ++r)
-        for (int c = 3; c <= 10; ++c) {
-            const auto code = b.at(13 - r, 13 - c);
-            t.at(r, c) =
-                code == Empty ? std::uint8_t{Empty} : static_cast<std::uint8_t>(code % 2 == 1 ? code + 1 : code - 1);
-        }
-    return t;
-}
-
-}  // namespace
+using namespace korvel::testing;
 
 class NetGameTest : public QObject {
     Q_OBJECT
@@ -309,8 +239,8 @@ private slots:
         guest->form->LeaveToMenu();
         QVERIFY(guest->asked.contains(QuestionLeaveMenuNet) || guest->asked.contains(QuestionLeaveGameNet));
         QTRY_COMPARE(host->s().GameResult, int(ResultWon));
-        QVERIFY(host->messages.contains(Tx("The client has interrupted game!")));
-        QVERIFY(guest->messages.isEmpty() || !guest->messages.contains(Tx("The server has interrupted game!")));
+        QVERIFY(host->messages.contains(Tx(kTxtClientInterruptedGame)));
+        QVERIFY(guest->messages.isEmpty() || !guest->messages.contains(Tx(kTxtServerInterruptedGame)));
     }
 
     void networkTournamentRecordsBothHistories() {
@@ -371,7 +301,7 @@ private slots:
         raw->flush();
         QTest::qWait(300);
         QTRY_COMPARE(host->s().GameResult, result);
-        QCOMPARE(host->messages.contains(Tx("The client has interrupted game!")), message);
+        QCOMPARE(host->messages.contains(Tx(kTxtClientInterruptedGame)), message);
         if (result == ResultRunning) {
             QVERIFY(host->s().InGame);
             QVERIFY(!host->s().DrawOffered);
@@ -400,7 +330,7 @@ private slots:
         raw->write("hxni1 #### #### ####");
         QTRY_VERIFY(host->asked.contains(QuestionAgreeDraw));
         QTRY_COMPARE(host->s().GameResult, int(ResultWon));
-        QVERIFY(host->messages.contains(Tx("The client has interrupted game!")));
+        QVERIFY(host->messages.contains(Tx(kTxtClientInterruptedGame)));
     }
 
     void aSurrenderAfterTheEndDoesNothing() {
@@ -456,8 +386,8 @@ private slots:
         QCOMPARE(receiver->s().board, Turned(final));
         const bool rulesEnded = moverResult != ResultRunning;
         QCOMPARE(receiver->s().GameResult, int(rulesEnded ? ResultLost : ResultWon));
-        QCOMPARE(receiver->messages.contains(Tx("The client has interrupted game!")) ||
-                     receiver->messages.contains(Tx("The server has interrupted game!")),
+        QCOMPARE(receiver->messages.contains(Tx(kTxtClientInterruptedGame)) ||
+                     receiver->messages.contains(Tx(kTxtServerInterruptedGame)),
                  !rulesEnded);
         // Both network histories agree: the one who lost has it recorded as lost.
         const QString moverName = mover == host.get() ? QStringLiteral("host") : QStringLiteral("guest");

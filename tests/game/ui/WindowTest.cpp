@@ -18,16 +18,16 @@
 
 #include "engine/Search.h"
 #include "game/Hint.h"
-#include "game/ui/ArmedButton.h"
 #include "game/ui/BoardScene.h"
 #include "game/ui/TForm1.h"
 #include "game/ui/TFormOpt.h"
 #include "game/ui/TFormQuest.h"
-#include "game/ui/TVyxLabel.h"
 #include "presentation/AssetNames.h"
 #include "presentation/BoardGeometry.h"
 #include "presentation/FramePlayer.h"
 #include "presentation/media/Fonts.h"
+#include "presentation/widgets/ArmedButton.h"
+#include "presentation/widgets/TVyxLabel.h"
 #include "support/Positions.h"
 
 #include "KorvelAssets.h"

@@ -1,4 +1,4 @@
-#include "presentation/windows/WindowStyle.h"
+#include "presentation/widgets/WindowStyle.h"
 
 #include "presentation/media/Fonts.h"
 

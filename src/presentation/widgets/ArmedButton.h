@@ -5,6 +5,8 @@
 
 #include <QPushButton>
 
+#include "presentation/ThemeColors.h"
+
 namespace korvel {
 
 class ArmedButton : public QPushButton {
@@ -17,6 +19,8 @@ public:
     void disarm() { m_armed = false; }
     // The normal and hot-track colours of the theme: background and text.
     void setColours(const QColor& button, const QColor& text, const QColor& hot, const QColor& hotText);
+    // The same four colours from a theme's table.
+    void setThemeColours(const TThemeColors& theme);
     // The normal font and the hot-track font, shown while the pointer is over the button. A button never
     // given them keeps the font set on it with setFont.
     void setFonts(const QFont& normal, const QFont& hot);

@@ -7,7 +7,7 @@
 #include <QString>
 
 #include "presentation/ThemeColors.h"
-#include "presentation/ThemePaint.h"
+#include "presentation/widgets/ThemePaint.h"
 #include "texts/Texts.h"
 
 namespace korvel {

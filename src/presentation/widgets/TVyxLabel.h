@@ -10,6 +10,12 @@
 
 namespace korvel {
 
+class TVyxLabel;
+
+// A caption longer than its label takes a smaller point size (down to 8) rather than being cut; the label
+// draws its text 4 pixels wider than the text itself.
+void FitCaption(TVyxLabel* label);
+
 class TVyxLabel : public QWidget {
     Q_OBJECT
 

@@ -1,4 +1,4 @@
-#include "game/ui/TFAcc1.h"
+#include "club/ui/TFAcc1.h"
 
 #include <algorithm>
 
@@ -22,7 +22,7 @@
 #include "club/UserFile.h"
 #include "club/WireNumbers.h"
 #include "presentation/AssetNames.h"
-#include "presentation/windows/WindowStyle.h"
+#include "presentation/widgets/WindowStyle.h"
 
 namespace korvel {
 

@@ -1,4 +1,4 @@
-#include "game/ui/TVyxLabel.h"
+#include "presentation/widgets/TVyxLabel.h"
 
 #include <QFontMetrics>
 #include <QImage>
@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "game/ui/UiText.h"
+#include "presentation/widgets/UiText.h"
 
 namespace korvel {
 
@@ -194,6 +194,13 @@ void TVyxLabel::paintEvent(QPaintEvent*) {
 
 void TVyxLabel::mouseReleaseEvent(QMouseEvent* event) {
     if (rect().contains(event->position().toPoint())) emit clicked();
+}
+
+void FitCaption(TVyxLabel* label) {
+    QFont font = label->font();
+    while (font.pointSize() > 8 && QFontMetrics(font).horizontalAdvance(label->caption()) + 4 > label->width())
+        font.setPointSize(font.pointSize() - 1);
+    label->setFont(font);
 }
 
 }  // namespace korvel

@@ -1,8 +1,10 @@
-#include "game/ui/ArmedButton.h"
+#include "presentation/widgets/ArmedButton.h"
 
 #include <QEnterEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+
+#include "presentation/widgets/ThemePaint.h"
 
 namespace korvel {
 
@@ -17,6 +19,11 @@ void ArmedButton::setColours(const QColor& button, const QColor& text, const QCo
                        "QPushButton:hover { background-color: %3; color: %4; }"
                        "QPushButton:disabled { color: #a0a0a0; }")
             .arg(button.name(), text.name(), hot.name(), hotText.name()));
+}
+
+void ArmedButton::setThemeColours(const TThemeColors& theme) {
+    setColours(ToQColor(theme.ButtonColor), ToQColor(theme.ButtonFontColor), ToQColor(theme.ButtonHotColor),
+               ToQColor(theme.ButtonHotFontColor));
 }
 
 void ArmedButton::mouseMoveEvent(QMouseEvent* event) {

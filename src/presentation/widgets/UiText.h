@@ -1,5 +1,6 @@
 #pragma once
-// The window's texts by their English entry in the four-language table, in the current language.
+// The windows' texts from the four-language table in the current language, the current theme and the
+// windows' fonts.
 
 #include <QFont>
 #include <QString>
@@ -14,10 +15,8 @@ namespace korvel {
 int UiLanguage();
 void SetUiLanguage(int language);
 
-// The text of the table entry whose English text is `english`, in the current language; the English
-// text itself while that entry is missing.
-QString Tx(const char* english);
-// The text of a table entry (kTxtScore, ...) in the current language.
+// The text of a table entry (`Tx(kTxtScore)`) in the current language. Texts are named by their constant,
+// so a misspelt text does not compile.
 QString Tx(const TLangText& text);
 
 // The theme of the windows, 0 "Dark blue - green" or 1 "Red-yellow"; the main window keeps it.

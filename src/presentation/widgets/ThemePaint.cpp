@@ -1,4 +1,4 @@
-#include "presentation/ThemePaint.h"
+#include "presentation/widgets/ThemePaint.h"
 
 #include <cmath>
 
@@ -12,6 +12,10 @@ void GradientFill(QPainter& p, const QRect& area, const QColor& a, const QColor&
         p.fillRect(area.x(), area.y() + i, area.width(), 1,
                    QColor(mix(a.red(), b.red()), mix(a.green(), b.green()), mix(a.blue(), b.blue())));
     }
+}
+
+void DialogBackground(QPainter& p, const QRect& area, const TThemeColors& theme) {
+    GradientFill(p, area, ToQColor(theme.DialogGradientTop), ToQColor(theme.DialogGradientBottom));
 }
 
 }  // namespace korvel

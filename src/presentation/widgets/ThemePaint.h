@@ -16,4 +16,7 @@ inline QColor ToQColor(Rgb c) { return QColor(RedOf(c), GreenOf(c), BlueOf(c)); 
 // one-pixel high rectangle across the area.
 void GradientFill(QPainter& p, const QRect& area, const QColor& top, const QColor& bottom);
 
+// The background of a dialog in the theme: its dialog gradient over `area`.
+void DialogBackground(QPainter& p, const QRect& area, const TThemeColors& theme);
+
 }  // namespace korvel

@@ -1,0 +1,227 @@
+// Two main windows play a game at an online tournament table over 127.0.0.1 with a real club server
+// process behind them: the clocks that both start at the first move's side, the ten minutes of the
+// local player running out (driven through the clock's tick with a clock of the test's own), the
+// opponent's copy that stays silent past the limit, and the participants' ratings the club keeps after a
+// game that was finished and after one that was left.
+
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+#include <optional>
+
+#include "ClubLauncher.h"
+#include "NetGameCopy.h"
+#include "club/ClubSession.h"
+#include "club/RequestValues.h"
+#include "club/TourRating.h"
+#include "game/match/RemoteOpponent.h"
+#include "game/ui/TForm1.h"
+#include "net/PeerLink.h"
+#include "storage/PlayerSlot.h"
+
+using namespace korvel;
+using namespace korvel::testing;
+
+namespace {
+
+const std::string kKeyHost = "HhHhHhHhHhHhHhHhHhHhHhHhHhHh01";
+const std::string kKeyGuest = "GgGgGgGgGgGgGgGgGgGgGgGgGgGg02";
+
+}  // namespace
+
+class TableGameTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    club::ClubLauncher m_server;
+    std::unique_ptr<Copy> host, guest;
+    double hostNow = 0.0, guestNow = 0.0;
+
+    // One request to the club through a session of the test's own: the answer, or nothing.
+    std::optional<std::string> Club(ClubRequest request, const std::vector<std::string>& values) {
+        ClubSession session(DefaultInstallationSettings());
+        session.client().setScriptUrl(ClubScript::Stats, QUrl(m_server.baseUrl() + QStringLiteral("/club/stats")));
+        std::optional<std::string> answer;
+        bool done = false;
+        session.Post(request, values, this, [&](const ClubReply& reply) {
+            if (reply.ok) answer = reply.answer;
+            done = true;
+        });
+        if (!QTest::qWaitFor([&] { return done; }, 10000)) return std::nullopt;
+        return answer;
+    }
+
+    // The participant as the club keeps it now.
+    TVyxTour Participant(const std::string& nick, const std::string& key) {
+        TVyxTour base;
+        base.Nick = nick;
+        base.Key = key;
+        const auto answer = Club(ClubRequest::ReadTourParticipant, {"24", nick, key});
+        if (!answer) return base;
+        return ReadTourParticipantAnswer(*answer, base).record;
+    }
+
+    // A participant registered at the club with `rating` and `sessions` games, seated in the copy's club
+    // as the lobby leaves it when a game starts: the provisional loss charged on the server.
+    void Seat(Copy& copy, const std::string& nick, const std::string& key, double rating, double opponentRating) {
+        QCOMPARE(Club(ClubRequest::CreateTourParticipant, {"24", nick, "1-001", "Ostal", "M", nick + "@a.org", key,
+                                                           "01.02.2026", "1000", "0", "#", "0", "0", "#"}),
+                 std::optional<std::string>("$1ok#"));
+        TVyxTour record = Participant(nick, key);
+        record.GID = 24;
+        QCOMPARE(record.Rating, 1000.0);
+        // Walk the club's rating to `rating` one game's change at a time, as games would.
+        while (record.Rating != rating) {
+            const double step = std::clamp(rating - record.Rating, -50.0, 50.0);
+            record.Rating += step;
+            record.Sessions += 1;
+            QCOMPARE(Club(ClubRequest::UpdateTourRating, TourRatingValues(24, record)),
+                     std::optional<std::string>("$1ok#"));
+        }
+        TourSeat& tour = copy.form->club().Tour();
+        tour.TourLoggedIn = true;
+        tour.PreGameRating = record.Rating;
+        tour.OwnTourRecord = WithProvisionalTourLoss(record, opponentRating, "16.12.2026");
+        QCOMPARE(Club(ClubRequest::UpdateTourRating, TourRatingValues(24, tour.OwnTourRecord)),
+                 std::optional<std::string>("$1ok#"));
+        copy.form->club().client().setScriptUrl(ClubScript::Stats,
+                                                QUrl(m_server.baseUrl() + QStringLiteral("/club/stats")));
+    }
+
+    // Both copies at a table: the host's link listens, the guest's joins with its rating; each window
+    // starts the game with the rating it knows of the other (the handshake's, the table list's).
+    void SitDown(double hostRating = 1000.0, double guestRating = 1000.0) {
+        host = std::make_unique<Copy>(m_dir.filePath(QStringLiteral("host")));
+        guest = std::make_unique<Copy>(m_dir.filePath(QStringLiteral("guest")));
+        host->form->match().setClock([this] { return hostNow; });
+        guest->form->match().setClock([this] { return guestNow; });
+        auto hostLink = std::make_unique<PeerLink>(SessionSetup{NetRoleCode::Server, true, "Host1", std::nullopt});
+        auto guestLink = std::make_unique<PeerLink>(SessionSetup{NetRoleCode::Client, true, "Guest2", guestRating});
+        QVERIFY(hostLink->Host(0));
+        std::optional<double> heard;
+        QString hostSaw, guestSaw;
+        connect(hostLink.get(), &PeerLink::started, this, [&](const QString& name, bool hasRating, double rating) {
+            hostSaw = name;
+            if (hasRating) heard = rating;
+        });
+        connect(guestLink.get(), &PeerLink::started, this, [&](const QString& name, bool, double) { guestSaw = name; });
+        guestLink->Join(QStringLiteral("127.0.0.1"), hostLink->listeningPort());
+        QTRY_VERIFY(!hostSaw.isEmpty() && !guestSaw.isEmpty());
+        QCOMPARE(heard, std::optional<double>(guestRating));
+        hostLink->disconnect(this);
+        guestLink->disconnect(this);
+        for (auto [copy, role, name, other] :
+             {std::tuple{host.get(), 1, "Host1", guestSaw}, std::tuple{guest.get(), 2, "Guest2", hostSaw}}) {
+            GameState& s = copy->form->game().s;
+            s.NetGame = true;
+            s.NetRole = role;
+            s.StartConfirmed = true;
+            s.OwnName = name;
+            s.OpponentName = other.toStdString();
+        }
+        host->form->StartNetGame(kOnlineTournamentSlot, std::move(hostLink), *heard);
+        guest->form->StartNetGame(kOnlineTournamentSlot, std::move(guestLink), hostRating);
+        QVERIFY(host->s().InGame && guest->s().InGame);
+        QCOMPARE(host->s().GameSlot, kOnlineTournamentSlot);
+        QCOMPARE(host->form->remoteOpponent()->flags().OpponentRating, guestRating);
+        QCOMPARE(guest->form->remoteOpponent()->flags().OpponentRating, hostRating);
+    }
+
+private slots:
+    void initTestCase() {
+        QVERIFY(m_dir.isValid());
+        const auto started = m_server.start(QStringLiteral(KORVEL_CLUB_BINARY),
+                                            {QStringLiteral("--data"), m_dir.path(), QStringLiteral("--db"),
+                                             m_dir.filePath(QStringLiteral("club.sqlite"))});
+        QVERIFY2(started.ok(), started.ok() ? "" : started.error().c_str());
+    }
+
+    void cleanup() {
+        guest.reset();
+        host.reset();
+        hostNow = guestNow = 0.0;
+    }
+
+    void bothClocksStartWithTheServersRunning() {
+        SitDown();
+        QVERIFY(host->s().OwnClockRunning && !host->s().OpponentClockRunning);
+        QVERIFY(guest->s().OpponentClockRunning && !guest->s().OwnClockRunning);
+        hostNow = guestNow = 42.0;
+        host->form->match().TimerPl2Timer();
+        guest->form->match().TimerPl1Timer();
+        QCOMPARE(QString::fromStdString(host->form->game().ClockText()), QStringLiteral("0:00:42 : 0:00:00"));
+        QCOMPARE(QString::fromStdString(guest->form->game().ClockText()), QStringLiteral("0:00:00 : 0:00:42"));
+    }
+
+    void theOwnClockRunsOutAtTenMinutes() {
+        SitDown();
+        hostNow = 599.0;
+        host->form->match().TimerPl2Timer();
+        QCOMPARE(host->s().GameResult, int(ResultRunning));
+        hostNow = 600.0;
+        host->form->match().TimerPl2Timer();
+        // "Your time is up!" here; "Your opponent's time has expired!" on the other copy, which wins.
+        QCOMPARE(host->s().GameResult, int(ResultLost));
+        QVERIFY(host->asked.contains(QuestionTimeUp));
+        QVERIFY(host->form->remoteOpponent()->flags().GameCutShort);
+        QTRY_COMPARE(guest->s().GameResult, int(ResultWon));
+        QVERIFY(guest->asked.contains(QuestionOpponentTimeUp));
+        QVERIFY(guest->form->remoteOpponent()->flags().GameCutShort);
+        QVERIFY(!host->s().OwnClockRunning && !guest->s().OpponentClockRunning);
+        QCOMPARE(host->asked.count(QuestionTimeUp), 1);
+        QCOMPARE(guest->asked.count(QuestionOpponentTimeUp), 1);
+    }
+
+    void aSilentOpponentLosesAfterTheGrace() {
+        SitDown();
+        // The host's copy never says its time is up (its own clock stands still here).
+        guestNow = 614.0;
+        guest->form->match().TimerPl1Timer();
+        QCOMPARE(guest->s().GameResult, int(ResultRunning));
+        guestNow = 615.0;
+        guest->form->match().TimerPl1Timer();
+        QCOMPARE(guest->s().GameResult, int(ResultWon));
+        QCOMPARE(guest->asked.count(QuestionOpponentTimeUp), 1);
+        QVERIFY(guest->form->remoteOpponent()->flags().GameCutShort);
+        QVERIFY(!guest->s().OwnClockRunning && !guest->s().OpponentClockRunning);
+        QCOMPARE(host->s().GameResult, int(ResultRunning));
+    }
+
+    void theClubKeepsTheRatingOfTheRealResult() {
+        SitDown(1000.0, 1200.0);
+        Seat(*host, "hostp", kKeyHost, 1000.0, 1200.0);
+        Seat(*guest, "guestp", kKeyGuest, 1200.0, 1000.0);
+        // Both carry the provisional loss now.
+        QCOMPARE(Participant("hostp", kKeyHost).Rating, double(EloRating(1000, 1200, 0.0)));
+        QCOMPARE(Participant("guestp", kKeyGuest).Rating, double(EloRating(1200, 1000, 0.0)));
+        const int hostSessions = Participant("hostp", kKeyHost).Sessions;
+
+        // The guest surrenders: the host wins.
+        guest->answers << AnswerFirst;
+        guest->form->SurrenderClick();
+        QCOMPARE(guest->s().GameResult, int(ResultLost));
+        QTRY_COMPARE(host->s().GameResult, int(ResultWon));
+        QTRY_COMPARE(Participant("hostp", kKeyHost).Rating, double(EloRating(1000, 1200, 1.0)));
+        QTRY_COMPARE(Participant("guestp", kKeyGuest).Rating, double(EloRating(1200, 1000, 0.0)));
+        QCOMPARE(Participant("hostp", kKeyHost).Sessions, hostSessions);
+        QCOMPARE(host->form->club().Tour().OwnTourRecord.Rating, double(EloRating(1000, 1200, 1.0)));
+    }
+
+    void aGameLeftKeepsTheProvisionalLoss() {
+        SitDown(1100.0, 1000.0);
+        Seat(*host, "hostq", kKeyHost, 1100.0, 1000.0);
+        Seat(*guest, "guestq", kKeyGuest, 1000.0, 1100.0);
+        // The guest leaves the running game: its copy finishes nothing; the host's wins by the interruption.
+        guest->answers << AnswerFirst;
+        guest->form->LeaveToMenu();
+        QTRY_COMPARE(host->s().GameResult, int(ResultWon));
+        QTRY_COMPARE(Participant("hostq", kKeyHost).Rating, double(EloRating(1100, 1000, 1.0)));
+        QTest::qWait(300);
+        QCOMPARE(Participant("guestq", kKeyGuest).Rating, double(EloRating(1000, 1100, 0.0)));
+        QCOMPARE(guest->form->club().Tour().OwnTourRecord.Rating, double(EloRating(1000, 1100, 0.0)));
+    }
+};
+
+QTEST_MAIN(TableGameTest)
+#include "TableGameTest.moc"
