@@ -147,17 +147,18 @@ void TForm1::RunStartup() {
     st.config = ReadConfiguration(configurationPath, st.installation);
     // A start without a configuration file is a fresh installation: its start has not been announced.
     if (!configurationFound) st.config.LaunchNoticeSent = false;
+    // The configuration is read normalised: every value lies in its range.
     const Configuration& c = st.config;
     m_settings.FirstMoveSetting = c.FirstMoveSetting;
     m_settings.LevelSetting = c.LevelSetting;
-    m_settings.Theme = c.Theme == 1 ? 1 : 0;
+    m_settings.Theme = c.Theme;
     m_settings.SoundOn = c.SoundOn;
     m_settings.VoiceOn = c.VoiceOn;
     m_settings.ShowTime = c.ShowTime;
     m_settings.ShowOpponentMove = LoadViewSettings(PathIn(m_programFolder, kViewSettingsFileName)).ShowOpponentMove;
-    m_settings.BoardStyle = IsValidBoardStyle(c.BoardStyle) ? c.BoardStyle : 0;
-    m_settings.PieceSet = c.PieceSet >= 0 && c.PieceSet <= 3 ? c.PieceSet : 1;
-    m_settings.Language = c.Language >= 0 && c.Language < kLanguageCount ? c.Language : 0;
+    m_settings.BoardStyle = c.BoardStyle;
+    m_settings.PieceSet = c.PieceSet;
+    m_settings.Language = c.Language;
     m_match->SetFirstMove(m_settings.FirstMoveSetting);
     m_match->SetLevel(m_settings.LevelSetting);
     SetUiLanguage(m_settings.Language);
