@@ -61,7 +61,8 @@ struct HandshakeRequest {
 std::string HandshakeRequestMessage(std::string_view ownName, std::optional<double> rating);
 // A request is valid when it begins with "vyx", this game's number, this version's number (any version at
 // an online tournament table) and "connect1"; at a table the name must be followed by "$" and a rating
-// that reads as a number with either decimal separator.
+// that reads as a number with either decimal separator; elsewhere a name ending in "$" and such a rating is a
+// table's client that has come to a plain game, and is refused.
 std::optional<HandshakeRequest> ReadHandshakeRequest(std::string_view text, bool onlineTournament);
 
 std::string HandshakeAnswerMessage(std::string_view ownName);

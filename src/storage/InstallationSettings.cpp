@@ -40,6 +40,7 @@ constexpr Entry kEntries[] = {
     {"AddressKey", Kind::Key, "Coder key of the service addresses (configuration file and endpoint directory)"},
     {"ClubKey", Kind::Key, "Coder key of the club account service address and the stored club password"},
     {"MemberKey", Kind::Key, "Coder key of the local club members' passwords"},
+    {"ParticipantKey", Kind::Key, "Coder key of the online tournament's participant file Korvel.wot"},
     {"CipherMultiplier", Kind::Key, "Multiplier of the coder's running key"},
     {"CipherAddend", Kind::Key, "Addend of the coder's running key"},
     {"WorldScriptCoded", Kind::Coded, "World top ten and chat (AddressKey)"},
@@ -62,6 +63,7 @@ std::uint16_t* KeyField(InstallationSettings& s, std::string_view name) {
     if (name == "AddressKey") return &s.AddressKey;
     if (name == "ClubKey") return &s.ClubKey;
     if (name == "MemberKey") return &s.MemberKey;
+    if (name == "ParticipantKey") return &s.ParticipantKey;
     if (name == "CipherMultiplier") return &s.Cipher.multiplier;
     if (name == "CipherAddend") return &s.Cipher.addend;
     return nullptr;

@@ -22,10 +22,12 @@ inline constexpr int kDefaultClubPort = 8424;
 
 struct InstallationSettings {
     // Coder keys: service addresses (configuration file and endpoint directory); the club account
-    // service address and the stored club password; members' passwords.
+    // service address and the stored club password; members' passwords; the online tournament's
+    // participant file "Korvel.wot".
     std::uint16_t AddressKey = 23417;
     std::uint16_t ClubKey = 40961;
     std::uint16_t MemberKey = 12011;
+    std::uint16_t ParticipantKey = 31627;
     CipherConstants Cipher{47491, 20117};
 
     // Addresses in coded form: WorldScriptCoded and StatsScriptCoded under AddressKey (they are the

@@ -94,6 +94,10 @@ TEST(ProtocolTest, HandshakeRequestAndAnswer) {
         {"vyx2415connect1Guest2$1012.5", true, true, "Guest2", 1012.5},
         {"vyx2415connect1Guest2", true, false, "", 0},  // a table needs a rating
         {"vyx2415connect1Guest2$many", true, false, "", 0},
+        {"vyx2415connect1Guest2$1000", false, false, "", 0},  // a table's client at a plain game
+        {"vyx2415connect1Guest2$1012,5", false, false, "", 0},
+        {"vyx2415connect1Cash$", false, true, "Cash$", 0},  // a "$" in a plain name
+        {"vyx2415connect1A$b", false, true, "A$b", 0},
         {"vyx2415connect", false, false, "", 0},
         {"VYX2415connect1A", false, false, "", 0},
         {"vyx2415connect1A\r\nB\x00"

@@ -46,6 +46,7 @@ TEST(InstallationSettings, FormattedSettingsReadBackTheSame) {
     s.AddressKey = 1;
     s.ClubKey = 65535;
     s.MemberKey = 0;
+    s.ParticipantKey = 4242;
     s.Cipher = {3, 5};
     s.WorldScriptCoded = EncodeWithKey("http://club.example/world", s.AddressKey, s);
     s.InstallationLabel = "DEV";
@@ -56,6 +57,7 @@ TEST(InstallationSettings, FormattedSettingsReadBackTheSame) {
     EXPECT_TRUE(read.problems.empty());
     EXPECT_EQ(FormatInstallationSettings(read.settings), FormatInstallationSettings(s));
     EXPECT_EQ(DecodeWithKey(read.settings.WorldScriptCoded, 1, read.settings), "http://club.example/world");
+    EXPECT_EQ(read.settings.ParticipantKey, 4242);
 }
 
 TEST(InstallationSettings, AddressesLeftOutAreCodedWithTheKeysOfTheFile) {

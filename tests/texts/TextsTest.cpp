@@ -87,6 +87,7 @@ const std::vector<std::string_view> kEnglishColumn = {
     "Save as PDN", "Open PDN", "PDN Files", "Choose a game:", "The PDN file could not be read: ",
     "The PDN file could not be written: ", "Take back", "Hint", "Opponent`s move:",
     "Can`t write ", "The changed settings were not saved.",
+    "E-Mail:", "WORLD OLNILE TOURNAMENT", "Tournament Top Ten", "Loop", "Unknown",
 };
 // clang-format on
 

@@ -68,6 +68,11 @@ check_status "rating outside slot 9" 2 "$peer" --host 0 --rating 1000
 check_status "bad address" 2 "$peer" --join nowhere:1
 check_status "bad draw answer" 2 "$peer" --host 0 --draw maybe
 check_status "draw offered too early" 2 "$peer" --host 0 --offer-draw 10
+check_status "participant folder outside slot 9" 2 "$peer" --host 0 --folder "$dir"
+check_status "club without a participant" 2 "$peer" --host 0 --slot 9 --club http://127.0.0.1:1/club/stats
+check_status "participant with a rating of its own" 2 "$peer" --host 0 --slot 9 --folder "$dir" --rating 1200
+check_status "club that is no web address" 2 "$peer" --host 0 --slot 9 --folder "$dir" --club ftp://x
+check_status "folder without a participant file" 1 "$peer" --host 0 --slot 9 --folder "$dir"
 # Port 1 is a system port nobody serves here.
 check_status "nobody listening" 1 "$peer" --join "127.0.0.1:1"
 

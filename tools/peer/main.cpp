@@ -3,7 +3,17 @@
 // play its side through the same turn flow as the game.
 //
 //   korvel-peer (--host PORT | --join ADDRESS:PORT) [--name NAME] [--level 7|9|10|11]
-//               [--slot 6|7|9 [--rating R]] [--draw accept|refuse] [--offer-draw MOVE]
+//               [--slot 6|7|9 [--rating R | --folder DIR [--club URL]]] [--draw accept|refuse]
+//               [--offer-draw MOVE]
+//
+// At an online tournament table (--slot 9) with --folder it plays as the participant of that program folder,
+// as the game does: it reads the participant file "Korvel.wot" with the keys of "Korvel.ini" there, checks
+// the participant with the club server (the statistics script of "Korvel.ini", or --club URL), and plays
+// for the rating: hosting opens a table at the club (on this machine's first address, or 127.0.0.1) and
+// removes it when somebody sits down; joining finds the table's rating in the club's table list. When the
+// game starts the loss is charged, at the end the rating of the real result replaces it ("rating R" is
+// printed each time). Without --folder a table game is played with --rating (1000 when not given) and
+// nothing goes to the club.
 //
 // With --offer-draw it offers a draw at the start of each of its turns from that move number on and waits for
 // the answer before it moves, as a player would in a position that goes nowhere (two computers may otherwise
@@ -24,10 +34,19 @@
 #include <optional>
 #include <string>
 
+#include <QFile>
+#include <filesystem>
+
+#include "club/AnswerReaders.h"
+#include "club/ClubSession.h"
+#include "club/ParticipantFile.h"
+#include "club/RequestValues.h"
+#include "club/TourRating.h"
 #include "engine/Search.h"
 #include "game/Game.h"
 #include "game/Hint.h"
 #include "net/NetGameRules.h"
+#include "net/OwnAddresses.h"
 #include "net/PeerLink.h"
 #include "storage/Cp1251.h"
 
@@ -55,6 +74,8 @@ struct Options {
     std::optional<double> rating;
     bool acceptDraw = false;
     int offerDrawFrom = 0;  // 0: never offers
+    QString folder;         // the participant's program folder (a table game for the rating)
+    QString club;           // the club's statistics script, instead of the one of Korvel.ini
 };
 
 int Number(const std::string& text, int low, int high, const char* what) {
@@ -100,6 +121,14 @@ Options ParseArguments(const QStringList& arguments) {
         } else if (arg == "--draw") {
             if (value != "accept" && value != "refuse") BadArguments("--draw takes accept or refuse");
             o.acceptDraw = value == "accept";
+        } else if (arg == "--folder") {
+            if (value.empty()) BadArguments("the folder is empty");
+            o.folder = QString::fromStdString(value);
+        } else if (arg == "--club") {
+            const QUrl url(QString::fromStdString(value));
+            if (!url.isValid() || (url.scheme() != QLatin1String("http") && url.scheme() != QLatin1String("https")))
+                BadArguments("--club takes an http address");
+            o.club = url.toString();
         } else if (arg == "--offer-draw") {
             // Draws may be offered from move 50 on, as in the game.
             o.offerDrawFrom = Number(value, 50, 100000, "the move to offer a draw from");
@@ -109,45 +138,184 @@ Options ParseArguments(const QStringList& arguments) {
     }
     if (!roleGiven) BadArguments("give --host PORT or --join ADDRESS:PORT");
     if (o.rating && o.slot != kOnlineTournamentSlot) BadArguments("--rating belongs to --slot 9");
+    if (!o.folder.isEmpty() && o.slot != kOnlineTournamentSlot) BadArguments("--folder belongs to --slot 9");
+    if (!o.club.isEmpty() && o.folder.isEmpty()) BadArguments("--club belongs to --folder");
+    if (!o.folder.isEmpty() && o.rating) BadArguments("the rating of a participant comes from the club");
     if (o.slot == kOnlineTournamentSlot && !o.rating) o.rating = 1000.0;
     return o;
 }
 
 class Peer : public QObject {
 public:
-    explicit Peer(const Options& options) : m_options(options), m_link(Setup(options)) {
+    explicit Peer(const Options& options) : m_options(options) {
         m_clock.start();
-        connect(&m_link, &PeerLink::traffic, this,
-                [](bool sent, const QString& text) { Say((sent ? "> " : "< ") + text.toStdString()); });
-        connect(&m_link, &PeerLink::started, this, &Peer::Start);
-        connect(&m_link, &PeerLink::stepReceived, this, &Peer::OpponentStep);
-        connect(&m_link, &PeerLink::timeReportReceived, this, [this](bool readable, double seconds) {
-            if (readable) m_game.s.OpponentTime = seconds;
-        });
-        connect(&m_link, &PeerLink::controlReceived, this, &Peer::ControlMessage);
-        connect(&m_link, &PeerLink::disconnected, this, [this] {
-            if (m_game.s.GameResult == ResultRunning) End("interrupted", 1);
-        });
-        connect(&m_link, &PeerLink::socketError, this, [this] {
-            Say("there are no accessible games");
-            End("interrupted", 1);
-        });
+        // At a table the clocks are watched as the game's clock timers do.
+        m_tableClock.setInterval(1000);
+        connect(&m_tableClock, &QTimer::timeout, this, &Peer::TableClockTick);
     }
 
     bool Open() {
+        if (!m_options.folder.isEmpty()) return OpenTable();
+        return OpenLink();
+    }
+
+private:
+    bool OpenLink() {
+        m_link = std::make_unique<PeerLink>(Setup(m_options));
+        connect(m_link.get(), &PeerLink::traffic, this,
+                [](bool sent, const QString& text) { Say((sent ? "> " : "< ") + text.toStdString()); });
+        connect(m_link.get(), &PeerLink::started, this, &Peer::Start);
+        connect(m_link.get(), &PeerLink::stepReceived, this, &Peer::OpponentStep);
+        connect(m_link.get(), &PeerLink::timeReportReceived, this, [this](bool readable, double seconds) {
+            m_game.ClockTick(1, Now());
+            if (readable) m_game.s.OpponentTime = seconds;
+            m_game.s.OpponentClockRunning = false;
+        });
+        connect(m_link.get(), &PeerLink::controlReceived, this, &Peer::ControlMessage);
+        connect(m_link.get(), &PeerLink::disconnected, this, [this] {
+            if (m_game.s.GameResult == ResultRunning) End("interrupted", 1);
+        });
+        connect(m_link.get(), &PeerLink::socketError, this, [this] {
+            Say("there are no accessible games");
+            End("interrupted", 1);
+        });
         if (m_options.host) {
-            if (!m_link.Host(m_options.port)) {
+            if (!m_link->Host(m_options.port)) {
                 std::fprintf(stderr, "korvel-peer: cannot listen on port %u\n", m_options.port);
                 return false;
             }
-            Say("listening " + std::to_string(m_link.listeningPort()));
+            if (m_club) return OpenOwnTable();
+            Say("listening " + std::to_string(m_link->listeningPort()));
         } else {
-            m_link.Join(m_options.address, m_options.port);
+            m_link->Join(m_options.address, m_options.port);
         }
         return true;
     }
 
-private:
+    // --- The participant at a table of the online tournament ---
+
+    bool OpenTable() {
+        const std::filesystem::path folder(m_options.folder.toStdString());
+        const InstallationSettings settings = ReadInstallationSettings(folder / kSettingsFileName).settings;
+        QFile file(QString::fromStdString((folder / kParticipantFileName).string()));
+        if (!file.open(QIODevice::ReadOnly)) {
+            Say("no participant file in " + m_options.folder.toStdString());
+            return false;
+        }
+        const auto participant =
+            ParseParticipantFile(file.readAll().toStdString(), kClubGameId, settings.ParticipantKey, settings.Cipher);
+        if (!participant) {
+            Say("the participant file is not valid: " + participant.error());
+            return false;
+        }
+        m_club = std::make_unique<ClubSession>(settings, this);
+        if (!m_options.club.isEmpty()) m_club->client().setScriptUrl(ClubScript::Stats, QUrl(m_options.club));
+        TVyxTour base = *participant;
+        base.GID = kClubGameId;
+        m_club->Post(ClubRequest::ReadTourParticipant, {std::to_string(kClubGameId), base.Nick, base.Key}, this,
+                     [this, base](const ClubReply& reply) {
+                         if (!reply.ok) return Refused("the server does not respond");
+                         const TourParticipantRead read = ReadTourParticipantAnswer(reply.answer, base);
+                         if (read.code != 0) return Refused("the club does not know the participant " + base.Nick);
+                         m_tour.OwnTourRecord = read.record;
+                         m_tour.OwnTourRecord.GID = kClubGameId;
+                         m_tour.TourLoggedIn = true;
+                         m_options.name = read.record.Nick;
+                         m_options.rating = read.record.Rating;
+                         Say("participant " + read.record.Nick + " rating " + RatingText(read.record.Rating));
+                         if (m_options.host) {
+                             if (!OpenLink()) Refused("cannot listen");
+                         } else {
+                             FindTable();
+                         }
+                     });
+        return true;
+    }
+
+    // The table goes to the club on this machine's first address; only then is it announced.
+    bool OpenOwnTable() {
+        const QStringList own = ListOwnAddresses();
+        m_table.GID = kClubGameId;
+        m_table.Nick = m_tour.OwnTourRecord.Nick;
+        m_table.Key = m_tour.OwnTourRecord.Key;
+        m_table.Rating = m_tour.OwnTourRecord.Rating;
+        m_table.Ip = own.isEmpty() ? std::string("127.0.0.1") : own.first().toStdString();
+        m_table.Port = m_link->listeningPort();
+        m_club->Post(ClubRequest::CreateTourTable, TourTableValues(kClubGameId, m_table), this,
+                     [this](const ClubReply& reply) {
+                         if (!reply.ok || !LastDollarOk(reply.answer)) return Refused("could not create the table");
+                         m_tableOpen = true;
+                         Say("table " + m_table.Ip + ":" + std::to_string(m_table.Port));
+                         Say("listening " + std::to_string(m_link->listeningPort()));
+                     });
+        return true;
+    }
+
+    // The rating of the table at the address to join, from the club's table list.
+    void FindTable() {
+        m_club->Post(ClubRequest::ReadTourTables, {std::to_string(kClubGameId)}, this, [this](const ClubReply& reply) {
+            if (!reply.ok) return Refused("lost connection with the server");
+            const TourTablesRead read = ReadTourTablesAnswer(reply.answer, kClubGameId);
+            for (const TVyxTable& table : read.tables) {
+                if (table.Nick == "#" || table.Ip != m_options.address.toStdString() || table.Port != m_options.port)
+                    continue;
+                m_opponentRating = table.Rating;
+                if (!OpenLink()) Refused("cannot join");
+                return;
+            }
+            Refused("the table is no longer there");
+        });
+    }
+
+    // When the game starts: the own table leaves the club's list and the loss is charged.
+    void ChargeProvisionalLoss() {
+        if (!m_club) return;
+        if (m_tableOpen) {
+            m_tableOpen = false;
+            m_club->Post(ClubRequest::RemoveTourTable, {std::to_string(kClubGameId), m_table.Nick, m_table.Key}, this,
+                         [](const ClubReply&) {});
+        }
+        const QDate today = QDate::currentDate();
+        m_tour.PreGameRating = m_tour.OwnTourRecord.Rating;
+        m_tour.OwnTourRecord = WithProvisionalTourLoss(m_tour.OwnTourRecord, m_opponentRating,
+                                                       TourDateText(today.year(), today.month(), today.day()));
+        StoreRating();
+    }
+
+    void StoreRating(std::function<void()> done = {}) {
+        const double rating = m_tour.OwnTourRecord.Rating;
+        m_club->Post(ClubRequest::UpdateTourRating, TourRatingValues(kClubGameId, m_tour.OwnTourRecord), this,
+                     [rating, done](const ClubReply& reply) {
+                         Say(reply.ok && LastDollarOk(reply.answer) ? "rating " + RatingText(rating)
+                                                                    : std::string("the rating was not stored"));
+                         if (done) done();
+                     });
+    }
+
+    static std::string RatingText(double rating) { return QString::number(rating, 'f', 1).toStdString(); }
+
+    void Refused(const std::string& why) {
+        Say(why);
+        End("interrupted", 1);
+    }
+
+    void TableClockTick() {
+        const double now = Now();
+        m_game.ClockTick(1, now);
+        m_game.ClockTick(2, now);
+        switch (m_game.TableTimeUp()) {
+            case 2:
+                m_game.s.GameResult = ResultLost;
+                m_link->SendControl(Control::TimeUp);
+                return Finished();
+            case 1:
+                // The opponent's copy has said nothing although its clock is past the limit.
+                m_game.s.GameResult = ResultWon;
+                return Finished();
+            default: return;
+        }
+    }
+
     static SessionSetup Setup(const Options& o) {
         SessionSetup setup;
         setup.role = o.host ? NetRoleCode::Server : NetRoleCode::Client;
@@ -159,18 +327,24 @@ private:
 
     double Now() const { return static_cast<double>(m_clock.elapsed()) / 1000.0; }
 
-    void Start(const QString& opponent) {
+    void Start(const QString& opponent, bool hasRating, double rating) {
         GameState& s = m_game.s;
         s.NetGame = true;
         s.NetRole = m_options.host ? 1 : 2;
         s.OwnName = PeerName(Utf8ToCp1251(m_options.name));
         s.OpponentName = opponent.toStdString();
         s.SearchPlies = s.LevelSetting = m_options.level;
+        if (m_options.host && hasRating) m_opponentRating = rating;
         const QDateTime now = QDateTime::currentDateTime();
         m_game.StartGame(m_options.slot, "", "",
                          {now.toString(QStringLiteral("dd.MM.yyyy")).toStdString(),
                           now.toString(QStringLiteral("hh:mm")).toStdString()},
                          Now());
+        m_started = true;
+        if (s.GameSlot == kOnlineTournamentSlot) {
+            ChargeProvisionalLoss();
+            m_tableClock.start();
+        }
         if (s.SideToMove == 2) QTimer::singleShot(0, this, &Peer::OwnMove);
     }
 
@@ -181,7 +355,7 @@ private:
         if (m_options.offerDrawFrom > 0 && m_game.InputAllowed() && s.history.moveNumber >= m_options.offerDrawFrom &&
             s.history.moveNumber != m_drawRefusedAt) {
             m_drawOffered = true;
-            m_link.SendControl(Control::DrawOffer);
+            m_link->SendControl(Control::DrawOffer);
             return;
         }
         while (m_game.InputAllowed()) {
@@ -194,11 +368,11 @@ private:
             const DropOutcome dropped = m_game.Drop(step.toRow, step.toCol);
             if (dropped.kind == DropKind::Illegal || dropped.kind == DropKind::Ignored)
                 return Broken("the search chose an illegal step");
-            m_link.SendStep(step);
+            m_link->SendStep(step);
             if (!dropped.moveFinished()) continue;
             const bool over = m_game.FinishOwnMove(step, Now());
             if (MoveReportsTime(s.GameSlot == kOnlineTournamentSlot, s.FirstSide, s.history.moveNumber))
-                m_link.SendTimeReport(s.OwnTime);
+                m_link->SendTimeReport(s.OwnTime);
             if (over) return Finished();
             return;
         }
@@ -226,11 +400,11 @@ private:
             case Control::TimeUp: s.GameResult = ResultWon; return Finished();
             case Control::DrawOffer:
                 if (m_options.acceptDraw) {
-                    m_link.SendControl(Control::DrawAccepted);
+                    m_link->SendControl(Control::DrawAccepted);
                     s.GameResult = ResultDraw;
                     return Finished();
                 }
-                m_link.SendControl(Control::DrawRefused);
+                m_link->SendControl(Control::DrawRefused);
                 return;
             case Control::DrawAccepted: s.GameResult = ResultDraw; return Finished();
             case Control::DrawRefused:
@@ -254,15 +428,41 @@ private:
     void End(const char* result, int status) {
         if (m_ended) return;
         m_ended = true;
-        if (m_game.s.GameResult == ResultRunning) m_game.s.GameResult = ResultAbandoned;
+        m_tableClock.stop();
+        // A game at a table that the other side broke off is won, as in the game.
+        const bool brokenOff = m_game.s.GameResult == ResultRunning;
+        if (brokenOff) m_game.s.GameResult = ResultAbandoned;
         Say(std::string("result ") + result);
-        m_link.Close();
-        // A moment for the last bytes to leave before the process ends.
-        QTimer::singleShot(300, qApp, [status] { QCoreApplication::exit(status); });
+        if (m_link) m_link->Close();
+        const auto exitSoon = [status] {
+            // A moment for the last bytes to leave before the process ends.
+            QTimer::singleShot(300, qApp, [status] { QCoreApplication::exit(status); });
+        };
+        if (m_club && m_started) {
+            const int gameResult = brokenOff ? int(ResultWon) : m_game.s.GameResult;
+            m_tour.OwnTourRecord =
+                WithTourResult(m_tour.OwnTourRecord, m_tour.PreGameRating, m_opponentRating, gameResult);
+            StoreRating(exitSoon);
+            return;
+        }
+        if (m_club && m_tableOpen) {
+            m_tableOpen = false;
+            m_club->Post(ClubRequest::RemoveTourTable, {std::to_string(kClubGameId), m_table.Nick, m_table.Key}, this,
+                         [exitSoon](const ClubReply&) { exitSoon(); });
+            return;
+        }
+        exitSoon();
     }
 
     Options m_options;
-    PeerLink m_link;
+    std::unique_ptr<PeerLink> m_link;
+    std::unique_ptr<ClubSession> m_club;
+    TourSeat m_tour;
+    TVyxTable m_table;
+    bool m_tableOpen = false;
+    bool m_started = false;
+    double m_opponentRating = 0.0;
+    QTimer m_tableClock;
     Game m_game;
     Searcher m_searcher;
     QElapsedTimer m_clock;

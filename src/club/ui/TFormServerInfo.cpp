@@ -10,7 +10,9 @@
 
 #include "club/TextChecks.h"
 #include "presentation/AssetNames.h"
+#include "presentation/widgets/ArmedButton.h"
 #include "presentation/widgets/CountryPicker.h"
+#include "presentation/widgets/TVyxLabel.h"
 #include "presentation/widgets/ThemePaint.h"
 #include "presentation/widgets/WindowStyle.h"
 #include "storage/Configuration.h"
@@ -99,17 +101,21 @@ TFormServerInfo::TFormServerInfo(Configuration& configuration, Language language
         palette.setColor(QPalette::ButtonText, text);
         m_sex->setPalette(palette);
     }
-    m_ok = new QPushButton(QStringLiteral("Ok"), this);
-    m_ok->setObjectName(QStringLiteral("ButtonOk"));
-    m_ok->setFont(WindowFont(kFamily, 24, language, true, true));
+    auto* caption = new TVyxLabel(this);
+    caption->setObjectName(QStringLiteral("CaptionLabel"));
+    caption->setFont(WindowFont(kFamily, 28, language, true, true));
+    caption->setAlign(TVyxLabel::DCenter);
+    caption->setFontColor(ToQColor(colors.LabelColor));
+    caption->setGeometry(55, 5, 150, 48);
+    caption->setCaption(LangText(kTxtPassport, language));
+    FitCaption(caption);
+    auto* ok = new ArmedButton(QStringLiteral("Ok"), this);
+    ok->setObjectName(QStringLiteral("ButtonOk"));
+    const QFont okFont = WindowFont(kFamily, 24, language, true, true);
+    ok->setFonts(okFont, okFont);
+    ok->setThemeColours(colors);
+    m_ok = ok;
     m_ok->setGeometry(5, kClientHeight - 35, 200, 30);
-    m_ok->setCursor(Qt::PointingHandCursor);
-    m_ok->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: 2px outset %3; }"
-                                       "QPushButton:hover { background: %4; color: %5; }"
-                                       "QPushButton:disabled { color: gray; }")
-                            .arg(Css(ToQColor(colors.ButtonColor)), Css(ToQColor(colors.ButtonFontColor)),
-                                 Css(ToQColor(colors.ButtonLightColor)), Css(ToQColor(colors.ButtonHotColor)),
-                                 Css(ToQColor(colors.ButtonHotFontColor))));
 
     m_nick->setText(QString::fromStdString(m_config.TopTenNick));
     m_city->setText(QString::fromStdString(m_config.TopTenCity));
@@ -163,20 +169,9 @@ void TFormServerInfo::done(int result) {
 void TFormServerInfo::paintEvent(QPaintEvent*) {
     const TThemeColors& colors = ThemeColors(m_theme);
     QPainter p(this);
-    GradientFill(p, rect(), ToQColor(colors.DialogGradientTop), ToQColor(colors.DialogGradientBottom));
+    DialogBackground(p, rect(), colors);
     p.drawPixmap(5, 5, QPixmap(PicturePath(QStringLiteral("Earth48"))));
-    // The caption in three layers: a light copy, a shadow copy and the text, one pixel apart.
     const QColor caption = ToQColor(colors.LabelColor);
-    p.setFont(WindowFont(kFamily, 28, m_language, true, true));
-    const QRect captionRect(55, 5, 150, 48);
-    const QString title = LangText(kTxtPassport, m_language);
-    p.setPen(
-        QColor(255 - (255 - caption.red()) / 5, 255 - (255 - caption.green()) / 5, 255 - (255 - caption.blue()) / 5));
-    p.drawText(captionRect.translated(-1, -1), Qt::AlignCenter, title);
-    p.setPen(QColor(caption.red() / 2, caption.green() / 2, caption.blue() / 2));
-    p.drawText(captionRect.translated(1, 1), Qt::AlignCenter, title);
-    p.setPen(caption);
-    p.drawText(captionRect, Qt::AlignCenter, title);
     p.fillRect(QRect(5, 54, 200, 6), caption);
     p.drawPixmap(180, 83, QPixmap(PicturePath(LampName(m_nickLamp))));
     p.drawPixmap(180, 207, QPixmap(PicturePath(LampName(m_cityLamp))));

@@ -8,6 +8,7 @@
 #include "club/ClubSession.h"
 #include "club/ui/TFormServerInfo.h"
 #include "presentation/AssetNames.h"
+#include "presentation/widgets/ArmedButton.h"
 #include "presentation/widgets/FlagPainting.h"
 #include "presentation/widgets/ThemePaint.h"
 #include "presentation/widgets/WindowStyle.h"
@@ -55,20 +56,12 @@ TFormServerRead::TFormServerRead(ClubSession& club, Configuration& configuration
     m_canvas->installEventFilter(this);
 
     const TThemeColors& colors = ThemeColors(theme);
-    const QString buttonStyle =
-        QStringLiteral(
-            "QPushButton { background: %1; color: %2; border: 2px outset %3; border-radius: 4px; }"
-            "QPushButton:hover { background: %4; color: %5; }"
-            "QPushButton:disabled { color: gray; }")
-            .arg(ToQColor(colors.ButtonColor).name(), ToQColor(colors.ButtonFontColor).name(),
-                 ToQColor(colors.ButtonLightColor).name(), ToQColor(colors.ButtonHotColor).name(),
-                 ToQColor(colors.ButtonHotFontColor).name());
     const auto button = [&](const QString& name, const QString& caption, int x) {
-        auto* b = new QPushButton(caption, this);
+        auto* b = new ArmedButton(caption, this);
         b->setObjectName(name);
-        b->setFont(WindowFont(kFamily, 20, language, true));
-        b->setStyleSheet(buttonStyle);
-        b->setCursor(Qt::PointingHandCursor);
+        const QFont font = WindowFont(kFamily, 20, language, true);
+        b->setFonts(font, font);
+        b->setThemeColours(colors);
         b->setGeometry(x, kPictureHeight + 4, 170, kButtonsHeight - 10);
         return b;
     };
@@ -248,7 +241,7 @@ void TFormServerRead::Paint() {
 void TFormServerRead::paintEvent(QPaintEvent*) {
     const TThemeColors& colors = ThemeColors(m_theme);
     QPainter p(this);
-    GradientFill(p, rect(), ToQColor(colors.DialogGradientTop), ToQColor(colors.DialogGradientBottom));
+    DialogBackground(p, rect(), colors);
 }
 
 bool TFormServerRead::eventFilter(QObject* watched, QEvent* event) {

@@ -10,6 +10,7 @@
 #include "club/TextChecks.h"
 #include "club/ui/TFormServerInfo.h"
 #include "presentation/AssetNames.h"
+#include "presentation/widgets/ArmedButton.h"
 #include "presentation/widgets/FlagPainting.h"
 #include "presentation/widgets/ThemePaint.h"
 #include "presentation/widgets/WindowStyle.h"
@@ -37,20 +38,12 @@ TFormServerWrite::TFormServerWrite(ClubSession& club, Configuration& configurati
     setWindowTitle(LangText(kTxtWorldTopTen, language));
     setFixedSize(kPictureWidth, kPictureHeight + kButtonsHeight);
     const TThemeColors& colors = ThemeColors(theme);
-    const QString buttonStyle =
-        QStringLiteral(
-            "QPushButton { background: %1; color: %2; border: 2px outset %3; border-radius: 4px; }"
-            "QPushButton:hover { background: %4; color: %5; }"
-            "QPushButton:disabled { color: gray; }")
-            .arg(ToQColor(colors.ButtonColor).name(), ToQColor(colors.ButtonFontColor).name(),
-                 ToQColor(colors.ButtonLightColor).name(), ToQColor(colors.ButtonHotColor).name(),
-                 ToQColor(colors.ButtonHotFontColor).name());
     const auto button = [&](const QString& name, const TLangText& caption, int x) {
-        auto* b = new QPushButton(LangText(caption, language), this);
+        auto* b = new ArmedButton(LangText(caption, language), this);
         b->setObjectName(name);
-        b->setFont(WindowFont(kFamily, 17, language, true));
-        b->setStyleSheet(buttonStyle);
-        b->setCursor(Qt::PointingHandCursor);
+        const QFont font = WindowFont(kFamily, 17, language, true);
+        b->setFonts(font, font);
+        b->setThemeColours(colors);
         b->setGeometry(x, kPictureHeight + 4, 99, kButtonsHeight - 10);
         return b;
     };
@@ -169,7 +162,7 @@ void TFormServerWrite::PaintSummary() {
 void TFormServerWrite::paintEvent(QPaintEvent*) {
     QPainter p(this);
     const TThemeColors& colors = ThemeColors(m_theme);
-    GradientFill(p, rect(), ToQColor(colors.DialogGradientTop), ToQColor(colors.DialogGradientBottom));
+    DialogBackground(p, rect(), colors);
     p.drawImage(0, 0, m_picture);
 }
 

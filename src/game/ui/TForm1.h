@@ -49,6 +49,7 @@ class LocalTournament;
 class PeerLink;
 class RemoteOpponent;
 class TFormPw;
+class TFTour;
 class TVyxLabel;
 class GameCanvas;
 
@@ -144,6 +145,10 @@ public:
     void MGameNetTClick();  // network tournament game
     // The connection window while it is open (it is window-modal and reports when it closes).
     TFormPw* connectionWindow() const { return m_connection; }
+    // --- The online tournament (TForm1Lobby.cpp) ---
+    // The lobby (window-modal; a game at a table starts when it closes on a handshake).
+    void OpenTournamentLobby();
+    TFTour* lobbyWindow() const { return m_lobby; }
     // The remote copy while a network game's connection belongs to the match.
     RemoteOpponent* remoteOpponent() const;
     QListWidget* chatList() const { return Memo2; }
@@ -382,6 +387,7 @@ private:
     QListWidget* Memo2 = nullptr;  // the chat list of a network game
     QLineEdit* Edit1 = nullptr;    // the chat line
     TFormPw* m_connection = nullptr;
+    TFTour* m_lobby = nullptr;
     bool m_peerGone = false;  // the connection ended; the steps it brought are still being played
     bool m_peerBrokeProtocol = false;
     FramePlayer* Mood[2] = {};

@@ -360,7 +360,7 @@ void TForm1::OnMenuCommand(MenuCommand command) {
         case MenuCommand::Exit: close(); break;
         // The club's services arrive with the club client; until then each says it is unavailable.
         case MenuCommand::WorldTopTen: OpenWorldTopTen(); break;
-        case MenuCommand::WorldTournament: ShowAttention(LangText(kTxtWorldTopTenUnavailable, lang)); break;
+        case MenuCommand::WorldTournament: OpenTournamentLobby(); break;
         case MenuCommand::Chat: ShowAttention(LangText(kTxtChatUnavailable, lang)); break;
         case MenuCommand::Download:
             ShowAttention(LangText(kTxtGameTitle, lang) + QLatin1Char(' ') + LangText(kTxtInApkUnavailable, lang));

@@ -1,6 +1,7 @@
 #include "game/ui/TFormPw.h"
 #include "presentation/widgets/ThemePaint.h"
 
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -9,6 +10,7 @@
 #include <QProxyStyle>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QStyle>
 #include <QTimer>
 #include <algorithm>
 
@@ -141,8 +143,15 @@ TFormPw::TFormPw(GameState& s, LocalTournament* tournament, NetConnectionSetup n
     auto* items = new QVBoxLayout(RadioGroup1);
     items->setContentsMargins(6, 2, 6, 2);
     items->setSpacing(0);
+    // An item's text that does not fit the group (German, French) gets a smaller font rather than being cut.
+    const int room = RadioGroup1->width() - 12 - style()->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth) -
+                     style()->pixelMetric(QStyle::PM_RadioButtonLabelSpacing) - 4;
+    int itemHeight = 16;
+    for (QRadioButton* item : {m_serverItem, m_clientItem})
+        while (itemHeight > 10 && QFontMetrics(ComicFont(itemHeight)).horizontalAdvance(item->text()) > room)
+            --itemHeight;
     for (QRadioButton* item : {m_serverItem, m_clientItem}) {
-        item->setFont(ComicFont(16));
+        item->setFont(ComicFont(itemHeight));
         items->addWidget(item);
     }
     connect(m_serverItem, &QRadioButton::clicked, this, [this] { ChooseRole(1); });
@@ -242,7 +251,9 @@ void TFormPw::BuildControls() {
         label->setObjectName(QString::fromLatin1(name));
         label->setFont(ComicFont(20));
         label->setGeometry(10, top, 235, 30);
-        label->setStyleSheet(QStringLiteral("color: %1;").arg(ToQColor(colours.TextColor).name()));
+        // A label whose box cannot be used (the server's address in the server's role) reads as greyed.
+        label->setStyleSheet(QStringLiteral("QLabel { color: %1; } QLabel:disabled { color: #808080; }")
+                                 .arg(ToQColor(colours.TextColor).name()));
         return label;
     };
     auto makeEdit = [this, &colours](const char* name, int top) {
@@ -250,7 +261,11 @@ void TFormPw::BuildControls() {
         edit->setObjectName(QString::fromLatin1(name));
         edit->setFont(ComicFont(16));
         edit->setGeometry(250, top, 150, 30);
-        edit->setStyleSheet(QStringLiteral("QLineEdit { background: %1; }").arg(ToQColor(colours.EditColor).name()));
+        const QColor editColour = ToQColor(colours.EditColor);
+        // A box that cannot be used is the edit colour faded towards grey.
+        const QColor faded((editColour.red() + 212) / 2, (editColour.green() + 208) / 2, (editColour.blue() + 200) / 2);
+        edit->setStyleSheet(QStringLiteral("QLineEdit { background: %1; } QLineEdit:disabled { background: %2; }")
+                                .arg(editColour.name(), faded.name()));
         connect(edit, &QLineEdit::returnPressed, this, &TFormPw::Confirm);
         return edit;
     };

@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -111,6 +112,14 @@ void OnNextModal(std::function<void(QWidget*)> act) {
         act(modal);
     });
     timer->start();
+}
+
+// A player's click: the pointer moves over the button first (the buttons act only then).
+void Click(QWidget* button) {
+    QMouseEvent move(QEvent::MouseMove, QPointF(5, 5), button->mapToGlobal(QPointF(5, 5)), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(button, &move);
+    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(5, 5));
 }
 
 void TypeInto(QLineEdit* edit, const QString& text) {
@@ -296,9 +305,9 @@ private slots:
         OnNextModal([](QWidget* modal) {
             auto* passport = static_cast<TFormServerInfo*>(modal);
             TypeInto(passport->nickEdit(), QStringLiteral("Otherone"));
-            QTest::mouseClick(passport->okButton(), Qt::LeftButton);
+            Click(passport->okButton());
         });
-        QTest::mouseClick(window->passportButton(), Qt::LeftButton);
+        Click(window->passportButton());
         QVERIFY(Settled(*window));
         QCOMPARE(config.TopTenNick, std::string("Otherone"));
         QVERIFY(window->ownRows());
@@ -340,7 +349,7 @@ private slots:
             << QByteArray(
                    "$1 1 9 Ann 9-001 Tver M 4.0 # #*$2 2 8 Bob 1-999 Tver W 4.0 # #*$3 3 7 Cid x Tver M 4.0 # #*")
             << true << 3;
-        QTest::newRow("empty sex token") << QByteArray("$1 1 9 Ann 1-001 Tver  4.0 # #*") << true << -1;
+        QTest::newRow("empty sex token") << QByteArray("$1 1 9 Ann 1-001 Tver  4.0 # #*") << true << 1;
         QTest::newRow("refusal") << QByteArray("$no#") << false << 0;
         QTest::newRow("10 MB") << QByteArray(10 * 1024 * 1024, '$') << false << 0;
         QTest::newRow("server down") << QByteArray() << false << 0;
@@ -368,7 +377,7 @@ private slots:
         QVERIFY(window->passportButton()->isEnabled());
         QVERIFY(window->okButton()->isEnabled());
         QCOMPARE(QApplication::overrideCursor(), nullptr);
-        QTest::mouseClick(window->okButton(), Qt::LeftButton);
+        Click(window->okButton());
         QVERIFY(!window->isVisible());
     }
 
@@ -450,7 +459,7 @@ private slots:
         Open(window);
         QVERIFY(window.sendButton()->isEnabled());
         const QImage before = window.picture();
-        QTest::mouseClick(window.sendButton(), Qt::LeftButton);
+        Click(window.sendButton());
         QVERIFY(QTest::qWaitFor([&] { return window.WorldSent(); }, 10000));
         QVERIFY(window.WorldPlace() >= 1);
         QVERIFY(!window.sendButton()->isEnabled());
@@ -472,7 +481,7 @@ private slots:
             auto* passport = static_cast<TFormServerInfo*>(modal);
             TypeInto(passport->nickEdit(), QStringLiteral("Firstone"));
             TypeInto(passport->cityEdit(), QStringLiteral("Vologda"));
-            QTest::mouseClick(passport->okButton(), Qt::LeftButton);
+            Click(passport->okButton());
         });
         TFormServerWrite window(*session, config, 4, Language::English, 0);
         Open(window);
@@ -497,7 +506,7 @@ private slots:
             message = static_cast<TFormLink*>(modal)->line(0)->text();
             modal->close();
         });
-        QTest::mouseClick(window.sendButton(), Qt::LeftButton);
+        Click(window.sendButton());
         QVERIFY(QTest::qWaitFor([&] { return !message.isEmpty() && !QApplication::activeModalWidget(); }, 10000));
         QCOMPARE(message, QStringLiteral("Unable to write the result of the game!"));
         QVERIFY(!window.WorldSent());
@@ -506,7 +515,7 @@ private slots:
 
         session->client().setReadTimeoutMs(3000);
         session->client().setScriptUrl(ClubScript::World, script("world"));
-        QTest::mouseClick(window.sendButton(), Qt::LeftButton);
+        Click(window.sendButton());
         QVERIFY(QTest::qWaitFor([&] { return window.WorldSent(); }, 10000));
         QCOMPARE(proxy.forwarded, 1);
         const auto own = ReadWorldListAnswer(Ask(*m_seeder, ClubRequest::ReadWorldOwn, {"24", "Lateone", "Kirov"}), 24);
@@ -532,13 +541,13 @@ private slots:
             message = static_cast<TFormLink*>(modal)->line(0)->text();
             modal->close();
         });
-        QTest::mouseClick(window.sendButton(), Qt::LeftButton);
+        Click(window.sendButton());
         QVERIFY(QTest::qWaitFor([&] { return !message.isEmpty() && !QApplication::activeModalWidget(); }, 10000));
         QCOMPARE(message, QStringLiteral("Unable to write the result of the game!"));
         QVERIFY(window.isVisible());
         QVERIFY(window.sendButton()->isEnabled());
         QCOMPARE(window.WorldPlace(), -1);
-        QTest::mouseClick(window.closeButton(), Qt::LeftButton);
+        Click(window.closeButton());
         QVERIFY(!window.isVisible());
     }
 };

@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -28,6 +29,7 @@
 #include "game/ui/TForm1.h"
 #include "game/ui/TFormInfo.h"
 #include "game/ui/TFormOpt.h"
+#include "game/ui/TFormQuest.h"
 #include "game/ui/TFormTable.h"
 #include "presentation/BoardGeometry.h"
 #include "presentation/widgets/ArmedButton.h"
@@ -37,6 +39,8 @@
 #include "storage/Configuration.h"
 #include "storage/Installation.h"
 #include "storage/InstallationSettings.h"
+#include "storage/MembersFile.h"
+#include "support/Members.h"
 #include "texts/Texts.h"
 
 using namespace korvel;
@@ -76,6 +80,14 @@ struct ProgramFolder {
     }
     InstallationSettings installation() const {
         return ReadInstallationSettings(std::filesystem::path(path.toStdString()) / kSettingsFileName).settings;
+    }
+    // A fifth local member in the members file.
+    bool AddFifthMember() const {
+        const auto file = std::filesystem::path(path.toStdString()) / kMembersFileName;
+        Result<LocalClub> club = ReadMembersFile(file, installation());
+        if (!club) return false;
+        club.value().Slots[5] = testing::Member("Maxim", "m5", 2, 4);
+        return WriteMembersFile(file, club.value()).ok();
     }
 };
 
@@ -176,6 +188,7 @@ struct Program {
     std::unique_ptr<TForm1> form;
     QList<int> asked;
     QList<int> answers;
+    QList<bool> busyWhenAsked;  // the window's state at each "Repeat?"
     QStringList messages;
     explicit Program(const QString& folder) {
         form = std::make_unique<TForm1>();
@@ -185,6 +198,9 @@ struct Program {
         form->setMessageHandler([this](const QString& text) { messages << text; });
         form->setQuestionHandler([this](int state, const QString&) {
             asked << state;
+            if (state == QuestionClubRepeat)
+                busyWhenAsked << (form->clubBusy() && !form->menuBar()->isEnabled() && !form->canvas()->isEnabled() &&
+                                  form->cursor().shape() == Qt::WaitCursor);
             return answers.isEmpty() ? AnswerFirst : answers.takeFirst();
         });
         form->setEndProgramHandler([] {});
@@ -208,9 +224,20 @@ struct Program {
     // The tournament command with slot 5, the club account, chosen; `inside` runs while the members
     // window is still open after the click (its request answered).
     void ChooseClubAccount(std::function<void(TFormTable*)> inside = {}) {
-        OnModal<TFormTable>([inside](TFormTable* t) {
+        ClubSession* club = &form->club();
+        OnModal<TFormTable>([inside, club](TFormTable* t) {
             QVERIFY(t->clubAccountShown());
             ClickArmed(t->slotButton(5));
+            if (club->ClubState() == kClubRated) {
+                // The rated start waits for the server: the window stays, takes no input, shows it waits.
+                QVERIFY(t->busy());
+                QVERIFY(t->isVisible());
+                QCOMPARE(t->cursor().shape(), Qt::WaitCursor);
+                QVERIFY(!t->cancelButton()->isEnabled());
+                QVERIFY(!t->slotButton(5)->isEnabled());
+                t->reject();  // Escape and Cancel do nothing meanwhile
+                QVERIFY(t->isVisible());
+            }
             if (!inside) return;
             QVERIFY(QTest::qWaitFor([&] { return !t->busy(); }, 10000));
             inside(t);
@@ -458,6 +485,7 @@ private slots:
         const std::string nick = NewAccount(base(), folder, "secret7");
         QVERIFY(!nick.empty());
         QVERIFY(PlayOnServer(base(), nick, "secret7", {ResultWon, ResultWon, ResultLost}));
+        QVERIFY(folder.AddFifthMember());
         Program p(folder.path);
         QVERIFY(p.ready());
         p.TickRated(false);
@@ -475,15 +503,18 @@ private slots:
         });
         QVERIFY(checked);
         QVERIFY(!p.form->game().s.InGame);
+        // The account's record from the server, not member 5's (4 games, score 2).
         const TPlayerSlot& slot = p.form->tournament().slot(kClubAccountSlot);
+        QCOMPARE(QString::fromStdString(slot.Name), QString::fromStdString(nick));
         QCOMPARE(slot.Games, 3);
         QCOMPARE(slot.Wins, 2);
         QCOMPARE(slot.Score, 1);
+        QCOMPARE(p.form->tournament().slot(5).Games, 4);
         QCOMPARE(p.form->club().ClubState(), 2);
     }
 
-    // The server gone when the rated game starts: no game, the account logged out, slot 5 back to the
-    // fifth member's place, the red lamp.
+    // The server gone when the rated game starts: no game, the account logged out, slot 5 the fifth
+    // member again, the red lamp.
     void serverGoneAtTheStart() {
         QTemporaryDir data;
         club::ClubLauncher fragile;
@@ -491,6 +522,7 @@ private slots:
         ProgramFolder folder(fragile.baseUrl());
         const std::string nick = NewAccount(fragile.baseUrl(), folder, "secret7");
         QVERIFY(!nick.empty());
+        QVERIFY(folder.AddFifthMember());
         Program p(folder.path);
         QVERIFY(p.ready());
         QCOMPARE(p.form->club().ClubState(), 2);
@@ -504,8 +536,8 @@ private slots:
             looked = true;
             QVERIFY(t->isVisible());
             QVERIFY(!t->clubAccountShown());
-            QCOMPARE(t->slotButton(5)->text(), LangText(kTxtFreey, Language::English));
-            QVERIFY(!t->slotButton(5)->isEnabled());
+            QCOMPARE(t->slotButton(5)->text(), QStringLiteral("Maxim"));
+            QVERIFY(t->slotButton(5)->isEnabled());
         });
         QVERIFY(looked);
         QVERIFY(!p.form->game().s.InGame);
@@ -534,6 +566,9 @@ private slots:
         p.answers = {AnswerFirst, AnswerSecond};  // "Repeat?": yes, then no
         QVERIFY(p.Finish(ResultWon));
         QCOMPARE(p.asked.count(QuestionClubRepeat), 2);
+        QCOMPARE(p.busyWhenAsked, (QList<bool>{true, true}));
+        QVERIFY(!p.form->clubBusy());
+        QVERIFY(p.form->menuBar()->isEnabled());
         QCOMPARE(p.asked.last(), int(QuestionWon));  // the result window after the club's answer
         QCOMPARE(p.form->club().Game(), before);
         QCOMPARE(p.form->club().ClubState(), 2);
@@ -577,6 +612,27 @@ private slots:
                     t->reject();
                 });
                 p.form->MGamePCTClick();
+                // The account's "?" (its record from the server) and the question after a failed save.
+                OnModal<TFormTable>([&](TFormTable* t) {
+                    OnModal<TFormInfo>([&](TFormInfo* info) {
+                        QTest::qWait(300);
+                        info->grab().save(QStringLiteral("%1/members-club-info-%2-theme%3.png")
+                                              .arg(dir, language == 0 ? QStringLiteral("en") : QStringLiteral("ru"))
+                                              .arg(theme));
+                        info->reject();
+                    });
+                    ClickArmed(t->infoButton(5));
+                    QVERIFY(QTest::qWaitFor([&] { return !t->busy(); }, 10000));
+                    t->reject();
+                });
+                p.form->MGamePCTClick();
+                TFormQuest question(QuestionClubRepeat, QString(), p.form.get());
+                question.show();
+                QTest::qWait(300);
+                question.grab().save(QStringLiteral("%1/club-repeat-%2-theme%3.png")
+                                         .arg(dir, language == 0 ? QStringLiteral("en") : QStringLiteral("ru"))
+                                         .arg(theme));
+                question.hide();
             }
     }
 };

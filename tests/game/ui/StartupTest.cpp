@@ -25,10 +25,12 @@
 #include <memory>
 
 #include "KorvelAssets.h"
+#include "club/ui/TFormServerInfo.h"
 #include "game/ui/TForm1.h"
 #include "game/ui/TFormOpt.h"
 #include "game/ui/TFormQuest.h"
 #include "presentation/FramePlayer.h"
+#include "presentation/widgets/CountryPicker.h"
 #include "presentation/windows/MenuScreen.h"
 #include "presentation/windows/TFormAbout.h"
 #include "presentation/windows/TFormLink.h"
@@ -221,6 +223,7 @@ private slots:
     void settingsThatCannotBeWrittenAreToldOnce();
     void noEnglishInAnotherLanguage_data();
     void noEnglishInAnotherLanguage();
+    void passportContinentSurvivesARestart();
 };
 
 void StartupTest::startsOnTheTitleScreen() {
@@ -594,6 +597,36 @@ void StartupTest::noEnglishInAnotherLanguage() {
         TFormQuest quest(state);
         CheckLanguage(&quest, lang);
     }
+}
+
+// A passport country chosen only by its continent ("5-000", the country "Unknown") is written when the
+// program closes and read back by the next start.
+void StartupTest::passportContinentSurvivesARestart() {
+    ProgramFolder folder;
+    {
+        Program p(folder.path);
+        QVERIFY(p.started());
+        p.clickTitle();
+        bool chosen = false;
+        QTimer poll;
+        connect(&poll, &QTimer::timeout, this, [&] {
+            auto* passport = qobject_cast<TFormServerInfo*>(QApplication::activeModalWidget());
+            if (!passport || chosen) return;
+            chosen = true;
+            passport->picker()->continentBox()->setCurrentIndex(4);
+            emit passport->picker()->continentBox()->activated(4);
+            passport->accept();
+        });
+        poll.start(20);
+        p.form->OpenPassportWindow();
+        QVERIFY(chosen);
+        QCOMPARE(p.form->configuration().TopTenCountry, std::string("5-000"));
+        QVERIFY(p.form->close());
+    }
+    QCOMPARE(folder.configuration().TopTenCountry, std::string("5-000"));
+    Program next(folder.path);
+    QVERIFY(next.started());
+    QCOMPARE(next.form->configuration().TopTenCountry, std::string("5-000"));
 }
 
 QTEST_MAIN(StartupTest)

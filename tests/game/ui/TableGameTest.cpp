@@ -2,8 +2,12 @@
 // process behind them: the clocks that both start at the first move's side, the ten minutes of the
 // local player running out (driven through the clock's tick with a clock of the test's own), the
 // opponent's copy that stays silent past the limit, and the participants' ratings the club keeps after a
-// game that was finished and after one that was left.
+// game that was finished and after one that was left; and two korvel-peer processes, each the participant
+// of its own program folder, playing at a table for the rating.
 
+#include <QDir>
+#include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -13,6 +17,7 @@
 #include "ClubLauncher.h"
 #include "NetGameCopy.h"
 #include "club/ClubSession.h"
+#include "club/ParticipantFile.h"
 #include "club/RequestValues.h"
 #include "club/TourRating.h"
 #include "game/match/RemoteOpponent.h"
@@ -25,6 +30,17 @@ using namespace korvel::testing;
 
 namespace {
 
+void WriteBytes(const QString& path, const std::string& bytes) {
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray::fromStdString(bytes));
+}
+
+QByteArray ReadBytes(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
 const std::string kKeyHost = "HhHhHhHhHhHhHhHhHhHhHhHhHhHh01";
 const std::string kKeyGuest = "GgGgGgGgGgGgGgGgGgGgGgGgGgGg02";
 
@@ -36,6 +52,7 @@ class TableGameTest : public QObject {
     QTemporaryDir m_dir;
     club::ClubLauncher m_server;
     std::unique_ptr<Copy> host, guest;
+    QStringList hostOut;
     double hostNow = 0.0, guestNow = 0.0;
 
     // One request to the club through a session of the test's own: the answer, or nothing.
@@ -188,6 +205,32 @@ private slots:
         QCOMPARE(host->s().GameResult, int(ResultRunning));
     }
 
+    void theDrawOfferSwitchesTheClocks() {
+        SitDown();
+        // The server, to move, offers a draw after 30 s: its clock stops, the guest's runs on both copies.
+        hostNow = guestNow = 30.0;
+        host->answers << AnswerFirst;    // "You wish to offer a drawn game?"
+        guest->answers << AnswerSecond;  // "You agree a drawn game?": refused
+        QVERIFY(host->s().commands.Draw);
+        host->form->DrawClick();
+        QVERIFY(host->s().DrawOffered);
+        QVERIFY(!host->s().OwnClockRunning && host->s().OpponentClockRunning);
+        QCOMPARE(QString::fromStdString(host->form->game().ClockText()), QStringLiteral("0:00:30 : 0:00:00"));
+        // The guest is asked with its own clock running; its refusal hands the clock back.
+        QTRY_VERIFY(guest->asked.contains(QuestionAgreeDraw));
+        QTRY_VERIFY(host->asked.contains(QuestionOpponentRefusedDraw));
+        QVERIFY(!guest->s().OwnClockRunning && guest->s().OpponentClockRunning);
+        QCOMPARE(guest->s().GameResult, int(ResultRunning));
+        QVERIFY(!host->s().DrawOffered);
+        QVERIFY(host->s().OwnClockRunning && !host->s().OpponentClockRunning);
+        // The time while the offer was out went to the guest on both copies.
+        hostNow = guestNow = 40.0;
+        host->form->match().TimerPl2Timer();
+        guest->form->match().TimerPl1Timer();
+        QCOMPARE(QString::fromStdString(host->form->game().ClockText()), QStringLiteral("0:00:40 : 0:00:00"));
+        QCOMPARE(QString::fromStdString(guest->form->game().ClockText()).left(9), QStringLiteral("0:00:00 :"));
+    }
+
     void theClubKeepsTheRatingOfTheRealResult() {
         SitDown(1000.0, 1200.0);
         Seat(*host, "hostp", kKeyHost, 1000.0, 1200.0);
@@ -220,6 +263,100 @@ private slots:
         QTest::qWait(300);
         QCOMPARE(Participant("guestq", kKeyGuest).Rating, double(EloRating(1000, 1100, 0.0)));
         QCOMPARE(guest->form->club().Tour().OwnTourRecord.Rating, double(EloRating(1000, 1100, 0.0)));
+    }
+    // korvel-peer as a participant of its own program folder: two of them play at a table for the rating.
+    void korvelPeersPlayAtATableForTheRating() {
+        const InstallationSettings settings = DefaultInstallationSettings();
+        const QString stats = m_server.baseUrl() + QStringLiteral("/club/stats");
+        struct Player {
+            std::string nick, key;
+            QString folder;
+        };
+        Player players[] = {{"peerhost", kKeyHost, {}}, {"peerguest", kKeyGuest, {}}};
+        for (Player& p : players) {
+            QCOMPARE(Club(ClubRequest::CreateTourParticipant, {"24", p.nick, "1-001", "Ostal", "M", p.nick + "@a.org",
+                                                               p.key, "01.02.2026", "1000", "0", "#", "0", "0", "#"}),
+                     std::optional<std::string>("$1ok#"));
+            TVyxTour t;
+            t.Nick = p.nick;
+            t.City = "Ostal";
+            t.Email = p.nick + "@a.org";
+            t.Key = p.key;
+            p.folder = m_dir.filePath(QString::fromStdString(p.nick));
+            QVERIFY(QDir().mkpath(p.folder));
+            WriteBytes(p.folder + QStringLiteral("/Korvel.ini"), FormatInstallationSettings(settings));
+            WriteBytes(p.folder + QStringLiteral("/Korvel.wot"),
+                       FormatParticipantFile(t, 24, settings.ParticipantKey, settings.Cipher));
+        }
+        const QString peer = QStringLiteral(KORVEL_TEST_TOOLS_DIR "/korvel-peer");
+        QProcess hostPeer;
+        hostPeer.start(
+            peer, QStringList{QStringLiteral("--host"), QStringLiteral("0"), QStringLiteral("--slot"),
+                              QStringLiteral("9"), QStringLiteral("--folder"), players[0].folder,
+                              QStringLiteral("--club"), stats, QStringLiteral("--offer-draw"), QStringLiteral("150")});
+        QString table;
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                while (hostPeer.canReadLine()) {
+                    const QString line = QString::fromUtf8(hostPeer.readLine()).trimmed();
+                    hostOut << line;
+                    if (line.startsWith(QLatin1String("table "))) table = line.mid(6);
+                }
+                return !table.isEmpty() || hostPeer.state() == QProcess::NotRunning;
+            },
+            20000));
+        QVERIFY2(!table.isEmpty(), qPrintable(hostOut.join(QLatin1Char('\n'))));
+        // The table is in the club's list with the participant's rating.
+        QVERIFY(Club(ClubRequest::ReadTourTables, {"24"})
+                    ->find("peerhost 1000 " + table.section(QLatin1Char(':'), 0, 0).toStdString() + " " +
+                           table.section(QLatin1Char(':'), 1).toStdString()) != std::string::npos);
+
+        QProcess guestPeer;
+        guestPeer.start(peer,
+                        QStringList{QStringLiteral("--join"), table, QStringLiteral("--slot"), QStringLiteral("9"),
+                                    QStringLiteral("--folder"), players[1].folder, QStringLiteral("--club"), stats,
+                                    QStringLiteral("--draw"), QStringLiteral("accept")});
+        QVERIFY(guestPeer.waitForFinished(180000));
+        QVERIFY(hostPeer.waitForFinished(30000));
+        hostOut << QString::fromUtf8(hostPeer.readAll()).split(QLatin1Char('\n'));
+        const QStringList guestOut = QString::fromUtf8(guestPeer.readAll()).split(QLatin1Char('\n'));
+        QCOMPARE(hostPeer.exitCode(), 0);
+        QCOMPARE(guestPeer.exitCode(), 0);
+        const auto result = [](const QStringList& out) {
+            for (const QString& line : out)
+                if (line.startsWith(QLatin1String("result "))) return line.mid(7).trimmed();
+            return QString();
+        };
+        const QString hostResult = result(hostOut), guestResult = result(guestOut);
+        const auto score = [](const QString& r) {
+            return r == QLatin1String("won") ? 1.0 : r == QLatin1String("lost") ? 0.0 : 0.5;
+        };
+        QCOMPARE(score(hostResult) + score(guestResult), 1.0);
+        // The table is gone; each has played one session, rated by the real result from 1000 against 1000.
+        QCOMPARE(Club(ClubRequest::ReadTourTables, {"24"}), std::optional<std::string>(""));
+        const TVyxTour h = Participant("peerhost", kKeyHost), g = Participant("peerguest", kKeyGuest);
+        QCOMPARE(h.Sessions, 1);
+        QCOMPARE(g.Sessions, 1);
+        QCOMPARE(h.Rating, double(EloRating(1000, 1000, score(hostResult))));
+        QCOMPARE(g.Rating, double(EloRating(1000, 1000, score(guestResult))));
+
+        // A damaged participant file, and a table that is not listed: a line that says why, status 1.
+        QByteArray wot = ReadBytes(players[1].folder + QStringLiteral("/Korvel.wot"));
+        wot[5] = wot[5] == 'A' ? 'B' : 'A';
+        WriteBytes(players[1].folder + QStringLiteral("/Korvel.wot"), wot.toStdString());
+        QProcess damaged;
+        damaged.start(peer,
+                      QStringList{QStringLiteral("--join"), table, QStringLiteral("--slot"), QStringLiteral("9"),
+                                  QStringLiteral("--folder"), players[1].folder, QStringLiteral("--club"), stats});
+        QVERIFY(damaged.waitForFinished(20000));
+        QCOMPARE(damaged.exitCode(), 1);
+        QVERIFY(QString::fromUtf8(damaged.readAll()).contains(QLatin1String("participant file is not valid")));
+        QProcess gone;
+        gone.start(peer, QStringList{QStringLiteral("--join"), table, QStringLiteral("--slot"), QStringLiteral("9"),
+                                     QStringLiteral("--folder"), players[0].folder, QStringLiteral("--club"), stats});
+        QVERIFY(gone.waitForFinished(20000));
+        QCOMPARE(gone.exitCode(), 1);
+        QVERIFY(QString::fromUtf8(gone.readAll()).contains(QLatin1String("the table is no longer there")));
     }
 };
 
