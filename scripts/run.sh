@@ -25,8 +25,4 @@ if [ -x "$build/bin/korvel-club" ] && ! club_listening; then
   fi
 fi
 
-if [ -x "$build/dist/Korvel/korvel" ]; then
-  exec "$build/dist/Korvel/korvel"
-fi
-# Until the game window is built, the computer plays itself and prints the moves.
-exec "$build/bin/korvel-engine" selfplay
+exec "$build/dist/Korvel/korvel"

@@ -14,7 +14,8 @@ bool IsLatinAllowed(char32_t c) {
     return c == '!' || c == '(' || c == ')' || c == ',' || c == '-' || c == '.' || c == '?' || c == '@' || c == '_';
 }
 
-// Step 3: 3, or 2 with a Cyrillic letter, or 1 with a character outside the allowed ones.
+// The class of a text's characters: 3, or 2 with a Cyrillic letter, or 1 with a character outside the
+// allowed ones.
 int CharacterClass(const std::u32string& chars) {
     int result = 3;
     for (char32_t c : chars) {
@@ -27,7 +28,7 @@ int CharacterClass(const std::u32string& chars) {
     return result;
 }
 
-// Step 5: the first "@" at the second character or later and before the last.
+// The shape of an e-mail address: the first "@" at the second character or later and before the last.
 bool EMailShapeOk(const std::u32string& chars) {
     for (std::size_t i = 0; i < chars.size(); ++i) {
         if (chars[i] == '@') return i >= 1 && i + 1 < chars.size();

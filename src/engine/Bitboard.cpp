@@ -14,17 +14,4 @@ Position FromBoard(const Board& board) {
     return p;
 }
 
-Board ToBoard(const Position& p) {
-    Board b = Board::Cleared();
-    for (int sq = 0; sq < 32; ++sq) {
-        const Bits m = Bit(sq);
-        auto& cell = b.at(RowOf(sq), ColOf(sq));
-        if (p.men[1] & m) cell = TopMan;
-        if (p.men[2] & m) cell = BottomMan;
-        if (p.kings[1] & m) cell = TopKing;
-        if (p.kings[2] & m) cell = BottomKing;
-    }
-    return b;
-}
-
 }  // namespace korvel::bb

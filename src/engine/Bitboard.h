@@ -37,7 +37,6 @@ constexpr Bits Shift(Bits b) {
     if constexpr (d == 4) return ((b & kEvenRows) << 4) | ((b & kOddRows & ~kFirstInRow) << 3);
     return 0;
 }
-constexpr int Opposite(int d) { return 5 - d; }
 
 // Squares outward from a square in a direction, -1 terminated.
 struct Rays {
@@ -67,7 +66,6 @@ struct Position {
 };
 
 Position FromBoard(const Board& board);
-Board ToBoard(const Position& pos);
 
 // ---------------------------------------------------------------------------------------------------
 // The rules on bitboards. Each routine answers exactly as its counterpart on the 144-byte board.

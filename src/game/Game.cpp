@@ -282,8 +282,8 @@ void Game::StopClocks(double now) {
 FinishPlan Game::FinishGame(double now) {
     FinishPlan plan;
     s.GamePhase = PhaseEnded;
-    if (s.GameResult == ResultLost) plan.sound = "WBad";
-    if (s.GameResult == ResultWon) plan.sound = "WWin";
+    if (s.GameResult == ResultLost) plan.sound = FinishSound::Lost;
+    if (s.GameResult == ResultWon) plan.sound = FinishSound::Won;
     s.SideIndicatorShown = false;
     StopClocks(now);
     s.commands.Surrender = s.commands.Draw = false;

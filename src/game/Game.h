@@ -39,11 +39,16 @@ struct DropOutcome {
     bool moveFinished() const { return kind == DropKind::Quiet || kind == DropKind::CaptureEnds; }
 };
 
+// The sound that ends a single game; the window knows which clip each is.
+enum class FinishSound { None, Won, Lost };
+
 // What `FinishGame` asks of the window for a single game.
 struct FinishPlan {
-    std::string sound;           // "WBad", "WWin" or empty
-    int mood = 0;                // the mood figures: -1 lost, +1 won, 0 even
-    std::vector<int> questions;  // result windows in order: 11 first for a repetition, then 2, 1 or 18
+    FinishSound sound = FinishSound::None;
+    int mood = 0;  // the mood figures: -1 lost, +1 won, 0 even
+    // Result windows in order: `QuestionRepetition` first for a repetition, then `QuestionLost`,
+    // `QuestionWon` or `QuestionDrawn`.
+    std::vector<int> questions;
 };
 
 class Game {
@@ -72,8 +77,8 @@ public:
     std::string NameLabel() const;
 
     // --- The turn timer ---
-    // Steps 1 and 2 of the tick: true when the opponent is to step now; `SideToMove` is then 2 so that a
-    // nested tick does nothing, and `SearchPlies` is set for the computer's step.
+    // The start of a tick of the turn timer: true when the opponent is to step now; `SideToMove` is then
+    // 2 so that a nested tick does nothing, and `SearchPlies` is set for the computer's step.
     bool BeginOpponentStep();
     // Applies the opponent's step found by the search (or received) to the position: the start square's
     // announcement, the step itself, whether its capture goes on. A step that is not legal for side 1 in
@@ -106,12 +111,12 @@ public:
     int TableTimeUp() const;
 
     // --- Commands ---
-    // Draw agreed in a game against the computer (state 14 answered Yes).
+    // Draw agreed in a game against the computer (`QuestionAgreeDraw` answered Yes).
     void AgreeDraw();
     void Surrender();
     // The end of a single game: phase, sound, frozen controls, mood; a repetition becomes a draw.
     FinishPlan FinishGame(double now);
-    // Step 14 of `FinishGame`: the result window was closed with "To menu" (true) or "Ok".
+    // The end of `FinishGame` once the result window was closed with "To menu" (true) or "Ok".
     void AfterResultWindows(bool toMenu);
 
     // The question `LeaveToMenu` asks (0 none), and the leaving itself once answered.

@@ -28,7 +28,7 @@ std::string PaddedPassword(std::string_view typed) {
 
 bool IsBlank(std::string_view text) { return text.find_first_not_of(" \t") == std::string_view::npos; }
 
-// Steps 1 to 5 of the local record: counters, series counters, scores and both ratings.
+// A finished game in the member's own record: counters, series counters, scores and both ratings.
 void CountGame(TPlayerSlot& p, int result) {
     const bool lost = result == ResultLost, won = result == ResultWon;
     p.Games += 1;

@@ -6,9 +6,11 @@
 // 14 x 12 flags under ":/flags/". The board bundle "VyxBoards02.rcc" appears under ":/VyxBoards02/" and the
 // speech bundle "VyxBSpeech2.rcc" under ":/VyxBSpeech2/" once `ResourceBundle` has registered them. Each
 // name is the one the game uses ("FonB", "GPopR", "WHod", "BoD3Maple", "WEngM1A1"); files carry no
-// extension, their format is read from their content. The asset generator writes exactly these names.
+// extension, their format is read from their content. The asset generator writes exactly these names: it
+// refuses to finish when its pictures, animations or sounds differ from the tables below.
 
 #include <QString>
+#include <QStringList>
 
 #include "presentation/BoardGeometry.h"
 
@@ -23,6 +25,52 @@ inline QString PicturePath(const QString& name) { return QStringLiteral(":/img/"
 inline QString AnimationPath(const QString& name) { return QStringLiteral(":/anim/") + name; }
 // A WAV sound such as "WHod" or "SRain".
 inline QString SoundPath(const QString& name) { return QStringLiteral(":/snd/") + name; }
+
+// The sounds, by what they mean.
+inline const QString kSoundStep = QStringLiteral("WHod");
+inline const QString kSoundCapture = QStringLiteral("WRub");
+inline const QString kSoundWon = QStringLiteral("WWin");
+inline const QString kSoundLost = QStringLiteral("WBad");
+inline const QString kSoundTopTenIn = QStringLiteral("STop10Y");
+inline const QString kSoundTopTenOut = QStringLiteral("STop10N");
+inline const QString kSoundMessage = QStringLiteral("SMessage");
+inline const QString kSoundAbout = QStringLiteral("WAbout");
+inline const QString kSoundRain = QStringLiteral("SRain");  // the looping rain of the menu screen
+inline const QStringList kSoundNames = {kSoundStep,      kSoundCapture, kSoundWon,   kSoundLost, kSoundTopTenIn,
+                                        kSoundTopTenOut, kSoundMessage, kSoundAbout, kSoundRain};
+
+// Every animation under ":/anim/".
+inline const QStringList kAnimationNames = {
+    QStringLiteral("GBack"),    QStringLiteral("GExit"),    QStringLiteral("GExit2"),   QStringLiteral("GFDeu"),
+    QStringLiteral("GFEng"),    QStringLiteral("GFFra"),    QStringLiteral("GFRus"),    QStringLiteral("GHand"),
+    QStringLiteral("GKamin"),   QStringLiteral("GLarezR"),  QStringLiteral("GOptions"), QStringLiteral("GOptionsSm"),
+    QStringLiteral("GPCL"),     QStringLiteral("GPCR"),     QStringLiteral("GPopB"),    QStringLiteral("GPopF"),
+    QStringLiteral("GPopR"),    QStringLiteral("GPopW"),    QStringLiteral("GPopY"),    QStringLiteral("GRose"),
+    QStringLiteral("GSafeEBg"), QStringLiteral("GSafeMBg"), QStringLiteral("GSafeMSm"), QStringLiteral("GVyxsGIF"),
+    QStringLiteral("GWelcome"), QStringLiteral("GWin"),     QStringLiteral("GWindow"),  QStringLiteral("GWon"),
+    QStringLiteral("GZnak1"),   QStringLiteral("GZnak2"),   QStringLiteral("StarG0"),   QStringLiteral("StarR0"),
+    QStringLiteral("StarY0")};
+
+// Every picture under ":/img/" (the captions are named by `CaptionPictureName`).
+inline const QStringList kPictureNames = {
+    QStringLiteral("Account48"),     QStringLiteral("AdvButG"),     QStringLiteral("AdvButR"),
+    QStringLiteral("Android"),       QStringLiteral("Attention48"), QStringLiteral("BGAccount"),
+    QStringLiteral("CAPVELDG"),      QStringLiteral("CAPVELDY"),    QStringLiteral("CAPVELEG"),
+    QStringLiteral("CAPVELEY"),      QStringLiteral("CAPVELFG"),    QStringLiteral("CAPVELFY"),
+    QStringLiteral("CAPVELRG"),      QStringLiteral("CAPVELRY"),    QStringLiteral("CURSOR1"),
+    QStringLiteral("Earth48"),       QStringLiteral("FaceMan16"),   QStringLiteral("FaceWoman16"),
+    QStringLiteral("FonB"),          QStringLiteral("FonG"),        QStringLiteral("GAcAbout"),
+    QStringLiteral("GAcEMail"),      QStringLiteral("GAcFaceBook"), QStringLiteral("GAcFrame"),
+    QStringLiteral("GAcInstagramm"), QStringLiteral("GAcName1"),    QStringLiteral("GAcName2"),
+    QStringLiteral("GAcNoF"),        QStringLiteral("GAcNoM"),      QStringLiteral("GAcOK"),
+    QStringLiteral("GAcSkype"),      QStringLiteral("GAcTelegram"), QStringLiteral("GAcTelephone"),
+    QStringLiteral("GAcTwitter"),    QStringLiteral("GAcVK"),       QStringLiteral("GAcWebSite"),
+    QStringLiteral("GAcYouTube"),    QStringLiteral("GChat048"),    QStringLiteral("GSvitokBg"),
+    QStringLiteral("GVyxs128"),      QStringLiteral("GVyxsT128"),   QStringLiteral("Help48"),
+    QStringLiteral("LampG24"),       QStringLiteral("LampR24"),     QStringLiteral("LampY24"),
+    QStringLiteral("Logo"),          QStringLiteral("Sprite1"),     QStringLiteral("Sprite2"),
+    QStringLiteral("Stat48"),        QStringLiteral("Store48"),     QStringLiteral("WTour48"),
+    QStringLiteral("Windows")};
 
 // The caption picture: "CAPVEL" + E/R/D/F for `Language` 0..3 + "Y" (red-yellow menu screen) or "G".
 inline QString CaptionPictureName(int language, bool yellow) {

@@ -140,13 +140,14 @@ PixelPoint CellCentre(int style, int row, int col) {
 
 CellRef CellAt(const TBoardGeometry& g, bool perspective, int x, int y) {
     if (!perspective) {
-        const int dx = x - g.FieldLeft;
-        const int dy = y - g.FieldTop;
-        const int span = 8 * g.CellSize;
-        if (dx < 0 || dy < 0 || dx >= span || dy >= span) {
+        // Division truncates towards zero: a point less than a square left of or above the field still
+        // lies in its first column or row, as the mouse has always been read.
+        const int row = (y - g.FieldTop) / g.CellSize + 3;
+        const int col = (x - g.FieldLeft) / g.CellSize + 3;
+        if (row < 3 || row > 10 || col < 3 || col > 10) {
             return {};
         }
-        return {dy / g.CellSize + 3, dx / g.CellSize + 3};
+        return {row, col};
     }
     CellRef found;
     for (int row = 3; row <= 10; ++row) {

@@ -74,10 +74,12 @@ PixelPoint CellOrigin(int style, int row, int col);
 PixelPoint CellCentre(const TBoardGeometry& g, bool perspective, int row, int col);
 PixelPoint CellCentre(int style, int row, int col);
 
-// The cell under a pixel of the board picture, or row 0 / column 0 when there is none.
-// Perspective: the cell whose 40 x 40 box at `CellOrigin` holds the point strictly inside; rows 3..10
-// outer, columns 3..10 inner, the last box that holds the point wins. Flat: the 40-pixel square that
-// holds the point (left and top edges belong to the cell); points outside the field give no cell.
+// The cell under a pixel of the board picture, or row 0 / column 0 when there is none: the one rule by
+// which the mouse finds its square. Perspective: the cell whose 40 x 40 box at `CellOrigin` holds the
+// point strictly inside; rows 3..10 outer, columns 3..10 inner, the last box that holds the point wins.
+// Flat: row and column are the distances from the field's top-left corner divided by `CellSize`,
+// truncated towards zero, plus 3 (left and top edges belong to the cell; a point less than a square
+// before the field still falls into its first row or column); outside rows and columns 3..10 no cell.
 CellRef CellAt(const TBoardGeometry& g, bool perspective, int x, int y);
 CellRef CellAt(int style, int x, int y);
 

@@ -13,9 +13,6 @@ using Rgb = std::uint32_t;  // 0xRRGGBB
 constexpr int RedOf(Rgb c) { return static_cast<int>((c >> 16) & 0xFF); }
 constexpr int GreenOf(Rgb c) { return static_cast<int>((c >> 8) & 0xFF); }
 constexpr int BlueOf(Rgb c) { return static_cast<int>(c & 0xFF); }
-constexpr Rgb MakeRgb(int r, int g, int b) {
-    return (static_cast<Rgb>(r) << 16) | (static_cast<Rgb>(g) << 8) | static_cast<Rgb>(b);
-}
 
 struct TThemeColors {
     Rgb LabelColor;          // caption labels of dialogs, the message label of the game screen

@@ -10,6 +10,22 @@ Board Board::Cleared() {
     return b;
 }
 
+Board BoardFromRows(const std::array<const char*, 8>& rows) {
+    Board b = Board::Cleared();
+    for (int r = 0; r < 8; ++r)
+        for (int c = 0; c < 8; ++c) {
+            const char ch = rows[static_cast<std::size_t>(r)][c];
+            std::uint8_t code = Empty;
+            if (ch >= '0' && ch <= '4') code = static_cast<std::uint8_t>(ch - '0');
+            if (ch == 'm') code = TopMan;
+            if (ch == 'M') code = BottomMan;
+            if (ch == 'k') code = TopKing;
+            if (ch == 'K') code = BottomKing;
+            b.at(r + 3, c + 3) = code;
+        }
+    return b;
+}
+
 int MovableMap::CountMarked() const {
     int n = 0;
     for (int r = kFirstRow; r <= kLastRow; ++r)

@@ -64,6 +64,11 @@ struct Step {
 };
 
 void SetInitialPosition(Board& board);
+// A board written as eight rows of eight characters, rows 3..10 from the top and columns 3..10 from the
+// left, for tests and the engine's command line: each square either as its code in digits ('0'..'4', the
+// saved-game layout) or as a letter ('.' empty, 'm'/'k' a man or king of side 1, 'M'/'K' of side 2).
+// Any other character leaves the square empty.
+Board BoardFromRows(const std::array<const char*, 8>& rows);
 // Pieces on the playing field: 0..32, since a position read from a file may fill every dark square.
 inline constexpr int kDarkSquares = 32;
 int CountPieces(const Board& board);

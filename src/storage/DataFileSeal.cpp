@@ -1,6 +1,9 @@
 #include "storage/DataFileSeal.h"
 
+#include <utility>
+
 #include "storage/Cp1251.h"
+#include "storage/FileIO.h"
 #include "storage/TextLines.h"
 
 namespace korvel {
@@ -92,6 +95,26 @@ Result<std::string> SealText(std::string_view bytes, const SealedFileLayout& lay
     const std::vector<std::string> sealed(lines.begin(), lines.begin() + static_cast<long>(layout.sealedLines));
     lines.back() = MakeCheckLine(lines.back(), sealed);
     return R::Ok(JoinLines(lines));
+}
+
+std::string SealedFileText(std::vector<std::string> sealedLines, std::string_view previousCheckLine) {
+    std::string check = MakeCheckLine(previousCheckLine, sealedLines);
+    sealedLines.push_back(std::move(check));
+    return JoinLines(sealedLines);
+}
+
+Result<std::string> VerifySealedFile(const std::filesystem::path& path, const SealedFileLayout& layout) {
+    const auto bytes = ReadFileBytes(path);
+    if (!bytes) return Result<std::string>::FailWith(bytes);
+    return VerifySealedText(*bytes, layout);
+}
+
+Result<> SealFile(const std::filesystem::path& path, const SealedFileLayout& layout) {
+    const auto bytes = ReadFileBytes(path);
+    if (!bytes) return Result<>::FailWith(bytes);
+    const auto sealed = SealText(*bytes, layout);
+    if (!sealed) return Result<>::FailWith(sealed);
+    return WriteFileAtomically(path, *sealed);
 }
 
 }  // namespace korvel

@@ -7,6 +7,7 @@
 // by 3. A file whose sums do not match has been changed outside the program or damaged.
 
 #include <cstddef>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -59,5 +60,13 @@ Result<std::string> VerifySealedText(std::string_view bytes, const SealedFileLay
 // The file with a fresh check line after its sealed lines (the first 10 characters of the old one kept),
 // or why it cannot be sealed.
 Result<std::string> SealText(std::string_view bytes, const SealedFileLayout& layout);
+
+// The text of a data file: its sealed lines and a check line made for them, keeping the first 10
+// characters of `previousCheckLine`.
+std::string SealedFileText(std::vector<std::string> sealedLines, std::string_view previousCheckLine);
+
+// `VerifySealedText` and `SealText` on a file; sealing writes it atomically.
+Result<std::string> VerifySealedFile(const std::filesystem::path& path, const SealedFileLayout& layout);
+Result<> SealFile(const std::filesystem::path& path, const SealedFileLayout& layout);
 
 }  // namespace korvel

@@ -101,7 +101,7 @@ Result<LocalClub> ParseMembersFile(std::string_view bytes, const InstallationSet
     LocalClub club;
     for (std::size_t i = 0; i < static_cast<std::size_t>(kMemberCount); ++i) {
         auto member = ParseMember(lines[i], i + 1, settings);
-        if (!member) return R::FailWith(member);
+        if (!member) return R::Fail(member.error());
         club.Slots[i + 1] = std::move(*member);
     }
     for (std::size_t i = 0; i < club.LocalTopTen.size(); ++i) {
@@ -120,36 +120,21 @@ Result<LocalClub> ParseMembersFile(std::string_view bytes, const InstallationSet
 
 Result<LocalClub> ReadMembersFile(const std::filesystem::path& path, const InstallationSettings& settings) {
     const auto bytes = ReadFileBytes(path);
-    if (!bytes) return Result<LocalClub>::FailWith(bytes);
+    if (!bytes) return Result<LocalClub>::Fail(bytes.error());
     return ParseMembersFile(*bytes, settings);
 }
 
-std::string FormatMembersFile(const LocalClub& club) {
-    auto lines = SealedLines(club);
-    const std::string check = MakeCheckLine(club.CheckLine, lines);
-    lines.push_back(check);
-    return JoinLines(lines);
-}
+std::string FormatMembersFile(const LocalClub& club) { return SealedFileText(SealedLines(club), club.CheckLine); }
 
 Result<> WriteMembersFile(const std::filesystem::path& path, const LocalClub& club) {
     return WriteFileAtomically(path, FormatMembersFile(club));
 }
 
-Result<> SealMembersFile(const std::filesystem::path& path) {
-    const auto bytes = ReadFileBytes(path);
-    if (!bytes) return Result<>::FailWith(bytes);
-    const auto sealed = SealText(*bytes, kLayout);
-    if (!sealed) return Result<>::FailWith(sealed);
-    return WriteFileAtomically(path, *sealed);
-}
+Result<> SealMembersFile(const std::filesystem::path& path) { return SealFile(path, kLayout); }
 
 Result<std::string> VerifyMembersText(std::string_view bytes) { return VerifySealedText(bytes, kLayout); }
 
-Result<std::string> VerifyMembersFile(const std::filesystem::path& path) {
-    const auto bytes = ReadFileBytes(path);
-    if (!bytes) return Result<std::string>::FailWith(bytes);
-    return VerifyMembersText(*bytes);
-}
+Result<std::string> VerifyMembersFile(const std::filesystem::path& path) { return VerifySealedFile(path, kLayout); }
 
 bool TakeOutMember(LocalClub& club, int slot) {
     if (slot < 1 || slot > kMemberCount) return false;

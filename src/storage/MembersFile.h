@@ -45,9 +45,8 @@ LocalClub DeliveredLocalClub(std::string_view installationLabel);
 Result<LocalClub> ParseMembersFile(std::string_view bytes, const InstallationSettings& settings);
 Result<LocalClub> ReadMembersFile(const std::filesystem::path& path, const InstallationSettings& settings);
 
-// Lines 1..15 from the club, line 16 as last read and a check line with fresh sums. The original program
-// wrote the old check line and sealed in a second write; one write means a crash in between cannot leave
-// a file that the next start refuses.
+// Lines 1..15 from the club, line 16 as last read and a check line with fresh sums. Contents and seal go
+// in one write: a crash between a write and a separate sealing would leave a file the next start refuses.
 std::string FormatMembersFile(const LocalClub& club);
 Result<> WriteMembersFile(const std::filesystem::path& path, const LocalClub& club);
 

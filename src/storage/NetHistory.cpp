@@ -81,7 +81,7 @@ Result<NetHistory> ParseNetHistory(std::string_view bytes) {
     NetHistory history;
     for (std::size_t i = 0; i < kEntries; ++i) {
         auto entry = ParseEntry(lines[i], i + 1);
-        if (!entry) return R::FailWith(entry);
+        if (!entry) return R::Fail(entry.error());
         history.Entries[i] = std::move(*entry);
     }
     history.IdentificationLine = lines[kSealedLines - 1];
@@ -91,36 +91,23 @@ Result<NetHistory> ParseNetHistory(std::string_view bytes) {
 
 Result<NetHistory> ReadNetHistory(const std::filesystem::path& path) {
     const auto bytes = ReadFileBytes(path);
-    if (!bytes) return Result<NetHistory>::FailWith(bytes);
+    if (!bytes) return Result<NetHistory>::Fail(bytes.error());
     return ParseNetHistory(*bytes);
 }
 
 std::string FormatNetHistory(const NetHistory& history) {
-    auto lines = SealedLines(history);
-    const std::string check = MakeCheckLine(history.CheckLine, lines);
-    lines.push_back(check);
-    return JoinLines(lines);
+    return SealedFileText(SealedLines(history), history.CheckLine);
 }
 
 Result<> WriteNetHistory(const std::filesystem::path& path, const NetHistory& history) {
     return WriteFileAtomically(path, FormatNetHistory(history));
 }
 
-Result<> SealNetFile(const std::filesystem::path& path) {
-    const auto bytes = ReadFileBytes(path);
-    if (!bytes) return Result<>::FailWith(bytes);
-    const auto sealed = SealText(*bytes, kLayout);
-    if (!sealed) return Result<>::FailWith(sealed);
-    return WriteFileAtomically(path, *sealed);
-}
+Result<> SealNetFile(const std::filesystem::path& path) { return SealFile(path, kLayout); }
 
 Result<std::string> VerifyNetText(std::string_view bytes) { return VerifySealedText(bytes, kLayout); }
 
-Result<std::string> VerifyNetFile(const std::filesystem::path& path) {
-    const auto bytes = ReadFileBytes(path);
-    if (!bytes) return Result<std::string>::FailWith(bytes);
-    return VerifyNetText(*bytes);
-}
+Result<std::string> VerifyNetFile(const std::filesystem::path& path) { return VerifySealedFile(path, kLayout); }
 
 bool RecordNetResult(NetHistory& history, std::string_view ownName, std::string_view opponentName, int gameResult,
                      std::string_view dateLine) {

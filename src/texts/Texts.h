@@ -39,22 +39,6 @@ std::string Lang(const TLangText& text, Language language);
 // (Central European) for the others.
 int FontCharset(Language language);
 
-// The interface language of the running program. The main window owns one and hands it to the windows it
-// opens; the options window changes it.
-class InterfaceLanguage {
-public:
-    explicit InterfaceLanguage(Language language = Language::English) : m_language(language) {}
-
-    Language language() const { return m_language; }
-    void setLanguage(Language language) { m_language = language; }
-
-    std::string Lang(const TLangText& text) const { return korvel::Lang(text, m_language); }
-    int FontCharset() const { return korvel::FontCharset(m_language); }
-
-private:
-    Language m_language;
-};
-
 // The club's name as its title line and chairman line quote it.
 inline constexpr std::string_view kClubBrand = "Tessaly";
 

@@ -240,7 +240,7 @@ TEST(TurnFlow, SixRepeatedFullMovesEndInADrawWithTwoResultWindows) {
     EXPECT_EQ(plan.questions, (std::vector<int>{QuestionRepetition, QuestionDrawn}));
     EXPECT_EQ(g.s.GameResult, ResultDraw);
     EXPECT_EQ(plan.mood, 0);
-    EXPECT_EQ(plan.sound, "");
+    EXPECT_EQ(plan.sound, FinishSound::None);
     EXPECT_EQ(g.s.GamePhase, PhaseEnded);
     EXPECT_FALSE(g.s.commands.Surrender || g.s.commands.Draw || g.s.commands.Save);
     EXPECT_TRUE(g.s.commands.ToMenu);
@@ -257,7 +257,7 @@ TEST(TurnFlow, TakingTheLastPieceWinsAndTheResultWindowCanLeaveToTheMenu) {
     EXPECT_EQ(g.s.GameResult, ResultWon);
     EXPECT_EQ(g.s.GamePhase, PhaseEnded);
     const FinishPlan plan = g.FinishGame(2.0);
-    EXPECT_EQ(plan.sound, "WWin");
+    EXPECT_EQ(plan.sound, FinishSound::Won);
     EXPECT_EQ(plan.mood, 1);
     EXPECT_EQ(plan.questions, std::vector<int>{QuestionWon});
     EXPECT_EQ(g.LeaveToMenuQuestion(), QuestionNone) << "a finished game asks nothing";

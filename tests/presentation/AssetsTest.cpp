@@ -103,6 +103,7 @@ private slots:
     void picturesHaveTheirSizes();
     void flagsCoverEveryCountryEntry();
     void soundsAreAudible();
+    void everyNameOfTheTableIsThere();
     void everyDarkSquareIsSpokenInEveryLanguage();
     void animationsHaveTheirFramesAndStops_data();
     void animationsHaveTheirFramesAndStops();
@@ -328,20 +329,28 @@ void AssetsTest::flagsCoverEveryCountryEntry() {
 }
 
 void AssetsTest::soundsAreAudible() {
-    for (const char* name : {"WHod", "WRub", "WWin", "WBad", "STop10Y", "STop10N", "SMessage", "WAbout", "SRain"}) {
-        const WavInfo info = ReadWav(SoundPath(QString::fromLatin1(name)));
+    for (const QString& soundName : kSoundNames) {
+        const QByteArray nameBytes = soundName.toLatin1();
+        const char* name = nameBytes.constData();
+        const WavInfo info = ReadWav(SoundPath(soundName));
         QVERIFY2(info.ok, name);
         QVERIFY2(info.peak > 0.2, name);
         QVERIFY2(info.seconds > 0.05 && info.seconds < 10, name);
         // The outputs drop the first milliseconds and the last tenth of a second of a stream: every clip
         // but the rain loop brings its own silence, so its sound is heard whole.
-        if (qstrcmp(name, "SRain") != 0) {
+        if (soundName != kSoundRain) {
             QVERIFY2(info.leadSilence >= 0.025 && info.tailSilence >= 0.14, name);
         }
     }
-    const WavInfo click = ReadWav(SoundPath(QStringLiteral("WHod")));
+    const WavInfo click = ReadWav(SoundPath(kSoundStep));
     QVERIFY(click.audible() > 0.1 && click.audible() < 0.3);  // a step is a short click, heard whole
-    QVERIFY(ReadWav(SoundPath(QStringLiteral("SRain"))).seconds >= 4);
+    QVERIFY(ReadWav(SoundPath(kSoundRain)).seconds >= 4);
+}
+
+void AssetsTest::everyNameOfTheTableIsThere() {
+    for (const QString& name : kPictureNames) QVERIFY2(!QImage(PicturePath(name)).isNull(), qPrintable(name));
+    for (const QString& name : kAnimationNames) QVERIFY2(!QImage(AnimationPath(name)).isNull(), qPrintable(name));
+    for (const QString& name : kSoundNames) QVERIFY2(QFile::exists(SoundPath(name)), qPrintable(name));
 }
 
 void AssetsTest::everyDarkSquareIsSpokenInEveryLanguage() {

@@ -59,7 +59,11 @@ TEST(CellAt, EveryCellIsFoundAtItsOwnCentreOnEveryStyle) {
 }
 
 TEST(CellAt, PointsOffTheFieldGiveNoCell) {
-    EXPECT_FALSE(CellAt(0, 5, 5).IsCell());
+    // Flat styles divide truncating towards zero: less than a square before the field is still its first
+    // row or column, a whole square before it or any point after it is off.
+    EXPECT_EQ(CellAt(0, 5, 5), (CellRef{3, 3}));
+    EXPECT_FALSE(CellAt(0, 12 - 40, 100).IsCell());
+    EXPECT_FALSE(CellAt(0, 100, 12 - 40).IsCell());
     EXPECT_FALSE(CellAt(0, 12 + 320, 100).IsCell());
     EXPECT_EQ(CellAt(0, 12, 12), (CellRef{3, 3}));  // the left and top edges belong to the cell
     EXPECT_EQ(CellAt(0, 331, 331), (CellRef{10, 10}));

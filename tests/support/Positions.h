@@ -1,6 +1,6 @@
 #pragma once
-// Small helpers for building positions in tests: a board from eight rows of digits (rows 3..10, columns
-// 3..10, the saved-game layout), and random positions reached by play or by placing pieces.
+// Small helpers for building positions in tests: a board from eight rows (the rules' `BoardFromRows`, also
+// from strings), and random positions reached by play or by placing pieces.
 
 #include <array>
 #include <random>
@@ -12,13 +12,7 @@
 
 namespace korvel::testing {
 
-inline Board BoardFromRows(const std::array<const char*, 8>& rows) {
-    Board b = Board::Cleared();
-    for (int r = 0; r < 8; ++r)
-        for (int c = 0; c < 8; ++c)
-            b.at(r + 3, c + 3) = static_cast<std::uint8_t>(rows[static_cast<std::size_t>(r)][c] - '0');
-    return b;
-}
+using korvel::BoardFromRows;
 
 inline Board StartBoard() {
     Board b;
@@ -48,20 +42,11 @@ inline bool RandomPlayout(std::mt19937& rng, int plies, Board& board) {
     return FindMovablePieces(1, board).map.CountMarked() > 0;
 }
 
-// A board drawn as eight rows (rows 3..10 from the top, columns 3..10 from the left): '.' empty,
-// 'm'/'k' a man or king of side 1, 'M'/'K' of side 2.
+// `BoardFromRows` of eight strings.
 inline Board MakeBoard(const std::vector<std::string>& rows) {
-    Board b = Board::Cleared();
-    for (int r = 0; r < 8; ++r)
-        for (int c = 0; c < 8; ++c) {
-            const char ch = rows[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)];
-            b.at(r + 3, c + 3) = ch == 'm'   ? TopMan
-                                 : ch == 'M' ? BottomMan
-                                 : ch == 'k' ? TopKing
-                                 : ch == 'K' ? BottomKing
-                                             : Empty;
-        }
-    return b;
+    std::array<const char*, 8> lines{};
+    for (std::size_t r = 0; r < lines.size(); ++r) lines[r] = rows[r].c_str();
+    return BoardFromRows(lines);
 }
 
 // Random pieces on random dark squares; a man may stand uncrowned on its crowning row, as a position read

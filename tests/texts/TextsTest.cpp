@@ -280,17 +280,5 @@ TEST(Language, StoredBytesMapToLanguages) {
     EXPECT_EQ(LanguageFromIndex(-1), std::nullopt);
 }
 
-TEST(Language, InterfaceLanguageFollowsTheChosenLanguage) {
-    InterfaceLanguage ui;
-    EXPECT_EQ(ui.Lang(kTxtExit), "Exit");
-    EXPECT_EQ(ui.FontCharset(), 238);
-    ui.setLanguage(Language::Russian);
-    EXPECT_EQ(ui.Lang(kTxtExit), "Выход");
-    EXPECT_EQ(ui.Lang(kTxtCantFind) + "Korvel.cfg", "Не найден файл Korvel.cfg");
-    EXPECT_EQ(ui.FontCharset(), 204);
-    ui.setLanguage(Language::French);
-    EXPECT_EQ(ui.Lang(kTxtExit), "Quitter");
-}
-
 }  // namespace
 }  // namespace korvel

@@ -9,6 +9,7 @@
 #include "Generators.h"
 #include "Paint.h"
 #include "Wav.h"
+#include "presentation/AssetNames.h"
 
 namespace assets {
 
@@ -244,15 +245,15 @@ Samples Rain() {
 
 void AddSounds(Catalog& catalog) {
     const QString folder = QStringLiteral("snd");
-    catalog.addWav(folder, QStringLiteral("WHod"), EncodeWav(PaddedForPlayback(Hod())));
-    catalog.addWav(folder, QStringLiteral("WRub"), EncodeWav(PaddedForPlayback(Rub())));
-    catalog.addWav(folder, QStringLiteral("WWin"), EncodeWav(PaddedForPlayback(Win())));
-    catalog.addWav(folder, QStringLiteral("WBad"), EncodeWav(PaddedForPlayback(Bad())));
-    catalog.addWav(folder, QStringLiteral("STop10Y"), EncodeWav(PaddedForPlayback(Top10Yes())));
-    catalog.addWav(folder, QStringLiteral("STop10N"), EncodeWav(PaddedForPlayback(Top10No())));
-    catalog.addWav(folder, QStringLiteral("SMessage"), EncodeWav(PaddedForPlayback(Message())));
-    catalog.addWav(folder, QStringLiteral("WAbout"), EncodeWav(PaddedForPlayback(About())));
-    catalog.addWav(folder, QStringLiteral("SRain"), EncodeWav(Rain()));
+    catalog.addWav(folder, korvel::kSoundStep, EncodeWav(PaddedForPlayback(Hod())));
+    catalog.addWav(folder, korvel::kSoundCapture, EncodeWav(PaddedForPlayback(Rub())));
+    catalog.addWav(folder, korvel::kSoundWon, EncodeWav(PaddedForPlayback(Win())));
+    catalog.addWav(folder, korvel::kSoundLost, EncodeWav(PaddedForPlayback(Bad())));
+    catalog.addWav(folder, korvel::kSoundTopTenIn, EncodeWav(PaddedForPlayback(Top10Yes())));
+    catalog.addWav(folder, korvel::kSoundTopTenOut, EncodeWav(PaddedForPlayback(Top10No())));
+    catalog.addWav(folder, korvel::kSoundMessage, EncodeWav(PaddedForPlayback(Message())));
+    catalog.addWav(folder, korvel::kSoundAbout, EncodeWav(PaddedForPlayback(About())));
+    catalog.addWav(folder, korvel::kSoundRain, EncodeWav(Rain()));
 }
 
 }  // namespace assets

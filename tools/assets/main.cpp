@@ -12,9 +12,11 @@
 #include <QStringList>
 
 #include <cstdio>
+#include <utility>
 
 #include "Boards.h"
 #include "Generators.h"
+#include "presentation/AssetNames.h"
 
 namespace {
 
@@ -34,6 +36,27 @@ assets::Catalog OwnCatalog() {
     return catalog;
 }
 
+// The pictures, animations and sounds drawn are exactly those of the program's table of names: an empty
+// text when they are, else what differs.
+QString DifferencesFromTheTable(const assets::Catalog& catalog) {
+    const std::pair<QString, QStringList> folders[] = {{QStringLiteral("img"), korvel::kPictureNames},
+                                                       {QStringLiteral("anim"), korvel::kAnimationNames},
+                                                       {QStringLiteral("snd"), korvel::kSoundNames}};
+    QStringList differences;
+    for (const auto& [folder, table] : folders) {
+        QStringList drawn;
+        for (const assets::Entry& entry : catalog.entries())
+            if (entry.folder == folder) drawn << entry.name;
+        for (const QString& name : table)
+            if (!drawn.contains(name))
+                differences << folder + QLatin1Char('/') + name + QStringLiteral(" is not drawn");
+        for (const QString& name : drawn)
+            if (!table.contains(name))
+                differences << folder + QLatin1Char('/') + name + QStringLiteral(" is not in the table");
+    }
+    return differences.join(QStringLiteral("; "));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -45,7 +68,12 @@ int main(int argc, char** argv) {
     const QString mode = args[1];
     const QString target = args[2];
     if (mode == QLatin1String("--own")) {
-        if (!assets::WriteCatalog(OwnCatalog(), target, QStringLiteral("own.qrc"))) {
+        const assets::Catalog catalog = OwnCatalog();
+        const QString differences = DifferencesFromTheTable(catalog);
+        if (!differences.isEmpty()) {
+            return Fail(QStringLiteral("the names differ from presentation/AssetNames.h: ") + differences);
+        }
+        if (!assets::WriteCatalog(catalog, target, QStringLiteral("own.qrc"))) {
             return Fail(QStringLiteral("cannot write to ") + target);
         }
     } else if (mode == QLatin1String("--boards")) {

@@ -139,16 +139,9 @@ int CmdSearch(int plies, const Board& board) {
 
 // --- bench ---------------------------------------------------------------------------------------------
 
-Board FromRows(const char* const rows[8]) {
-    Board b = Board::Cleared();
-    for (int r = 0; r < 8; ++r)
-        for (int c = 0; c < 8; ++c) b.at(r + 3, c + 3) = static_cast<std::uint8_t>(rows[r][c] - '0');
-    return b;
-}
-
 struct BenchPosition {
     const char* name;
-    const char* rows[8];
+    std::array<const char*, 8> rows;
 };
 
 // Positions from the opening, the middle game with captures about, and endings with kings.
@@ -168,7 +161,7 @@ int CmdBench(std::optional<std::uint64_t> expectedNodes) {
     double totalSeconds = 0.0;
     Searcher searcher;
     for (const auto& bp : kBench) {
-        const Board board = FromRows(bp.rows);
+        const Board board = BoardFromRows(bp.rows);
         const Movable m = FindMovablePieces(1, board);
         for (int level : {7, 9, 10, 11}) {
             SearchRequest request;
@@ -185,7 +178,7 @@ int CmdBench(std::optional<std::uint64_t> expectedNodes) {
     }
     std::printf("%-10s %5s %12llu %10.4f %12.0f\n", "total", "", static_cast<unsigned long long>(totalNodes),
                 totalSeconds, totalSeconds > 0 ? totalNodes / totalSeconds : 0.0);
-    const Board start = FromRows(kBench[0].rows);
+    const Board start = BoardFromRows(kBench[0].rows);
     const auto t0 = std::chrono::steady_clock::now();
     const std::uint64_t n = Perft<2>(bb::FromBoard(start), 10);
     const double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();

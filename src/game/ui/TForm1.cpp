@@ -1,4 +1,5 @@
 #include "game/ui/TForm1.h"
+#include "presentation/FilePaths.h"
 #include "presentation/widgets/ThemePaint.h"
 
 #include <QAction>
@@ -58,10 +59,6 @@ const QString kGameFilter = QStringLiteral("Velmar Files (*.vlm)");
 const QString kHistoryFilter = QStringLiteral("Text Files (*.txt)");
 const QString kProposedGame = QStringLiteral("Game1.vlm");
 const QString kProposedHistory = QStringLiteral("Game1.txt");
-
-std::filesystem::path ToPath(const QString& path) {
-    return std::filesystem::path(QFile::encodeName(path).toStdString());
-}
 
 class MediaSound : public SoundSink {
 public:
@@ -408,13 +405,12 @@ void TForm1::OnOpponentStepApplied(const OpponentStepOutcome& out) {
     const Step& step = out.step;
     ForgetHint();
     if (out.announceStart) Speak(1, step.fromRow, step.fromCol, true);
-    if (!m_settings.VoiceOn)
-        m_sound->PlaySoundNamed(out.capture ? QStringLiteral("WRub") : QStringLiteral("WHod"), false);
+    if (!m_settings.VoiceOn) m_sound->PlaySoundNamed(out.capture ? kSoundCapture : kSoundStep, false);
     // The piece slides to its square first; the turn is handed on only once it has arrived and been heard.
     ShowOpponentStep(step, [this, capture = out.capture] {
         DrawAllFields();
         m_canvas->update();
-        if (capture) m_sound->PlaySoundNamed(QStringLiteral("WRub"), true);
+        if (capture) m_sound->PlaySoundNamed(kSoundCapture, true);
         m_match->StepShown();
     });
 }
@@ -428,16 +424,7 @@ void TForm1::OnMoveFinished(int side, const Step& last) {
 // The local player's mouse input
 
 QPoint TForm1::SquareAt(const QPoint& p) const {
-    const int style = m_settings.BoardStyle;
-    const TBoardGeometry& g = BoardGeometry(style);
-    if (!IsPerspectiveStyle(style)) {
-        // Truncation towards zero: a point less than a square left of the field still maps to column 3.
-        const int col = (p.x() - g.FieldLeft - m_boardPos.x()) / g.CellSize + 3;
-        const int row = (p.y() - g.FieldTop - m_boardPos.y()) / g.CellSize + 3;
-        if (!IsFieldSquare(row, col)) return {};
-        return {col, row};
-    }
-    const CellRef cell = CellAt(g, true, p.x() - m_boardPos.x(), p.y() - m_boardPos.y());
+    const CellRef cell = CellAt(m_settings.BoardStyle, p.x() - m_boardPos.x(), p.y() - m_boardPos.y());
     return cell.IsCell() ? QPoint(cell.col, cell.row) : QPoint();
 }
 
@@ -500,11 +487,11 @@ void TForm1::FormMouseUp(const QPoint& p) {
             if (m_settings.VoiceOn)
                 Speak(2, out.step.toRow, out.step.toCol, true);
             else
-                m_sound->PlaySoundNamed(QStringLiteral("WHod"), false);
+                m_sound->PlaySoundNamed(kSoundStep, false);
             break;
-        case DropKind::CaptureGoesOn: m_sound->PlaySoundNamed(QStringLiteral("WRub"), m_settings.VoiceOn); break;
+        case DropKind::CaptureGoesOn: m_sound->PlaySoundNamed(kSoundCapture, m_settings.VoiceOn); break;
         case DropKind::CaptureEnds:
-            m_sound->PlaySoundNamed(QStringLiteral("WRub"), m_settings.VoiceOn);
+            m_sound->PlaySoundNamed(kSoundCapture, m_settings.VoiceOn);
             Speak(2, out.step.toRow, out.step.toCol, true);
             break;
     }
@@ -522,7 +509,8 @@ void TForm1::Speak(int clipSet, int row, int col, bool wait) {
 
 void TForm1::OnGameFinished(const FinishPlan& plan) {
     ProgressBar1->hide();
-    if (!plan.sound.empty()) m_sound->PlaySoundNamed(QString::fromStdString(plan.sound), false);
+    if (plan.sound != FinishSound::None)
+        m_sound->PlaySoundNamed(plan.sound == FinishSound::Won ? kSoundWon : kSoundLost, false);
     ShowSideToMove();
     SyncControls();
     UpdateMood(plan.mood);

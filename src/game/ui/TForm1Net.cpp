@@ -17,6 +17,8 @@
 #include "game/ui/TForm1.h"
 #include "game/ui/TFormPw.h"
 #include "net/PeerLink.h"
+#include "presentation/AssetNames.h"
+#include "presentation/FilePaths.h"
 #include "presentation/ThemeColors.h"
 #include "presentation/widgets/StorageText.h"
 #include "presentation/widgets/UiText.h"
@@ -60,7 +62,7 @@ std::unique_ptr<FinishGameServices> TForm1::MakeDefaultServices() {
 }
 
 void TForm1::RecordNetGameResult(const GameState& s, int gameResult) {
-    const auto file = std::filesystem::path(m_programFolder.toStdString()) / kNetHistoryFileName;
+    const auto file = PathIn(m_programFolder, kNetHistoryFileName);
     NetHistory fresh;
     NetHistory* history = nullptr;
     if (startupDone()) {
@@ -122,7 +124,7 @@ void TForm1::OpenConnection(int slot) {
     // The hint of the public address names the club's site: the server that answers it.
     net.clubSite = net.publicAddressEndpoint.host();
     net.loadNetHistory = [this] {
-        const auto file = std::filesystem::path(m_programFolder.toStdString()) / kNetHistoryFileName;
+        const auto file = PathIn(m_programFolder, kNetHistoryFileName);
         if (!std::filesystem::exists(file)) {
             ShowAttention(Tx(kTxtCantFind) + QString::fromStdString(std::string(kNetHistoryFileName)));
             return;
@@ -174,7 +176,7 @@ void TForm1::OnNews(const OpponentNews& news) {
     const double now = m_match->Now();
     switch (news.kind) {
         case OpponentNews::Kind::ChatLine:
-            if (m_settings.SoundOn) m_sound->PlaySoundNamed(QStringLiteral("SMessage"), false);
+            if (m_settings.SoundOn) m_sound->PlaySoundNamed(kSoundMessage, false);
             AddChatLine(1, QString::fromStdString(news.text));
             return;
         case OpponentNews::Kind::TimeReport:

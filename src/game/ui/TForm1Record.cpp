@@ -8,6 +8,7 @@
 #include "game/Hint.h"
 #include "game/match/SearchWorker.h"
 #include "game/ui/TForm1.h"
+#include "presentation/FilePaths.h"
 #include "presentation/widgets/StorageText.h"
 #include "presentation/widgets/UiText.h"
 #include "storage/Pdn.h"
@@ -20,10 +21,6 @@ namespace {
 const QString kProposedPdn = QStringLiteral("Game1.pdn");
 
 QString PdnFilter() { return Tx(kTxtPdnFiles) + QStringLiteral(" (*.pdn)"); }
-
-std::filesystem::path PdnPath(const QString& path) {
-    return std::filesystem::path(QFile::encodeName(path).toStdString());
-}
 
 // "1. Ivanov - Petrov 1-0" for the list a game of a collection is chosen from.
 QString GameLine(std::size_t index, const PdnGame& game) {
@@ -88,7 +85,7 @@ void TForm1::SavePdnClick() {
     if (!state().InGame || !state().commands.SaveHistory) return;
     const QString path = ChooseFile(true, PdnFilter(), kProposedPdn);
     if (path.isEmpty()) return;
-    const Result<> saved = SavePdnFile(PdnPath(path), m_match->game().AsPdn());
+    const Result<> saved = SavePdnFile(ToPath(path), m_match->game().AsPdn());
     if (!saved) m_showMessage(Tx(kTxtPdnNotWritten) + StorageText(saved));
 }
 
@@ -101,7 +98,7 @@ void TForm1::OpenPdnClick() {
         // The game goes on as it was, a running search included.
         m_showMessage(Tx(kTxtPdnNotRead) + name + QStringLiteral(": ") + error);
     };
-    const auto games = LoadPdnFile(PdnPath(path));
+    const auto games = LoadPdnFile(ToPath(path));
     if (!games) return refuse(StorageText(games));
     std::size_t chosen = 0;
     if (games->size() > 1) {

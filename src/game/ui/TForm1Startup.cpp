@@ -20,6 +20,7 @@
 #include "game/ui/TFormOpt.h"
 #include "presentation/AssetNames.h"
 #include "presentation/BoardGeometry.h"
+#include "presentation/FilePaths.h"
 #include "presentation/media/Fonts.h"
 #include "presentation/widgets/ArmedButton.h"
 #include "presentation/widgets/UiText.h"
@@ -54,10 +55,6 @@ protected:
 private:
     std::function<void()> m_fn;
 };
-
-std::filesystem::path PathIn(const QString& folder, std::string_view name) {
-    return std::filesystem::path(folder.toStdString()) / std::string(name);
-}
 
 // The configuration of this run, from the window's settings, written over the file; false when it could not
 // be written.
@@ -107,7 +104,7 @@ void TForm1::CreateStartupParts() {
     connect(MOptions, &QAction::triggered, this, [this] { OpenOptions(state().InGame); });
     connect(CButton[4], &QPushButton::clicked, this, [this] { OpenOptions(true); });
     connect(MAbout, &QAction::triggered, this, [this] {
-        m_sound->PlaySoundNamed(QStringLiteral("WAbout"), false);
+        m_sound->PlaySoundNamed(kSoundAbout, false);
         TFormAbout about(static_cast<Language>(m_settings.Language), m_settings.Theme, this);
         about.exec();
     });
@@ -150,17 +147,18 @@ void TForm1::RunStartup() {
     st.config = ReadConfiguration(configurationPath, st.installation);
     // A start without a configuration file is a fresh installation: its start has not been announced.
     if (!configurationFound) st.config.LaunchNoticeSent = false;
+    // The configuration is read normalised: every value lies in its range.
     const Configuration& c = st.config;
     m_settings.FirstMoveSetting = c.FirstMoveSetting;
     m_settings.LevelSetting = c.LevelSetting;
-    m_settings.Theme = c.Theme == 1 ? 1 : 0;
+    m_settings.Theme = c.Theme;
     m_settings.SoundOn = c.SoundOn;
     m_settings.VoiceOn = c.VoiceOn;
     m_settings.ShowTime = c.ShowTime;
     m_settings.ShowOpponentMove = LoadViewSettings(PathIn(m_programFolder, kViewSettingsFileName)).ShowOpponentMove;
-    m_settings.BoardStyle = IsValidBoardStyle(c.BoardStyle) ? c.BoardStyle : 0;
-    m_settings.PieceSet = c.PieceSet >= 0 && c.PieceSet <= 3 ? c.PieceSet : 1;
-    m_settings.Language = c.Language >= 0 && c.Language < kLanguageCount ? c.Language : 0;
+    m_settings.BoardStyle = c.BoardStyle;
+    m_settings.PieceSet = c.PieceSet;
+    m_settings.Language = c.Language;
     m_match->SetFirstMove(m_settings.FirstMoveSetting);
     m_match->SetLevel(m_settings.LevelSetting);
     SetUiLanguage(m_settings.Language);

@@ -15,6 +15,8 @@
 #include "game/ui/TForm1.h"
 #include "game/ui/TFormInfo.h"
 #include "game/ui/TFormTable.h"
+#include "presentation/AssetNames.h"
+#include "presentation/FilePaths.h"
 #include "presentation/widgets/ArmedButton.h"
 #include "presentation/widgets/StorageText.h"
 #include "presentation/widgets/UiText.h"
@@ -24,10 +26,6 @@
 namespace korvel {
 
 namespace {
-
-std::filesystem::path InFolder(const QString& folder, std::string_view name) {
-    return std::filesystem::path(QDir(folder).absolutePath().toStdString()) / name;
-}
 
 // Passes everything on at once but the world top-ten submission window, which waits until the result
 // window and the local top ten have been shown.
@@ -67,8 +65,8 @@ LocalTournament& TForm1::tournament() {
         // The start-up reads the installation settings; a window made without it reads them here.
         const InstallationSettings settings =
             m_startup->enabled ? m_startup->installation
-                               : ReadInstallationSettings(InFolder(m_programFolder, kSettingsFileName)).settings;
-        m_tournament = std::make_unique<LocalTournament>(InFolder(m_programFolder, kMembersFileName), settings);
+                               : ReadInstallationSettings(PathIn(m_programFolder, kSettingsFileName)).settings;
+        m_tournament = std::make_unique<LocalTournament>(PathIn(m_programFolder, kMembersFileName), settings);
     }
     return *m_tournament;
 }
@@ -119,7 +117,7 @@ void TForm1::MChampClick() {
 }
 
 void TForm1::MNetClick() {
-    const auto history = ReadNetHistory(InFolder(m_programFolder, kNetHistoryFileName));
+    const auto history = ReadNetHistory(PathIn(m_programFolder, kNetHistoryFileName));
     if (!history) {
         m_showMessage(StorageText(history));
         return;
@@ -190,8 +188,7 @@ void TForm1::EnterClubSeries(std::function<void()> then) {
             if (!self) return;
             self->SetClubBusy(false);
             if (entry.written) {
-                if (entry.place >= 1 && entry.place <= 10)
-                    self->m_sound->PlaySoundNamed(QStringLiteral("STop10Y"), false);
+                if (entry.place >= 1 && entry.place <= 10) self->m_sound->PlaySoundNamed(kSoundTopTenIn, false);
                 self->ShowAttention(Tx(kTxtYourScore) + QStringLiteral(": ") + QString::number(score),
                                     Tx(kTxtYourPlace) + QStringLiteral(": ") + QString::number(entry.place));
                 if (entry.credited)
@@ -207,10 +204,10 @@ void TForm1::ShowTournamentResults() {
     m_topTenAnswer = 0;
     const QString score = Tx(kTxtScore) + QStringLiteral(": ") + QString::number(m_topTenScore) + QStringLiteral("; ");
     if (answer == 1) {
-        m_sound->PlaySoundNamed(QStringLiteral("STop10Y"), false);
+        m_sound->PlaySoundNamed(kSoundTopTenIn, false);
         Ask(QuestionTopTenIn, score + Tx(kTxtPlace) + QStringLiteral(": ") + QString::number(m_topTenPlace));
     } else if (answer == 2) {
-        m_sound->PlaySoundNamed(QStringLiteral("STop10N"), false);
+        m_sound->PlaySoundNamed(kSoundTopTenOut, false);
         Ask(QuestionTopTenOut, score + Tx(kTxtOurRegrets));
     }
     if (m_worldSubmission) {

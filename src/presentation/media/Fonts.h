@@ -3,8 +3,8 @@
 // texts), "Courier" and "Arial"; here they get a free comic-style face with Latin and Cyrillic letters, a
 // free monospace and a free sans. Where that face is missing, the Latin stand-in has no Cyrillic letters, so
 // a Russian label takes a Cyrillic casual face for the whole label rather than mixing two faces letter by
-// letter. Where a window would switch the font's character set to 204 for Russian, code here passes the
-// interface language to GameFont.
+// letter. Windows set no character set of their own: they pass the interface language to GameFont, which
+// chooses the face that serves it.
 
 #include <QFont>
 #include <QString>

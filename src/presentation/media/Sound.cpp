@@ -12,6 +12,7 @@
 #include <array>
 #include <utility>
 
+#include "presentation/AssetNames.h"
 #include "presentation/media/LoopingPcmDevice.h"
 #include "presentation/media/SoundResources.h"
 #include "presentation/media/WavClip.h"
@@ -165,7 +166,7 @@ bool Sound::OpenRainStream() {
     if (device.isNull()) {
         return false;
     }
-    const QByteArray bytes = ReadResource(ResourcePath(m_sources.sounds, kRainSoundName));
+    const QByteArray bytes = ReadResource(ResourcePath(m_sources.sounds, kSoundRain));
     const std::optional<WavInfo> info = ReadWavInfo(bytes);
     if (!info || SampleFormatOf(*info) == QAudioFormat::Unknown || info->dataSize == 0) {
         return false;

@@ -13,9 +13,6 @@ inline constexpr QStringView kSpeechResourcePrefix = u":/VyxBSpeech2/";
 // Resources carry no extension: their format is read from their content.
 inline constexpr QStringView kSoundFileSuffix = u"";
 
-// The looping rain of the menu screen.
-inline constexpr QStringView kRainSoundName = u"SRain";
-
 inline QString ResourcePath(QStringView prefix, QStringView name) {
     QString path = prefix.toString();
     path += name;

@@ -2,7 +2,9 @@
 // captures, the commands and their enabling, leaving a game, the search on its worker thread.
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QListWidget>
 #include <QMenu>
@@ -70,7 +72,8 @@ struct Fixture {
         form = std::make_unique<TForm1>(s);
         form->setProgramFolder(programFolder);
         form->setSoundSink(&sound);
-        form->setTurnInterval(1);
+        // The test drives the turn: the timer never ticks on its own, `Tick` is one tick of it.
+        form->match().turnTimer()->stop();
         form->setQuestionHandler([this](int state, const QString&) {
             asked << state;
             return answers.isEmpty() ? AnswerFirst : answers.takeFirst();
@@ -104,21 +107,37 @@ struct Fixture {
         QTest::mouseRelease(canvas, Qt::LeftButton, {}, Point(s.toRow, s.toCol));
     }
 
-    // Waits until the local player may pick up a piece, or the game is over.
-    bool WaitForPlayer(int timeoutMs = 15000) {
+    // One tick of the turn timer; what it set off (the search's answer, a slide) gets its events.
+    void Tick() {
+        form->match().Timer1Timer();
+        QCoreApplication::processEvents();
+    }
+    // Ticks the turn timer until `done`: the search and the slides take the time they take, the turn
+    // timer none.
+    template <typename Done>
+    bool TickUntil(Done done, int timeoutMs = 15000) {
         QElapsedTimer t;
         t.start();
         while (t.elapsed() < timeoutMs) {
-            const GameState& st = game().s;
-            if (st.GameResult != 0 || !st.InGame) return true;
-            // The opponent's step slides to its square before the turn is handed on.
-            if (st.SideToMove == 2 && !form->searchRunning() && !form->match().stepBeingShown() &&
-                st.movable.map.CountMarked() > 0 &&
-                IsPieceOfSide(st.board.at(FirstMarked().fromRow, FirstMarked().fromCol), 2))
-                return true;
+            if (done()) return true;
+            form->match().Timer1Timer();
             QTest::qWait(2);
         }
-        return false;
+        return done();
+    }
+
+    // Waits until the local player may pick up a piece, or the game is over.
+    bool WaitForPlayer(int timeoutMs = 15000) {
+        return TickUntil(
+            [this] {
+                const GameState& st = game().s;
+                if (st.GameResult != 0 || !st.InGame) return true;
+                // The opponent's step slides to its square before the turn is handed on.
+                return st.SideToMove == 2 && !form->searchRunning() && !form->match().stepBeingShown() &&
+                       st.movable.map.CountMarked() > 0 &&
+                       IsPieceOfSide(st.board.at(FirstMarked().fromRow, FirstMarked().fromCol), 2);
+            },
+            timeoutMs);
     }
     Step FirstMarked() {
         for (int r = 3; r <= 10; ++r)
@@ -393,7 +412,8 @@ void WindowTest::searchKeepsTheWindowAlive() {
     g.LoadPosition(start, 2, {"", ""}, 0.0);  // a loaded game searches at the configured level at once
     f.form->RefreshScreen();
     f.Drag({8, 5, 7, 6});
-    QTRY_VERIFY(f.form->searchRunning());
+    f.Tick();
+    QVERIFY(f.form->searchRunning());
     // While the computer thinks: the commands that touch the game are off, the window paints and serves
     // timers and menus.
     for (const char* name : {"CButton2", "CButton3", "CButton4", "CButton6"})
@@ -436,7 +456,8 @@ void WindowTest::leavingMidSearchDropsTheStep() {
     g.LoadPosition(start, 2, {"", ""}, 0.0);
     f.form->RefreshScreen();
     f.Drag({8, 5, 7, 6});
-    QTRY_VERIFY(f.form->searchRunning());
+    f.Tick();
+    QVERIFY(f.form->searchRunning());
     // To menu is disabled while the computer thinks; the menu command path is what the window offers
     // then: the board stays as it is and the late step is dropped.
     const Board atLeave = g.s.board;
@@ -664,7 +685,8 @@ void WindowTest::saveLoadRoundTrip() {
 
     // A load while the computer searches (at the configured level 11 now) drops the step it finds.
     f.Drag(EnumerateSteps(g.s.board, g.s.movable).front());
-    QTRY_VERIFY(f.form->searchRunning());
+    f.Tick();
+    QVERIFY(f.form->searchRunning());
     f.form->LoadClick();
     QVERIFY(!f.form->searchRunning());
     QTRY_VERIFY(!f.form->searchThreadBusy());
@@ -1045,7 +1067,7 @@ void WindowTest::opponentMoveMarkedAndSliding() {
     Game& g = f.game();
     f.Drag(EnumerateSteps(g.s.board, g.s.movable).back());
     // The computer's piece slides; the move is handed on only once it has arrived.
-    QTRY_VERIFY_WITH_TIMEOUT(f.form->slideRunning(), 15000);
+    QVERIFY(f.TickUntil([&f] { return f.form->slideRunning(); }));
     QVERIFY(f.form->match().stepBeingShown());
     QCOMPARE(g.s.history.moveNumber, 1);
     QVERIFY(!f.form->match().IsPickable(8, 3));
@@ -1078,6 +1100,7 @@ void WindowTest::opponentMoveOptionOff() {
     while (t.elapsed() < 15000 && !(g.s.SideToMove == 2 && !f.form->match().stepBeingShown() &&
                                     !f.form->searchRunning() && g.record.NextMover() == 2)) {
         slid |= f.form->slideRunning();
+        f.Tick();
         QTest::qWait(1);
     }
     QVERIFY(!slid);
@@ -1153,7 +1176,7 @@ void WindowTest::moveScreenshots() {
             f.form->setTheme(theme);
             f.form->MGamePC1Click();
             f.Drag({8, 5, 7, 6});
-            QTRY_VERIFY_WITH_TIMEOUT(f.form->slideRunning(), 15000);
+            QVERIFY(f.TickUntil([&f] { return f.form->slideRunning(); }));
             QTest::qWait(StepSlide::kSlideMs / 2);
             const QString name = QStringLiteral("%1/move-style%2-theme%3").arg(dir).arg(style).arg(theme);
             f.form->grab().save(name + QStringLiteral("-slide.png"));
