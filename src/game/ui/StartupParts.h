@@ -1,8 +1,7 @@
 #pragma once
-// What the main window keeps for its start-up, the title and menu screens, the options and the
-// configuration: the installation settings and the configuration read at the first paint, the local
-// club's files, the two resource bundles, and the seams through which tests watch the attention window,
-// the options window and the end of the program.
+// What the main window keeps for its start-up, the title and menu screens and the options: the
+// installation settings read at the first paint, the local club's files, the speech bundle, and the seams
+// through which tests watch the attention window, the options window and the end of the program.
 
 #include <QObject>
 #include <QString>
@@ -11,7 +10,6 @@
 #include <string>
 
 #include "presentation/ResourceBundle.h"
-#include "storage/Configuration.h"
 #include "storage/InstallationSettings.h"
 #include "storage/MembersFile.h"
 #include "storage/NetHistory.h"
@@ -34,13 +32,11 @@ struct StartupParts {
     bool IntroShown = false;
 
     InstallationSettings installation = DefaultInstallationSettings();
-    Configuration config;
     NetHistory netHistory;
     std::string installationLabel;
     int ClubState = kClubLoggedOut;
 
     ResourceBundle speechBundle;
-    bool speechAvailable = true;
 
     TitleScreen* title = nullptr;
     MenuScreen* menu = nullptr;

@@ -107,7 +107,7 @@ private:
     TForm1* m_form;
 };
 
-TForm1::TForm1(const WindowSettings& settings, QWidget* parent) : QMainWindow(parent), m_settings(settings) {
+TForm1::TForm1(const Settings& settings, QWidget* parent) : QMainWindow(parent), m_settings(settings) {
     setObjectName(QStringLiteral("Form1"));
     // The menu screen's buttons are pictures whose hints are their only labels. Qt shows hints only in the
     // active window, and after a modal window closes the window manager may leave none active: the hints
@@ -687,9 +687,8 @@ void TForm1::LoadMoodFigures() {
     // The first figure in the second mover's colour, the second in the first mover's.
     static const char* const kNames[4][2] = {
         {"GPopR", "GPopW"}, {"GPopR", "GPopB"}, {"GPopF", "GPopY"}, {"GPopR", "GPopB"}};
-    const int set = m_settings.PieceSet >= 0 && m_settings.PieceSet <= 3 ? m_settings.PieceSet : 1;
     for (int i = 0; i < 2; ++i) {
-        const QString name = QString::fromLatin1(kNames[set][i]);
+        const QString name = QString::fromLatin1(kNames[m_settings.PieceSet][i]);
         if (Mood[i]->animationName() == name) continue;
         // A reloaded figure keeps its frame, and goes on to where it was going.
         const int frame = Mood[i]->currentFrame();

@@ -21,6 +21,7 @@
 #include "game/ui/BoardPictures.h"
 #include "game/ui/BoardScene.h"
 #include "game/ui/SoundSink.h"
+#include "storage/Settings.h"
 
 class QAction;
 class QListWidget;
@@ -36,7 +37,6 @@ enum class OptionKind;
 class MenuScreen;
 class TFormOpt;
 class TitleScreen;
-struct Configuration;
 struct LocalClub;
 struct NetHistory;
 struct StartupParts;
@@ -55,20 +55,6 @@ class TFTour;
 class TVyxLabel;
 class GameCanvas;
 
-// The settings the window works with (read from the configuration by the caller).
-struct WindowSettings {
-    int BoardStyle = 0;
-    int PieceSet = 1;
-    int Theme = 0;
-    int Language = 0;
-    int LevelSetting = 7;
-    int FirstMoveSetting = 2;
-    bool SoundOn = true;
-    bool VoiceOn = true;
-    bool ShowTime = true;
-    bool ShowOpponentMove = true;  // KorvelView.cfg: the opponent's move marked and sliding
-};
-
 class TForm1 : public QMainWindow {
     Q_OBJECT
 
@@ -76,12 +62,13 @@ public:
     static constexpr int kClientWidth = 900;
     static constexpr int kClientHeight = 600;
 
-    explicit TForm1(const WindowSettings& settings = WindowSettings(), QWidget* parent = nullptr);
+    explicit TForm1(const Settings& settings = DefaultSettings(), QWidget* parent = nullptr);
     ~TForm1() override;
 
     Game& game() { return m_match->game(); }
     Match& match() { return *m_match; }
-    const WindowSettings& settings() const { return m_settings; }
+    // The program's settings: the start-up reads them, the options change them, closing writes them.
+    const Settings& settings() const { return m_settings; }
     // Board style and piece set; the game screen is laid out and drawn again.
     void setBoardStyle(int style);
     void setPieceSet(int set);
@@ -341,7 +328,7 @@ private:
     void CloseDown();
 
     std::unique_ptr<StartupParts> m_startup;
-    WindowSettings m_settings;
+    Settings m_settings;
     Match* m_match = nullptr;
     MoodFigures m_moodState;
     std::unique_ptr<SoundSink> m_media;  // the program's sounds through the media layer

@@ -17,7 +17,7 @@ namespace korvel {
 void TForm1::OpenTournamentLobby() {
     if (state().InGame || m_connection || m_lobby) return;
     GameState& s = m_match->game().s;
-    Configuration& config = m_startup->config;
+    Configuration& config = m_settings;
     const InstallationSettings& settings = m_startup->installation;
     const auto decoded = [&settings](const std::string& coded) {
         return QUrl(QString::fromStdString(DecodeText(coded, settings.AddressKey, settings.Cipher)));

@@ -24,9 +24,9 @@ void TForm1::RunClubWindow(QDialog& window) {
 
 void TForm1::OpenChatWindow() {
     const Language lang = static_cast<Language>(m_settings.Language);
-    if (!m_startup->config.ChatOn) return ShowAttention(LangText(kTxtChatUnavailable, lang));
+    if (!m_settings.ChatOn) return ShowAttention(LangText(kTxtChatUnavailable, lang));
     TFormChat window(
-        club(), m_startup->config, [this] { OpenPassportWindow(); }, lang, m_settings.Theme, this);
+        club(), m_settings, [this] { OpenPassportWindow(); }, lang, m_settings.Theme, this);
     connect(&window, &TFormChat::attention, this, [this](const QString& line) { ShowAttention(line); });
     window.DrawChat();
     RunClubWindow(window);
@@ -35,7 +35,7 @@ void TForm1::OpenChatWindow() {
 void TForm1::OpenStatWindow() {
     const Language lang = static_cast<Language>(m_settings.Language);
     TFStat window(
-        club(), m_startup->config, [this] { WriteConfigurationNow(); }, lang, m_settings.Theme, this);
+        club(), m_settings, [this] { WriteConfigurationNow(); }, lang, m_settings.Theme, this);
     connect(&window, &TFStat::attention, this, [this](const QString& line) { ShowAttention(line); });
     window.ReadOnOpening();
     RunClubWindow(window);

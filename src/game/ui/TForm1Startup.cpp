@@ -30,7 +30,6 @@
 #include "presentation/windows/TFormLink.h"
 #include "presentation/windows/TFormPapa.h"
 #include "presentation/windows/TitleScreen.h"
-#include "storage/ViewSettings.h"
 
 namespace korvel {
 
@@ -56,37 +55,10 @@ private:
     std::function<void()> m_fn;
 };
 
-// The configuration of this run, from the window's settings, written over the file; false when it could not
-// be written.
-bool WriteSettings(StartupParts& st, const WindowSettings& s, const QString& folder) {
-    Configuration& c = st.config;
-    c.FirstMoveSetting = s.FirstMoveSetting;
-    c.LevelSetting = s.LevelSetting;
-    c.Theme = s.Theme;
-    c.SoundOn = s.SoundOn;
-    c.VoiceOn = s.VoiceOn;
-    c.ShowTime = s.ShowTime;
-    c.BoardStyle = s.BoardStyle;
-    c.PieceSet = s.PieceSet;
-    c.Language = s.Language;
-    // A configuration that cannot be written loses the settings of this run, nothing else.
-    return WriteConfiguration(PathIn(folder, kConfigurationFileName), c).ok();
-}
-
 }  // namespace
 
 void TForm1::CreateStartupParts() {
     m_startup = std::make_unique<StartupParts>();
-    m_startup->config = DefaultConfiguration(m_startup->installation);
-    m_startup->config.BoardStyle = m_settings.BoardStyle;
-    m_startup->config.PieceSet = m_settings.PieceSet;
-    m_startup->config.Theme = m_settings.Theme;
-    m_startup->config.Language = m_settings.Language;
-    m_startup->config.LevelSetting = m_settings.LevelSetting;
-    m_startup->config.FirstMoveSetting = m_settings.FirstMoveSetting;
-    m_startup->config.SoundOn = m_settings.SoundOn;
-    m_startup->config.VoiceOn = m_settings.VoiceOn;
-    m_startup->config.ShowTime = m_settings.ShowTime;
 
     m_startup->menu = new MenuScreen(canvas());
     m_startup->menu->setTheme(m_settings.Theme);
@@ -141,24 +113,8 @@ void TForm1::RunStartup() {
     // 1. Settings, texts, menus off, the menu background of the theme.
     const SettingsRead installation = ReadInstallationSettings(PathIn(m_programFolder, kSettingsFileName));
     st.installation = installation.settings;
-    const auto configurationPath = PathIn(m_programFolder, kConfigurationFileName);
-    std::error_code noFile;
-    const bool configurationFound = std::filesystem::exists(configurationPath, noFile);
-    st.config = ReadConfiguration(configurationPath, st.installation);
-    // A start without a configuration file is a fresh installation: its start has not been announced.
-    if (!configurationFound) st.config.LaunchNoticeSent = false;
-    // The configuration is read normalised: every value lies in its range.
-    const Configuration& c = st.config;
-    m_settings.FirstMoveSetting = c.FirstMoveSetting;
-    m_settings.LevelSetting = c.LevelSetting;
-    m_settings.Theme = c.Theme;
-    m_settings.SoundOn = c.SoundOn;
-    m_settings.VoiceOn = c.VoiceOn;
-    m_settings.ShowTime = c.ShowTime;
-    m_settings.ShowOpponentMove = LoadViewSettings(PathIn(m_programFolder, kViewSettingsFileName)).ShowOpponentMove;
-    m_settings.BoardStyle = c.BoardStyle;
-    m_settings.PieceSet = c.PieceSet;
-    m_settings.Language = c.Language;
+    // Every value read lies in its range.
+    m_settings = ReadSettings(ToPath(m_programFolder), st.installation);
     m_match->SetFirstMove(m_settings.FirstMoveSetting);
     m_match->SetLevel(m_settings.LevelSetting);
     SetUiLanguage(m_settings.Language);
@@ -180,10 +136,10 @@ void TForm1::RunStartup() {
     // 4. The spoken squares.
     if (!st.speechBundle.load(kSpeechBundleName, m_programFolder)) {
         ShowAttention(Tx(kTxtCantFind) + ResourceBundle::FileNameFor(kSpeechBundleName));
-        st.speechAvailable = false;
+        m_settings.VoiceAvailable = false;
         m_settings.VoiceOn = false;
     }
-    m_sound->SetSoundOptions(m_settings.SoundOn, m_settings.VoiceOn, st.config.RainOn);
+    m_sound->SetSoundOptions(m_settings.SoundOn, m_settings.VoiceOn, m_settings.RainOn);
 
     // 5. The members and network history files: a failed check ends the program.
     if (!CheckDataFiles()) return;
@@ -198,7 +154,7 @@ void TForm1::RunStartup() {
 ClubSession& TForm1::club() {
     if (!m_club) {
         m_club = new ClubSession(m_startup->installation, this);
-        m_club->UseConfiguration(m_startup->config);
+        m_club->UseConfiguration(m_settings);
         connect(m_club, &ClubSession::clubStateChanged, this, [this](int clubState) {
             m_startup->ClubState = clubState;
             m_startup->menu->ShowClubLamp(clubState);
@@ -209,25 +165,27 @@ ClubSession& TForm1::club() {
 
 bool TForm1::clubStartupDone() const { return m_startup->clubStartupDone; }
 
-bool TForm1::WriteConfigurationNow() { return WriteSettings(*m_startup, m_settings, m_programFolder); }
+bool TForm1::WriteConfigurationNow() {
+    // A configuration that cannot be written loses the settings of this run, nothing else.
+    return WriteSettings(ToPath(m_programFolder), m_settings).ok();
+}
 
 void TForm1::OpenWorldTopTen() {
     const Language lang = static_cast<Language>(m_settings.Language);
-    if (!m_startup->config.WorldOn) {
+    if (!m_settings.WorldOn) {
         ShowAttention(LangText(kTxtWorldTopTenUnavailable, lang));
         return;
     }
-    TFormServerRead::ShowWorldTopTen(club(), m_startup->config, lang, m_settings.Theme, this);
+    TFormServerRead::ShowWorldTopTen(club(), m_settings, lang, m_settings.Theme, this);
 }
 
 void TForm1::OpenPassportWindow() {
-    TFormServerInfo::ShowPassport(m_startup->config, static_cast<Language>(m_settings.Language), m_settings.Theme,
-                                  this);
+    TFormServerInfo::ShowPassport(m_settings, static_cast<Language>(m_settings.Language), m_settings.Theme, this);
 }
 
 void TForm1::OpenWorldSubmission(int seriesScore) {
-    TFormServerWrite::ShowWorldSubmission(club(), m_startup->config, seriesScore,
-                                          static_cast<Language>(m_settings.Language), m_settings.Theme, this);
+    TFormServerWrite::ShowWorldSubmission(club(), m_settings, seriesScore, static_cast<Language>(m_settings.Language),
+                                          m_settings.Theme, this);
 }
 
 void TForm1::OpenAccountWindow(bool ratedChoiceAllowed) {
@@ -245,7 +203,7 @@ void TForm1::OpenAccountWindow(bool ratedChoiceAllowed) {
 }
 
 void TForm1::StartClub() {
-    club().FetchEndpointDirectory(m_startup->config, [this] {
+    club().FetchEndpointDirectory(m_settings, [this] {
         const auto login = [this] {
             m_club->AutoLogin(m_programFolder.toStdString(), [this](const QString& problem) {
                 if (!problem.isEmpty())
@@ -257,9 +215,9 @@ void TForm1::StartClub() {
         StartupParts& st = *m_startup;
         // The launch notice, unless the files carry the label that switches it off.
         if (!SendsLaunchNotice(st.installationLabel, st.installation)) return login();
-        m_club->SendLaunchNotice(st.config.LaunchNoticeSent, [this, login](bool uniqueCounted) {
-            if (uniqueCounted) m_startup->config.LaunchNoticeSent = true;
-            WriteSettings(*m_startup, m_settings, m_programFolder);
+        m_club->SendLaunchNotice(m_settings.LaunchNoticeSent, [this, login](bool uniqueCounted) {
+            if (uniqueCounted) m_settings.LaunchNoticeSent = true;
+            WriteConfigurationNow();
             login();
         });
     });
@@ -308,7 +266,7 @@ void TForm1::CloseDown() {
     if (st.menu->isVisible()) st.menu->ShowScreen(false);
     RainSound(false);
     // The player hears of lost settings once, when they are lost: on closing (a folder he may not write to).
-    if (st.enabled && st.firstPaintDone && !WriteSettings(st, m_settings, m_programFolder))
+    if (st.enabled && st.firstPaintDone && !WriteConfigurationNow())
         ShowAttention(
             Tx(kTxtCantWrite) + QString::fromUtf8(kConfigurationFileName.data(), kConfigurationFileName.size()),
             Tx(kTxtSettingsNotSaved));
@@ -344,7 +302,7 @@ void TForm1::ShowMenuScreenParts(bool on) {
 
 void TForm1::RainSound(bool on) {
     // The rain plays only on the menu screen and only with its option on.
-    if (on && !(m_startup->config.RainOn && state().OnMenuScreen && !state().InGame)) return;
+    if (on && !(m_settings.RainOn && state().OnMenuScreen && !state().InGame)) return;
     m_sound->RainSound(on);
 }
 
@@ -378,30 +336,15 @@ void TForm1::OnMenuCommand(MenuCommand command) {
 // Options and relabelling
 
 void TForm1::OpenOptions(bool inGame) {
-    OptionValues v;
-    v.FirstMoveSetting = m_settings.FirstMoveSetting;
-    v.LevelSetting = m_settings.LevelSetting;
-    v.DiagonalFlag = m_startup->config.DiagonalFlag;
-    v.Theme = m_settings.Theme;
-    v.SoundOn = m_settings.SoundOn;
-    v.VoiceOn = m_settings.VoiceOn;
-    v.ShowTime = m_settings.ShowTime;
-    v.RainOn = m_startup->config.RainOn;
-    v.BoardStyle = m_settings.BoardStyle;
-    v.PieceSet = m_settings.PieceSet;
-    v.Language = m_settings.Language;
-    v.VoiceAvailable = m_startup->speechAvailable;
-    v.ShowOpponentMove = m_settings.ShowOpponentMove;
     const int style = m_settings.BoardStyle;
     const int set = m_settings.PieceSet;
     TFormOpt* window = nullptr;
     TFormOpt options(
-        v, inGame,
+        m_settings, inGame,
         [this, &window](OptionKind kind, int value) {
             ApplyOption(kind, value);
             // Without the board bundle the chosen board falls back to style 0; the list shows what is used.
-            if (kind == OptionKind::Board && window && value != m_settings.BoardStyle)
-                window->BoardStyleTaken(m_settings.BoardStyle);
+            if (kind == OptionKind::Board && window && value != m_settings.BoardStyle) window->BoardStyleTaken();
         },
         this);
     window = &options;
@@ -429,25 +372,22 @@ void TForm1::ApplyOption(OptionKind kind, int value) {
         case OptionKind::Voice:
         case OptionKind::Rain:
             if (kind == OptionKind::Sound) m_settings.SoundOn = value != 0;
-            if (kind == OptionKind::Voice) m_settings.VoiceOn = value != 0 && st.speechAvailable;
-            if (kind == OptionKind::Rain) st.config.RainOn = value != 0;
-            m_sound->SetSoundOptions(m_settings.SoundOn, m_settings.VoiceOn, st.config.RainOn);
+            if (kind == OptionKind::Voice) m_settings.VoiceOn = value != 0 && m_settings.VoiceAvailable;
+            if (kind == OptionKind::Rain) m_settings.RainOn = value != 0;
+            m_sound->SetSoundOptions(m_settings.SoundOn, m_settings.VoiceOn, m_settings.RainOn);
             if (kind == OptionKind::Rain) RainSound(value != 0);
             break;
         case OptionKind::ShowTime:
             m_settings.ShowTime = value != 0;
             SyncControls();
             break;
-        case OptionKind::Board: {
-            setBoardStyle(IsValidBoardStyle(value) ? value : 0);
-            break;
-        }
+        case OptionKind::Board: setBoardStyle(value); break;
         case OptionKind::PieceSet: setPieceSet(value); break;
         case OptionKind::OpponentMove:
             m_settings.ShowOpponentMove = value != 0;
             // Its own small file, so the configuration keeps its nineteen lines; a failed write loses only
             // this choice.
-            (void)SaveViewSettings(PathIn(m_programFolder, kViewSettingsFileName), {m_settings.ShowOpponentMove});
+            (void)WriteViewSettings(ToPath(m_programFolder), m_settings);
             break;
         case OptionKind::Language:
             m_settings.Language = value >= 0 && value < kLanguageCount ? value : 0;
@@ -474,10 +414,10 @@ void TForm1::RelabelMain() {
 
 bool TForm1::startupDone() const { return m_startup->startupDone; }
 bool TForm1::introShown() const { return m_startup->IntroShown; }
-bool TForm1::speechAvailable() const { return m_startup->speechAvailable; }
+bool TForm1::speechAvailable() const { return m_settings.VoiceAvailable; }
 TitleScreen* TForm1::titleScreen() const { return m_startup->title; }
 MenuScreen* TForm1::menuScreen() const { return m_startup->menu; }
-const Configuration& TForm1::configuration() const { return m_startup->config; }
+const Configuration& TForm1::configuration() const { return m_settings; }
 LocalClub& TForm1::localClub() { return tournament().club(); }
 NetHistory& TForm1::netHistory() { return m_startup->netHistory; }
 

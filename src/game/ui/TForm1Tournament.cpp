@@ -91,7 +91,7 @@ void TForm1::MGamePCTClick() {
     s.NetRole = 0;
     s.StartConfirmed = false;
     {
-        TFormTable table(s, tournament(), m_startup->config.PlayerName, m_settings.Theme, this);
+        TFormTable table(s, tournament(), m_settings.PlayerName, m_settings.Theme, this);
         // Slot 5 is the club account while logged in (the club exists once the start-up reached it).
         if (m_club)
             table.setClub(
