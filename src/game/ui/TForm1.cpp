@@ -25,6 +25,7 @@
 
 #include "club/ClubSession.h"
 #include "game/LocalTournament.h"
+#include "game/ProgramFiles.h"
 #include "game/match/SearchWorker.h"
 #include "game/ui/BoardPictures.h"
 #include "game/ui/StartupParts.h"
@@ -107,20 +108,30 @@ private:
     TForm1* m_form;
 };
 
-TForm1::TForm1(const Settings& settings, QWidget* parent) : QMainWindow(parent), m_settings(settings) {
+TForm1::TForm1(ProgramFiles& files, QWidget* parent) : TForm1(&files, nullptr, parent) {}
+
+TForm1::TForm1(const Settings& settings, QWidget* parent)
+    : TForm1(nullptr, std::make_unique<ProgramFiles>(ToPath(QCoreApplication::applicationDirPath()), settings),
+             parent) {}
+
+TForm1::TForm1(ProgramFiles* files, std::unique_ptr<ProgramFiles> ownFiles, QWidget* parent)
+    : QMainWindow(parent),
+      m_ownFiles(std::move(ownFiles)),
+      m_files(files ? *files : *m_ownFiles),
+      m_settings(m_files.settings()) {
     setObjectName(QStringLiteral("Form1"));
     // The menu screen's buttons are pictures whose hints are their only labels. Qt shows hints only in the
     // active window, and after a modal window closes the window manager may leave none active: the hints
     // must not depend on it.
     setAttribute(Qt::WA_AlwaysShowToolTips);
     InitKorvelAssets();
-    SetUiLanguage(settings.Language);
-    SetUiTheme(settings.Theme);
+    SetUiLanguage(m_settings.Language);
+    SetUiTheme(m_settings.Theme);
     m_match = new Match(this);
-    m_match->SetLevel(settings.LevelSetting);
-    m_match->SetFirstMove(settings.FirstMoveSetting);
-    m_programFolder = QCoreApplication::applicationDirPath();
-    m_media = std::make_unique<MediaSound>(settings.SoundOn, settings.VoiceOn);
+    m_match->SetLevel(m_settings.LevelSetting);
+    m_match->SetFirstMove(m_settings.FirstMoveSetting);
+    m_programFolder = QFile::decodeName(QByteArray::fromStdString(m_files.folder().string()));
+    m_media = std::make_unique<MediaSound>(m_settings.SoundOn, m_settings.VoiceOn);
     m_sound = m_media.get();
 
     m_canvas = new GameCanvas(this);
@@ -232,6 +243,11 @@ TForm1::TForm1(const Settings& settings, QWidget* parent) : QMainWindow(parent),
     CreateStartupParts();
     Relabel();
     ShowMenuScreen(true);
+}
+
+void TForm1::setProgramFolder(const QString& folder) {
+    m_programFolder = folder;
+    m_files.setFolder(ToPath(folder));
 }
 
 TForm1::~TForm1() {

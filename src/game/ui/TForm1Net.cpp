@@ -11,6 +11,7 @@
 #include "club/TourRating.h"
 #include "game/LocalTournament.h"
 #include "game/NetResult.h"
+#include "game/ProgramFiles.h"
 #include "game/match/ComputerOpponent.h"
 #include "game/match/RemoteOpponent.h"
 #include "game/ui/StartupParts.h"
@@ -114,7 +115,7 @@ void TForm1::OpenConnection(int slot) {
     s.NetGame = true;
     s.GameSlot = slot;
     Configuration& config = m_settings;
-    const InstallationSettings settings = m_startup->installation;
+    const InstallationSettings& settings = m_files.installation();
     NetConnectionSetup net;
     net.serverAddress = &config.ServerAddress;
     net.serverPort = &config.ServerPort;

@@ -8,6 +8,7 @@
 #include "club/ClubSession.h"
 #include "club/ui/TFStat.h"
 #include "club/ui/TFormChat.h"
+#include "game/ProgramFiles.h"
 #include "game/ui/StartupParts.h"
 #include "game/ui/TForm1.h"
 #include "presentation/widgets/WindowStyle.h"
@@ -42,7 +43,7 @@ void TForm1::OpenStatWindow() {
 }
 
 void TForm1::OpenHelpPage() {
-    const InstallationSettings& s = m_startup->installation;
+    const InstallationSettings& s = m_files.installation();
     const QUrl url(QString::fromStdString(DecodeWithKey(s.HelpPageCoded, s.AddressKey, s)), QUrl::StrictMode);
     // Only a web address leaves the program: the setting could hold anything.
     const QString scheme = url.scheme().toLower();

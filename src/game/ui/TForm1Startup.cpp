@@ -15,6 +15,7 @@
 #include "club/ui/TFormServerRead.h"
 #include "club/ui/TFormServerWrite.h"
 #include "game/LocalTournament.h"
+#include "game/ProgramFiles.h"
 #include "game/ui/StartupParts.h"
 #include "game/ui/TForm1.h"
 #include "game/ui/TFormOpt.h"
@@ -110,11 +111,8 @@ void TForm1::RunStartup() {
     if (st.firstPaintDone) return;
     st.firstPaintDone = true;
 
-    // 1. Settings, texts, menus off, the menu background of the theme.
-    const SettingsRead installation = ReadInstallationSettings(PathIn(m_programFolder, kSettingsFileName));
-    st.installation = installation.settings;
-    // Every value read lies in its range.
-    m_settings = ReadSettings(ToPath(m_programFolder), st.installation);
+    // 1. The settings the program's start has read (every value in its range), texts, menus off, the menu
+    // background of the theme.
     m_match->SetFirstMove(m_settings.FirstMoveSetting);
     m_match->SetLevel(m_settings.LevelSetting);
     SetUiLanguage(m_settings.Language);
@@ -153,7 +151,7 @@ void TForm1::RunStartup() {
 
 ClubSession& TForm1::club() {
     if (!m_club) {
-        m_club = new ClubSession(m_startup->installation, this);
+        m_club = new ClubSession(m_files.installation(), this);
         m_club->UseConfiguration(m_settings);
         connect(m_club, &ClubSession::clubStateChanged, this, [this](int clubState) {
             m_startup->ClubState = clubState;
@@ -165,10 +163,7 @@ ClubSession& TForm1::club() {
 
 bool TForm1::clubStartupDone() const { return m_startup->clubStartupDone; }
 
-bool TForm1::WriteConfigurationNow() {
-    // A configuration that cannot be written loses the settings of this run, nothing else.
-    return WriteSettings(ToPath(m_programFolder), m_settings).ok();
-}
+bool TForm1::WriteConfigurationNow() { return m_files.WriteSettings(); }
 
 void TForm1::OpenWorldTopTen() {
     const Language lang = static_cast<Language>(m_settings.Language);
@@ -212,9 +207,8 @@ void TForm1::StartClub() {
                 m_startup->clubStartupDone = true;
             });
         };
-        StartupParts& st = *m_startup;
         // The launch notice, unless the files carry the label that switches it off.
-        if (!SendsLaunchNotice(st.installationLabel, st.installation)) return login();
+        if (!SendsLaunchNotice(m_files.installationLabel(), m_files.installation())) return login();
         m_club->SendLaunchNotice(m_settings.LaunchNoticeSent, [this, login](bool uniqueCounted) {
             if (uniqueCounted) m_settings.LaunchNoticeSent = true;
             WriteConfigurationNow();
@@ -224,26 +218,12 @@ void TForm1::StartClub() {
 }
 
 bool TForm1::CheckDataFiles() {
-    StartupParts& st = *m_startup;
-    const auto refuse = [this](std::string_view name) {
-        ShowAttention(Tx(kTxtFileIncorrectOrAbsent) +
-                      QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
-        EndProgram();
-        return false;
-    };
-    const auto membersPath = PathIn(m_programFolder, kMembersFileName);
-    const Result<std::string> members = VerifyMembersFile(membersPath);
-    if (!members) return refuse(kMembersFileName);
-    st.installationLabel = members.value();
-    Result<LocalClub> club = ReadMembersFile(membersPath, st.installation);
-    if (!club) return refuse(kMembersFileName);
-    tournament().Adopt(std::move(club.value()), st.installation);
-    const auto netPath = PathIn(m_programFolder, kNetHistoryFileName);
-    if (!VerifyNetFile(netPath)) return refuse(kNetHistoryFileName);
-    Result<NetHistory> history = ReadNetHistory(netPath);
-    if (!history) return refuse(kNetHistoryFileName);
-    st.netHistory = std::move(history.value());
-    return true;
+    const std::optional<std::string_view> failed = m_files.CheckDataFiles();
+    if (!failed) return true;
+    ShowAttention(Tx(kTxtFileIncorrectOrAbsent) +
+                  QString::fromUtf8(failed->data(), static_cast<qsizetype>(failed->size())));
+    EndProgram();
+    return false;
 }
 
 // The game server and client sockets belong to the network game; there are none yet.
@@ -387,7 +367,7 @@ void TForm1::ApplyOption(OptionKind kind, int value) {
             m_settings.ShowOpponentMove = value != 0;
             // Its own small file, so the configuration keeps its nineteen lines; a failed write loses only
             // this choice.
-            (void)WriteViewSettings(ToPath(m_programFolder), m_settings);
+            (void)m_files.WriteViewSettings();
             break;
         case OptionKind::Language:
             m_settings.Language = value >= 0 && value < kLanguageCount ? value : 0;
@@ -419,7 +399,7 @@ TitleScreen* TForm1::titleScreen() const { return m_startup->title; }
 MenuScreen* TForm1::menuScreen() const { return m_startup->menu; }
 const Configuration& TForm1::configuration() const { return m_settings; }
 LocalClub& TForm1::localClub() { return tournament().club(); }
-NetHistory& TForm1::netHistory() { return m_startup->netHistory; }
+NetHistory& TForm1::netHistory() { return m_files.netHistory(); }
 
 void TForm1::ShowAttention(const QString& line1, const QString& line2, const QString& link) {
     if (m_attention) {
