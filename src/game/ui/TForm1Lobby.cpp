@@ -16,7 +16,7 @@ namespace korvel {
 
 void TForm1::OpenTournamentLobby() {
     if (state().InGame || m_connection || m_lobby) return;
-    GameState& s = m_match->game().s;
+    GameState& s = m_match->setup();
     Configuration& config = m_startup->config;
     const InstallationSettings& settings = m_startup->installation;
     const auto decoded = [&settings](const std::string& coded) {
