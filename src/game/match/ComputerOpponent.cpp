@@ -15,7 +15,7 @@ void ComputerOpponent::RequestStep(const Board& board, const Movable& movable, i
     const quint64 serial = ++m_serial;
     // The answers arrive on the thread of `m_thread`'s object (the match's), never after it is gone.
     m_thread->Start(
-        serial, board, movable, searchPlies, m_thread.get(),
+        serial, board, movable, searchPlies,
         [this](quint64 s, int percent) {
             if (s == m_serial && events()) events()->OnSearchProgress(percent);
         },

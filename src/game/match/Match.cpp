@@ -288,4 +288,53 @@ void Match::SyncClockTimers() {
     sync(TimerPl2, m_game.s.OwnClockRunning);
 }
 
+// ---------------------------------------------------------------------------------------------------
+// A network game's news and the draw offer
+
+void Match::OpponentTimeReport(bool readable, double seconds) {
+    m_game.ClockTick(1, Now());
+    if (readable) m_game.s.OpponentTime = seconds;
+    m_game.s.OpponentClockRunning = false;
+    SyncClockTimers();
+}
+
+void Match::HandClockTo(int side) {
+    const double now = Now();
+    GameState& s = m_game.s;
+    m_game.ClockTick(side == 1 ? 2 : 1, now);
+    (side == 1 ? s.OpponentTick : s.OwnTick) = now;
+    s.OpponentClockRunning = side == 1;
+    s.OwnClockRunning = side == 2;
+    SyncClockTimers();
+}
+
+void Match::StopOpponentClock() {
+    m_game.ClockTick(1, Now());
+    m_game.s.OpponentClockRunning = false;
+    SyncClockTimers();
+}
+
+void Match::DeclareResult(int gameResult, bool stopClocks) {
+    GameState& s = m_game.s;
+    if (!s.InGame || m_finished) return;
+    s.GameResult = gameResult;
+    if (stopClocks) s.OpponentClockRunning = s.OwnClockRunning = false;
+    SyncClockTimers();
+}
+
+void Match::SetDrawOffered(bool offered) { m_game.s.DrawOffered = offered; }
+
+// ---------------------------------------------------------------------------------------------------
+// The tournament against the computer and the local club
+
+void Match::PrepareTournamentStart(LocalTournament& tournament) { tournament.PrepareStart(m_game.s); }
+
+TournamentFinish Match::FinishTournamentGame(LocalTournament& tournament, FinishGameServices& services) {
+    return tournament.FinishGame(m_game.s, services);
+}
+
+Result<> Match::ApplyLeavePenalty(LocalTournament& tournament, FinishGameServices& services) {
+    return tournament.LeavePenalty(m_game.s, services);
+}
+
 }  // namespace korvel

@@ -20,7 +20,9 @@
 #include <string>
 
 #include "game/Game.h"
+#include "game/LocalTournament.h"
 #include "game/Opponent.h"
+#include "storage/Result.h"
 
 class QTimer;
 
@@ -37,9 +39,13 @@ public:
     ~Match() override;
 
     const Game& game() const { return m_game; }
-    // The game itself, for the club and tournament steps that change the slot records, and for tests.
+    // The game itself, for tests that set up a position or a state directly.
     Game& game() { return m_game; }
     const GameState& state() const { return m_game.s; }
+    // The set-up of the next game, filled in by the windows that choose it before `StartGame`: the club
+    // members window, the connection window and the tournament lobby (slot, names, network role, whether
+    // the start was confirmed). Nothing else writes the state from outside.
+    GameState& setup() { return m_game.s; }
 
     // The opponent of the games that start from now on; the computer by default.
     void setOpponent(std::unique_ptr<Opponent> opponent);
@@ -100,6 +106,30 @@ public:
     void TimerPl2Timer();
     // The player clocks follow the clock flags of the game state (after it was changed from outside).
     void SyncClockTimers();
+
+    // --- A network game's news and the draw offer ---
+    // The opponent's report of its own time: its clock is counted up to now and stops; a readable report
+    // replaces the time measured here.
+    void OpponentTimeReport(bool readable, double seconds);
+    // The clock of the other side is counted up to now and stops, `side`'s clock runs from now: the
+    // hand-over while a draw offer waits for its answer.
+    void HandClockTo(int side);
+    // The opponent's clock counted up to now and stopped (a draw offer answered).
+    void StopOpponentClock();
+    // A result known before its notice is shown (the opponent surrendered, agreed a draw or ran out of
+    // time, the connection ended): the game counts as over at once, so that nothing steps while the notice
+    // is open; `EndGame` with the same result follows. `stopClocks` stops both clocks where they stand.
+    void DeclareResult(int gameResult, bool stopClocks = false);
+    void SetDrawOffered(bool offered);
+
+    // --- The tournament against the computer and the local club ---
+    // Who moves first and a new member's ratings, before `StartGame` for a member or the club account.
+    void PrepareTournamentStart(LocalTournament& tournament);
+    // The tournament's part of the end of a game, after `gameFinished`: the counters, the member's record,
+    // ratings, place and top ten, the network history, the world submission of a finished series.
+    TournamentFinish FinishTournamentGame(LocalTournament& tournament, FinishGameServices& services);
+    // The penalty for leaving a running tournament game.
+    Result<> ApplyLeavePenalty(LocalTournament& tournament, FinishGameServices& services);
 
 signals:
     // The opponent is to step now: the commands that change the game are off.

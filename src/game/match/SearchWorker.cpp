@@ -2,18 +2,20 @@
 
 namespace korvel {
 
-void SearchWorker::Search(quint64 serial, const Board& board, const Movable& movable, int plies,
-                          std::shared_ptr<std::atomic<bool>> stop, const ProgressFn& onProgress,
-                          const FoundFn& onFound) {
-    SearchRequest request;
-    request.searchPlies = plies;
-    request.stop = stop.get();
-    request.progress = [&](int percent) { onProgress(serial, percent); };
-    const SearchOutcome outcome = m_searcher.ChooseComputerMove(board, movable, request);
-    onFound(serial, outcome);
+void SearchWorker::RunPending() {
+    std::optional<SearchThread::Request> request = m_owner.TakeRequest();
+    if (!request) return;
+    SearchRequest search;
+    search.searchPlies = request->plies;
+    search.stop = request->stop.get();
+    search.progress = [&](int percent) {
+        m_owner.Post({request->serial, percent, std::nullopt, request->onProgress, nullptr});
+    };
+    SearchOutcome outcome = m_searcher.ChooseComputerMove(request->board, request->movable, search);
+    m_owner.Post({request->serial, 0, std::move(outcome), nullptr, request->onFound});
 }
 
-SearchThread::SearchThread(QObject* parent) : QObject(parent), m_worker(new SearchWorker) {
+SearchThread::SearchThread(QObject* parent) : QObject(parent), m_worker(new SearchWorker(*this)) {
     m_worker->moveToThread(&m_thread);
     connect(&m_thread, &QThread::finished, m_worker, &QObject::deleteLater);
     m_thread.setObjectName(QStringLiteral("SearchThread"));
@@ -24,37 +26,59 @@ SearchThread::~SearchThread() {
     StopRunning();
     m_thread.quit();
     m_thread.wait();
+    // The worker's last touch of the mailbox comes before this one: its memory can go.
+    const std::lock_guard lock(m_mailbox);
+    m_requests.clear();
+    m_answers.clear();
 }
 
 void SearchThread::StopRunning() {
     if (m_stop) m_stop->store(true);
 }
 
-void SearchThread::Start(quint64 serial, const Board& board, const Movable& movable, int plies, QObject* receiver,
-                         std::function<void(quint64, int)> onProgress,
-                         std::function<void(quint64, SearchOutcome)> onFound) {
+void SearchThread::Start(quint64 serial, const Board& board, const Movable& movable, int plies, ProgressFn onProgress,
+                         FoundFn onFound) {
     StopRunning();
     m_stop = std::make_shared<std::atomic<bool>>(false);
-    auto stop = m_stop;
-    // The receiver outlives the search: its owner stops and joins this thread before it goes.
-    QObject* target = receiver;
     m_busy.fetch_add(1);
-    QMetaObject::invokeMethod(
-        m_worker,
-        [this, worker = m_worker, serial, board, movable, plies, stop, target, onProgress, onFound] {
-            worker->Search(
-                serial, board, movable, plies, stop,
-                [&](quint64 s, int percent) {
-                    QMetaObject::invokeMethod(
-                        target, [onProgress, s, percent] { onProgress(s, percent); }, Qt::QueuedConnection);
-                },
-                [&](quint64 s, const SearchOutcome& outcome) {
-                    m_busy.fetch_sub(1);
-                    QMetaObject::invokeMethod(
-                        target, [onFound, s, outcome] { onFound(s, outcome); }, Qt::QueuedConnection);
-                });
-        },
-        Qt::QueuedConnection);
+    {
+        const std::lock_guard lock(m_mailbox);
+        m_requests.push_back({serial, board, movable, plies, m_stop, std::move(onProgress), std::move(onFound)});
+    }
+    QMetaObject::invokeMethod(m_worker, "RunPending", Qt::QueuedConnection);
+}
+
+std::optional<SearchThread::Request> SearchThread::TakeRequest() {
+    const std::lock_guard lock(m_mailbox);
+    if (m_requests.empty()) return std::nullopt;
+    Request request = std::move(m_requests.front());
+    m_requests.pop_front();
+    return request;
+}
+
+void SearchThread::Post(Answer answer) {
+    const bool found = answer.outcome.has_value();
+    {
+        const std::lock_guard lock(m_mailbox);
+        m_answers.push_back(std::move(answer));
+    }
+    if (found) m_busy.fetch_sub(1);
+    QMetaObject::invokeMethod(this, "DeliverAnswer", Qt::QueuedConnection);
+}
+
+void SearchThread::DeliverAnswer() {
+    Answer answer;
+    {
+        const std::lock_guard lock(m_mailbox);
+        if (m_answers.empty()) return;
+        answer = std::move(m_answers.front());
+        m_answers.pop_front();
+    }
+    // The callback may end this object (a game left for another opponent): nothing of it is touched after.
+    if (answer.outcome && answer.onFound)
+        answer.onFound(answer.serial, *answer.outcome);
+    else if (!answer.outcome && answer.onProgress)
+        answer.onProgress(answer.serial, answer.percent);
 }
 
 }  // namespace korvel

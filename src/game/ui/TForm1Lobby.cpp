@@ -17,7 +17,7 @@ namespace korvel {
 
 void TForm1::OpenTournamentLobby() {
     if (state().InGame || m_connection || m_lobby) return;
-    GameState& s = m_match->game().s;
+    GameState& s = m_match->setup();
     Configuration& config = m_settings;
     const InstallationSettings& settings = m_files.installation();
     const auto decoded = [&settings](const std::string& coded) {

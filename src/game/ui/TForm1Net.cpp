@@ -111,7 +111,7 @@ void TForm1::MGameNetTClick() { OpenConnection(kNewMemberSlot); }
 
 void TForm1::OpenConnection(int slot) {
     if (state().InGame || m_connection) return;
-    GameState& s = m_match->game().s;
+    GameState& s = m_match->setup();
     s.NetGame = true;
     s.GameSlot = slot;
     Configuration& config = m_settings;
@@ -143,7 +143,7 @@ void TForm1::OpenConnection(int slot) {
 }
 
 void TForm1::StartNetGame(int slot, std::unique_ptr<PeerLink> link, double opponentRating) {
-    GameState& st = m_match->game().s;
+    GameState& st = m_match->setup();
     if (!st.StartConfirmed || !link || st.InGame) {
         st.NetGame = false;
         st.NetRole = 0;
@@ -173,8 +173,7 @@ void TForm1::CloseGameSockets() {
 void TForm1::OnNews(const OpponentNews& news) {
     RemoteOpponent* remote = remoteOpponent();
     if (!remote) return;
-    GameState& s = m_match->game().s;
-    const double now = m_match->Now();
+    const GameState& s = m_match->state();
     switch (news.kind) {
         case OpponentNews::Kind::ChatLine:
             if (m_settings.SoundOn) m_sound->PlaySoundNamed(kSoundMessage, false);
@@ -182,24 +181,17 @@ void TForm1::OnNews(const OpponentNews& news) {
             return;
         case OpponentNews::Kind::TimeReport:
             // A report that does not read as a time keeps the time measured here.
-            m_match->game().ClockTick(1, now);
-            if (news.readable) s.OpponentTime = news.seconds;
-            s.OpponentClockRunning = false;
-            m_match->SyncClockTimers();
+            m_match->OpponentTimeReport(news.readable, news.seconds);
             ShowClocks();
             return;
         case OpponentNews::Kind::Surrendered:
-            s.GameResult = ResultWon;
+            m_match->DeclareResult(ResultWon);
             Ask(QuestionOpponentSurrendered);
             m_match->EndGame(ResultWon);
             return;
         case OpponentNews::Kind::TimeExpired: OpponentTimeExpired(); return;
         case OpponentNews::Kind::DrawOffered: {
-            m_match->game().ClockTick(1, now);
-            s.OwnTick = now;
-            s.OpponentClockRunning = false;
-            s.OwnClockRunning = true;
-            m_match->SyncClockTimers();
+            m_match->HandClockTo(2);
             const bool accepted = Ask(QuestionAgreeDraw) == AnswerFirst;
             // The game may have ended while the question was open: then the answer does nothing.
             if (!s.InGame || s.GameResult != ResultRunning) return;
@@ -208,28 +200,20 @@ void TForm1::OnNews(const OpponentNews& news) {
                 m_match->EndGame(ResultDraw);
                 return;
             }
-            m_match->game().ClockTick(2, now);
-            s.OpponentTick = m_match->Now();
-            s.OpponentClockRunning = true;
-            s.OwnClockRunning = false;
-            m_match->SyncClockTimers();
+            m_match->HandClockTo(1);
             return;
         }
         case OpponentNews::Kind::DrawAnswered:
-            m_match->game().ClockTick(1, now);
-            s.OpponentClockRunning = false;
             if (news.accepted) {
-                s.GameResult = ResultDraw;
-                m_match->SyncClockTimers();
+                m_match->StopOpponentClock();
+                m_match->DeclareResult(ResultDraw);
                 Ask(QuestionOpponentAgreedDraw);
                 m_match->EndGame(ResultDraw);
                 return;
             }
-            s.OwnTick = now;
-            s.OwnClockRunning = true;
-            m_match->SyncClockTimers();
+            m_match->HandClockTo(2);
             Ask(QuestionOpponentRefusedDraw);
-            s.DrawOffered = false;
+            m_match->SetDrawOffered(false);
             SyncControls();
             return;
         case OpponentNews::Kind::ConnectionGone: ConnectionEnded(news.brokenProtocol); return;
@@ -239,11 +223,8 @@ void TForm1::OnNews(const OpponentNews& news) {
 void TForm1::OpponentTimeExpired() {
     RemoteOpponent* remote = remoteOpponent();
     if (!remote || !state().InGame || state().GameResult != ResultRunning) return;
-    GameState& s = m_match->game().s;
-    s.GameResult = ResultWon;
     remote->flags().GameCutShort = true;
-    s.OpponentClockRunning = s.OwnClockRunning = false;
-    m_match->SyncClockTimers();
+    m_match->DeclareResult(ResultWon, true);
     Ask(QuestionOpponentTimeUp);
     m_match->EndGame(ResultWon);
 }
@@ -257,7 +238,7 @@ void TForm1::OnTableTimeUp(int side) {
         return;
     }
     // `LoseOnTime`.
-    m_match->game().s.GameResult = ResultLost;
+    m_match->DeclareResult(ResultLost);
     remote->LocalTimeUp();
     ShowClocks();
     Ask(QuestionTimeUp);
@@ -297,7 +278,7 @@ void TForm1::DrainAfterConnectionEnd() {
     m_peerGone = false;
     if (!state().InGame || state().GameResult != ResultRunning) return;
     if (remote) remote->flags().GameCutShort = true;
-    m_match->game().s.GameResult = ResultWon;
+    m_match->DeclareResult(ResultWon);
     m_showMessage(state().NetRole == 1 ? Tx(kTxtClientInterruptedGame) : Tx(kTxtServerInterruptedGame));
     m_match->EndGame(ResultWon);
 }
@@ -309,16 +290,10 @@ void TForm1::OfferDraw() {
     RemoteOpponent* remote = remoteOpponent();
     if (!remote || state().DrawOffered) return;
     if (Ask(QuestionOfferDraw) != AnswerFirst) return;
-    GameState& s = m_match->game().s;
-    if (!s.InGame || s.GameResult != ResultRunning) return;
-    const double now = m_match->Now();
+    if (!state().InGame || state().GameResult != ResultRunning) return;
     remote->LocalDrawOffer();
-    s.DrawOffered = true;
-    m_match->game().ClockTick(2, now);
-    s.OpponentTick = now;
-    s.OpponentClockRunning = true;
-    s.OwnClockRunning = false;
-    m_match->SyncClockTimers();
+    m_match->SetDrawOffered(true);
+    m_match->HandClockTo(1);
     SyncControls();
 }
 

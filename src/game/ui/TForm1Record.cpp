@@ -138,7 +138,7 @@ void TForm1::HintClick() {
     const quint64 serial = m_hintSerial;
     const SearchView view = LocalPlayerAsSearchSide(state().board, state().movable);
     m_hintThread->Start(
-        serial, view.board, view.movable, game.ComputerSearchPlies(), this, [](quint64, int) {},
+        serial, view.board, view.movable, game.ComputerSearchPlies(), [](quint64, int) {},
         [this](quint64 found, const SearchOutcome& outcome) {
             // An answer for a position the player has left behind is dropped.
             if (found != m_hintSerial || outcome.abandoned || !m_match->game().CanHint()) {

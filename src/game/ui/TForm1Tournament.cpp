@@ -78,7 +78,7 @@ bool TForm1::EnsureClubLoaded() {
 
 void TForm1::MGamePCTClick() {
     if (state().InGame || !EnsureClubLoaded()) return;
-    GameState& s = m_match->game().s;
+    GameState& s = m_match->setup();
     s.NetGame = false;
     s.NetRole = 0;
     s.StartConfirmed = false;
@@ -91,12 +91,12 @@ void TForm1::MGamePCTClick() {
         table.exec();
     }
     if (!s.StartConfirmed) return;
-    tournament().PrepareStart(s);
+    m_match->PrepareTournamentStart(tournament());
     StartGame(s.GameSlot);
 }
 
 void TForm1::ScoreClick() {
-    const GameState& s = m_match->game().s;
+    const GameState& s = m_match->state();
     if (!s.InGame || !s.commands.Score || s.GameSlot < 1 || s.GameSlot > kClubAccountSlot) return;
     std::unique_ptr<TFormInfo> info(TFormInfo::ForPlayer(tournament().slot(s.GameSlot), m_settings.Theme, this));
     info->exec();
@@ -121,14 +121,14 @@ void TForm1::MNetClick() {
 void TForm1::FinishTournamentGame() {
     if (state().NetGame && state().GameSlot == kOnlineTournamentSlot) FinishTableGame();
     HoldWorldSubmission services(*m_services);
-    const TournamentFinish out = tournament().FinishGame(m_match->game().s, services);
+    const TournamentFinish out = m_match->FinishTournamentGame(tournament(), services);
     m_worldSubmission = services.held;
     m_worldSubmissionScore = services.score;
     m_worldSubmissionPlace = services.place;
     m_topTenAnswer = out.topTenAnswer;
     m_topTenPlace = out.topTenPlace;
     m_topTenScore = out.topTenScore;
-    const GameState& s = m_match->game().s;
+    const GameState& s = m_match->state();
     m_clubSeriesDue = m_club && !s.NetGame && s.GameSlot == kClubAccountSlot && out.seriesComplete;
     m_clubSeriesScore = out.topTenScore;
     if (!out.writeError.empty()) m_showMessage(StorageText(out.writeProblem, out.writeError));
@@ -210,7 +210,7 @@ void TForm1::ShowTournamentResults() {
 
 void TForm1::ApplyLeavePenalties() {
     if (!m_files.hasTournament() && !state().NetGame) return;  // no member can be playing before the club was read
-    if (const auto done = tournament().LeavePenalty(m_match->game().s, *m_services); !done)
+    if (const auto done = m_match->ApplyLeavePenalty(tournament(), *m_services); !done)
         m_showMessage(StorageText(done));
 }
 

@@ -129,6 +129,8 @@ private slots:
     void staleComputerResultIsDroppedAfterLeaving();
     void finishGameRunsOnce();
     void tableClocksRunOutOnce();
+    void drawOfferHandsTheClocksOver();
+    void declaredResultTakesNoMoreSteps();
 };
 
 void MatchTest::oneStepPerTick() {
@@ -312,6 +314,67 @@ void MatchTest::tableClocksRunOutOnce() {
         tick();
         QCOMPARE(sides.size(), 1);
     }
+}
+
+void MatchTest::drawOfferHandsTheClocksOver() {
+    Match match;
+    double now = 10.0;
+    match.setClock([&now] { return now; });
+    match.setOpponent(std::make_unique<ScriptedOpponent>());
+    match.SetKind(true, 1);
+    match.StartGame(kSingleGameSlot, "Computer", "You", kHeader);
+    const GameState& s = match.state();
+    const auto timer = [&match](const char* name) { return match.findChild<QTimer*>(QLatin1String(name)); };
+    match.HandClockTo(2);
+    const double ownAtStart = s.OwnTime;
+    // The local player offers a draw after 3 s: the own clock stops there, the opponent's runs.
+    now = 13.0;
+    match.SetDrawOffered(true);
+    match.HandClockTo(1);
+    QCOMPARE(s.OwnTime, ownAtStart + 3.0);
+    QVERIFY(s.OpponentClockRunning && !s.OwnClockRunning);
+    QVERIFY(timer("TimerPl1")->isActive() && !timer("TimerPl2")->isActive());
+    QVERIFY(!match.InputAllowed());
+    // The opponent's word on its time replaces the time measured here and stops its clock.
+    now = 20.0;
+    match.OpponentTimeReport(true, 5.5);
+    QCOMPARE(s.OpponentTime, 5.5);
+    QVERIFY(!s.OpponentClockRunning && !timer("TimerPl1")->isActive());
+    now = 25.0;
+    match.TimerPl1Timer();
+    QCOMPARE(s.OpponentTime, 5.5);
+    // A report that does not read as a time keeps what was measured.
+    match.HandClockTo(1);
+    now = 26.5;
+    match.OpponentTimeReport(false, 0.0);
+    QCOMPARE(s.OpponentTime, 7.0);
+    // The offer refused: the own clock runs again and the player may move.
+    match.SetDrawOffered(false);
+    match.HandClockTo(2);
+    QVERIFY(s.OwnClockRunning && timer("TimerPl2")->isActive());
+    now = 30.0;
+    match.TimerPl2Timer();
+    QCOMPARE(s.OwnTime, ownAtStart + 3.0 + 3.5);
+}
+
+void MatchTest::declaredResultTakesNoMoreSteps() {
+    Match match;
+    Viewer viewer(match);
+    ScriptedOpponent* opponent = StartWithOpponentToMove(match, MakeBoard(kThreeJumps));
+    opponent->steps.assign(kJumps.begin(), kJumps.end());
+    // The opponent surrendered; its notice is open and the turn timer goes on ticking.
+    match.DeclareResult(ResultWon, true);
+    match.Timer1Timer();
+    QCOMPARE(opponent->requests, 0);
+    QVERIFY(viewer.shown.empty());
+    QCOMPARE(viewer.gamesFinished, 0);
+    QVERIFY(!match.state().OwnClockRunning && !match.state().OpponentClockRunning);
+    // The notice closed: the game ends once with the declared result; a later declaration changes nothing.
+    match.EndGame(ResultWon);
+    match.EndGame(ResultWon);
+    match.DeclareResult(ResultDraw);
+    QCOMPARE(viewer.gamesFinished, 1);
+    QCOMPARE(match.state().GameResult, int(ResultWon));
 }
 
 QTEST_GUILESS_MAIN(MatchTest)
