@@ -1,20 +1,14 @@
 #pragma once
-// What the main window keeps for its start-up, the title and menu screens, the options and the
-// configuration: the installation settings and the configuration read at the first paint, the local
-// club's files, the two resource bundles, and the seams through which tests watch the attention window,
-// the options window and the end of the program.
+// What the main window keeps for its start-up, the title and menu screens and the options: where the
+// start-up is, the club lamp's state, the speech bundle, the two screens, and the seams through which tests
+// watch the options window and the end of the program. The program folder's files are `ProgramFiles`.
 
 #include <QObject>
 #include <QString>
 
 #include <functional>
-#include <string>
 
 #include "presentation/ResourceBundle.h"
-#include "storage/Configuration.h"
-#include "storage/InstallationSettings.h"
-#include "storage/MembersFile.h"
-#include "storage/NetHistory.h"
 
 namespace korvel {
 
@@ -33,14 +27,9 @@ struct StartupParts {
     bool clubStartupDone = false;  // the club's start-up requests have all been answered (or failed)
     bool IntroShown = false;
 
-    InstallationSettings installation = DefaultInstallationSettings();
-    Configuration config;
-    NetHistory netHistory;
-    std::string installationLabel;
     int ClubState = kClubLoggedOut;
 
     ResourceBundle speechBundle;
-    bool speechAvailable = true;
 
     TitleScreen* title = nullptr;
     MenuScreen* menu = nullptr;

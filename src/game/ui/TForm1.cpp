@@ -25,6 +25,7 @@
 
 #include "club/ClubSession.h"
 #include "game/LocalTournament.h"
+#include "game/ProgramFiles.h"
 #include "game/match/SearchWorker.h"
 #include "game/ui/BoardPictures.h"
 #include "game/ui/StartupParts.h"
@@ -107,20 +108,30 @@ private:
     TForm1* m_form;
 };
 
-TForm1::TForm1(const WindowSettings& settings, QWidget* parent) : QMainWindow(parent), m_settings(settings) {
+TForm1::TForm1(ProgramFiles& files, QWidget* parent) : TForm1(&files, nullptr, parent) {}
+
+TForm1::TForm1(const Settings& settings, QWidget* parent)
+    : TForm1(nullptr, std::make_unique<ProgramFiles>(ToPath(QCoreApplication::applicationDirPath()), settings),
+             parent) {}
+
+TForm1::TForm1(ProgramFiles* files, std::unique_ptr<ProgramFiles> ownFiles, QWidget* parent)
+    : QMainWindow(parent),
+      m_ownFiles(std::move(ownFiles)),
+      m_files(files ? *files : *m_ownFiles),
+      m_settings(m_files.settings()) {
     setObjectName(QStringLiteral("Form1"));
     // The menu screen's buttons are pictures whose hints are their only labels. Qt shows hints only in the
     // active window, and after a modal window closes the window manager may leave none active: the hints
     // must not depend on it.
     setAttribute(Qt::WA_AlwaysShowToolTips);
     InitKorvelAssets();
-    SetUiLanguage(settings.Language);
-    SetUiTheme(settings.Theme);
+    SetUiLanguage(m_settings.Language);
+    SetUiTheme(m_settings.Theme);
     m_match = new Match(this);
-    m_match->SetLevel(settings.LevelSetting);
-    m_match->SetFirstMove(settings.FirstMoveSetting);
-    m_programFolder = QCoreApplication::applicationDirPath();
-    m_media = std::make_unique<MediaSound>(settings.SoundOn, settings.VoiceOn);
+    m_match->SetLevel(m_settings.LevelSetting);
+    m_match->SetFirstMove(m_settings.FirstMoveSetting);
+    m_programFolder = QFile::decodeName(QByteArray::fromStdString(m_files.folder().string()));
+    m_media = std::make_unique<MediaSound>(m_settings.SoundOn, m_settings.VoiceOn);
     m_sound = m_media.get();
 
     m_canvas = new GameCanvas(this);
@@ -232,6 +243,11 @@ TForm1::TForm1(const WindowSettings& settings, QWidget* parent) : QMainWindow(pa
     CreateStartupParts();
     Relabel();
     ShowMenuScreen(true);
+}
+
+void TForm1::setProgramFolder(const QString& folder) {
+    m_programFolder = folder;
+    m_files.setFolder(ToPath(folder));
 }
 
 TForm1::~TForm1() {
@@ -687,9 +703,8 @@ void TForm1::LoadMoodFigures() {
     // The first figure in the second mover's colour, the second in the first mover's.
     static const char* const kNames[4][2] = {
         {"GPopR", "GPopW"}, {"GPopR", "GPopB"}, {"GPopF", "GPopY"}, {"GPopR", "GPopB"}};
-    const int set = m_settings.PieceSet >= 0 && m_settings.PieceSet <= 3 ? m_settings.PieceSet : 1;
     for (int i = 0; i < 2; ++i) {
-        const QString name = QString::fromLatin1(kNames[set][i]);
+        const QString name = QString::fromLatin1(kNames[m_settings.PieceSet][i]);
         if (Mood[i]->animationName() == name) continue;
         // A reloaded figure keeps its frame, and goes on to where it was going.
         const int frame = Mood[i]->currentFrame();

@@ -21,6 +21,7 @@
 #include "game/ui/BoardPictures.h"
 #include "game/ui/BoardScene.h"
 #include "game/ui/SoundSink.h"
+#include "storage/Settings.h"
 
 class QAction;
 class QListWidget;
@@ -35,8 +36,8 @@ enum class MenuCommand;
 enum class OptionKind;
 class MenuScreen;
 class TFormOpt;
+class ProgramFiles;
 class TitleScreen;
-struct Configuration;
 struct LocalClub;
 struct NetHistory;
 struct StartupParts;
@@ -55,20 +56,6 @@ class TFTour;
 class TVyxLabel;
 class GameCanvas;
 
-// The settings the window works with (read from the configuration by the caller).
-struct WindowSettings {
-    int BoardStyle = 0;
-    int PieceSet = 1;
-    int Theme = 0;
-    int Language = 0;
-    int LevelSetting = 7;
-    int FirstMoveSetting = 2;
-    bool SoundOn = true;
-    bool VoiceOn = true;
-    bool ShowTime = true;
-    bool ShowOpponentMove = true;  // KorvelView.cfg: the opponent's move marked and sliding
-};
-
 class TForm1 : public QMainWindow {
     Q_OBJECT
 
@@ -76,12 +63,17 @@ public:
     static constexpr int kClientWidth = 900;
     static constexpr int kClientHeight = 600;
 
-    explicit TForm1(const WindowSettings& settings = WindowSettings(), QWidget* parent = nullptr);
+    // The program's window over the program folder's files, whose settings the program's start has read.
+    explicit TForm1(ProgramFiles& files, QWidget* parent = nullptr);
+    // A window with files of its own in the program's folder (`setProgramFolder` moves them), nothing read,
+    // and `settings`.
+    explicit TForm1(const Settings& settings = DefaultSettings(), QWidget* parent = nullptr);
     ~TForm1() override;
 
     Game& game() { return m_match->game(); }
     Match& match() { return *m_match; }
-    const WindowSettings& settings() const { return m_settings; }
+    // The program's settings: the start-up reads them, the options change them, closing writes them.
+    const Settings& settings() const { return m_settings; }
     // Board style and piece set; the game screen is laid out and drawn again.
     void setBoardStyle(int style);
     void setPieceSet(int set);
@@ -100,7 +92,7 @@ public:
     void setAttentionHandler(std::function<void(const QStringList&)> handler) { m_attention = std::move(handler); }
     void setSoundSink(SoundSink* sink) { m_sound = sink ? sink : m_media.get(); }
     // The folder the board bundle is looked for in (and in its parent), and the file dialogs start in.
-    void setProgramFolder(const QString& folder) { m_programFolder = folder; }
+    void setProgramFolder(const QString& folder);
 
     // --- Pictures ---
     // Reads the board pictures of the board style and the pieces of the piece set. A missing board bundle
@@ -133,7 +125,8 @@ public:
     void RefreshScreen();
 
     // --- The tournament against the computer and the local club ---
-    // The members file beside the program, read when first needed (or earlier by the start-up).
+    // The members file beside the program, read when first needed (or earlier by the start-up); the
+    // program folder's files keep it.
     LocalTournament& tournament();
     // Where the end of a game reports to the club server and the network history; none by default.
     void setFinishGameServices(FinishGameServices* services);
@@ -198,8 +191,8 @@ public:
     void PaintCanvas(QPainter& painter);
 
     // --- Start-up, title and menu screens, options, configuration (TForm1Startup.cpp) ---
-    // The program's start-up: the first paint reads the configuration from the program folder, loads the
-    // bundles and checks the data files; the title screen stays until the first click. Without it the
+    // The program's start-up: the first paint takes the settings the program's start has read, loads the
+    // bundles and has the data files checked; the title screen stays until the first click. Without it the
     // window starts on the menu screen with the settings it was made with.
     void EnableStartup();
     void RunStartup();  // the first paint's steps; runs once
@@ -253,6 +246,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    TForm1(ProgramFiles* files, std::unique_ptr<ProgramFiles> ownFiles, QWidget* parent);
     // The match's game state, read to draw.
     const GameState& state() const { return m_match->state(); }
     Game::Header HeaderNow() const;
@@ -341,7 +335,9 @@ private:
     void CloseDown();
 
     std::unique_ptr<StartupParts> m_startup;
-    WindowSettings m_settings;
+    std::unique_ptr<ProgramFiles> m_ownFiles;  // a window made without the program's start owns its files
+    ProgramFiles& m_files;
+    Settings& m_settings;  // the files' settings
     Match* m_match = nullptr;
     MoodFigures m_moodState;
     std::unique_ptr<SoundSink> m_media;  // the program's sounds through the media layer
@@ -356,7 +352,6 @@ private:
     std::function<void(QDialog&)> m_clubWindowRunner;
     std::function<void(const QUrl&)> m_linkOpener;
     void RunClubWindow(QDialog& window);
-    std::unique_ptr<LocalTournament> m_tournament;
     std::unique_ptr<FinishGameServices> m_noServices;
     FinishGameServices* m_services = nullptr;
     int m_topTenAnswer = 0;

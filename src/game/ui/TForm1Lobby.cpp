@@ -4,6 +4,7 @@
 #include <QUrl>
 
 #include "club/ClubSession.h"
+#include "game/ProgramFiles.h"
 #include "game/ui/StartupParts.h"
 #include "game/ui/TForm1.h"
 #include "lobby/TFTour.h"
@@ -17,8 +18,8 @@ namespace korvel {
 void TForm1::OpenTournamentLobby() {
     if (state().InGame || m_connection || m_lobby) return;
     GameState& s = m_match->setup();
-    Configuration& config = m_startup->config;
-    const InstallationSettings& settings = m_startup->installation;
+    Configuration& config = m_settings;
+    const InstallationSettings& settings = m_files.installation();
     const auto decoded = [&settings](const std::string& coded) {
         return QUrl(QString::fromStdString(DecodeText(coded, settings.AddressKey, settings.Cipher)));
     };

@@ -11,6 +11,7 @@
 #include "club/TourRating.h"
 #include "game/LocalTournament.h"
 #include "game/NetResult.h"
+#include "game/ProgramFiles.h"
 #include "game/match/ComputerOpponent.h"
 #include "game/match/RemoteOpponent.h"
 #include "game/ui/StartupParts.h"
@@ -113,8 +114,8 @@ void TForm1::OpenConnection(int slot) {
     GameState& s = m_match->setup();
     s.NetGame = true;
     s.GameSlot = slot;
-    Configuration& config = m_startup->config;
-    const InstallationSettings settings = m_startup->installation;
+    Configuration& config = m_settings;
+    const InstallationSettings& settings = m_files.installation();
     NetConnectionSetup net;
     net.serverAddress = &config.ServerAddress;
     net.serverPort = &config.ServerPort;
@@ -310,8 +311,7 @@ void TForm1::Edit1KeyPress() {
 QColor TForm1::ChatColour(int writer) const {
     // The writer's pieces: the local player is the side moving first when `FirstSide` is 2.
     const bool firstMover = (writer == 2) == (state().FirstSide == 2);
-    const int set = std::clamp(m_settings.PieceSet, 0, 3);
-    return QColor(kChatColours[set][firstMover ? 0 : 1]);
+    return QColor(kChatColours[m_settings.PieceSet][firstMover ? 0 : 1]);
 }
 
 void TForm1::AddChatLine(int writer, const QString& text) {

@@ -8,6 +8,7 @@
 #include "club/ClubSession.h"
 #include "club/ui/TFStat.h"
 #include "club/ui/TFormChat.h"
+#include "game/ProgramFiles.h"
 #include "game/ui/StartupParts.h"
 #include "game/ui/TForm1.h"
 #include "presentation/widgets/WindowStyle.h"
@@ -24,9 +25,9 @@ void TForm1::RunClubWindow(QDialog& window) {
 
 void TForm1::OpenChatWindow() {
     const Language lang = static_cast<Language>(m_settings.Language);
-    if (!m_startup->config.ChatOn) return ShowAttention(LangText(kTxtChatUnavailable, lang));
+    if (!m_settings.ChatOn) return ShowAttention(LangText(kTxtChatUnavailable, lang));
     TFormChat window(
-        club(), m_startup->config, [this] { OpenPassportWindow(); }, lang, m_settings.Theme, this);
+        club(), m_settings, [this] { OpenPassportWindow(); }, lang, m_settings.Theme, this);
     connect(&window, &TFormChat::attention, this, [this](const QString& line) { ShowAttention(line); });
     window.DrawChat();
     RunClubWindow(window);
@@ -35,14 +36,14 @@ void TForm1::OpenChatWindow() {
 void TForm1::OpenStatWindow() {
     const Language lang = static_cast<Language>(m_settings.Language);
     TFStat window(
-        club(), m_startup->config, [this] { WriteConfigurationNow(); }, lang, m_settings.Theme, this);
+        club(), m_settings, [this] { WriteConfigurationNow(); }, lang, m_settings.Theme, this);
     connect(&window, &TFStat::attention, this, [this](const QString& line) { ShowAttention(line); });
     window.ReadOnOpening();
     RunClubWindow(window);
 }
 
 void TForm1::OpenHelpPage() {
-    const InstallationSettings& s = m_startup->installation;
+    const InstallationSettings& s = m_files.installation();
     const QUrl url(QString::fromStdString(DecodeWithKey(s.HelpPageCoded, s.AddressKey, s)), QUrl::StrictMode);
     // Only a web address leaves the program: the setting could hold anything.
     const QString scheme = url.scheme().toLower();

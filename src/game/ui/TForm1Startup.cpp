@@ -15,6 +15,7 @@
 #include "club/ui/TFormServerRead.h"
 #include "club/ui/TFormServerWrite.h"
 #include "game/LocalTournament.h"
+#include "game/ProgramFiles.h"
 #include "game/ui/StartupParts.h"
 #include "game/ui/TForm1.h"
 #include "game/ui/TFormOpt.h"
@@ -30,7 +31,6 @@
 #include "presentation/windows/TFormLink.h"
 #include "presentation/windows/TFormPapa.h"
 #include "presentation/windows/TitleScreen.h"
-#include "storage/ViewSettings.h"
 
 namespace korvel {
 
@@ -56,37 +56,10 @@ private:
     std::function<void()> m_fn;
 };
 
-// The configuration of this run, from the window's settings, written over the file; false when it could not
-// be written.
-bool WriteSettings(StartupParts& st, const WindowSettings& s, const QString& folder) {
-    Configuration& c = st.config;
-    c.FirstMoveSetting = s.FirstMoveSetting;
-    c.LevelSetting = s.LevelSetting;
-    c.Theme = s.Theme;
-    c.SoundOn = s.SoundOn;
-    c.VoiceOn = s.VoiceOn;
-    c.ShowTime = s.ShowTime;
-    c.BoardStyle = s.BoardStyle;
-    c.PieceSet = s.PieceSet;
-    c.Language = s.Language;
-    // A configuration that cannot be written loses the settings of this run, nothing else.
-    return WriteConfiguration(PathIn(folder, kConfigurationFileName), c).ok();
-}
-
 }  // namespace
 
 void TForm1::CreateStartupParts() {
     m_startup = std::make_unique<StartupParts>();
-    m_startup->config = DefaultConfiguration(m_startup->installation);
-    m_startup->config.BoardStyle = m_settings.BoardStyle;
-    m_startup->config.PieceSet = m_settings.PieceSet;
-    m_startup->config.Theme = m_settings.Theme;
-    m_startup->config.Language = m_settings.Language;
-    m_startup->config.LevelSetting = m_settings.LevelSetting;
-    m_startup->config.FirstMoveSetting = m_settings.FirstMoveSetting;
-    m_startup->config.SoundOn = m_settings.SoundOn;
-    m_startup->config.VoiceOn = m_settings.VoiceOn;
-    m_startup->config.ShowTime = m_settings.ShowTime;
 
     m_startup->menu = new MenuScreen(canvas());
     m_startup->menu->setTheme(m_settings.Theme);
@@ -138,27 +111,8 @@ void TForm1::RunStartup() {
     if (st.firstPaintDone) return;
     st.firstPaintDone = true;
 
-    // 1. Settings, texts, menus off, the menu background of the theme.
-    const SettingsRead installation = ReadInstallationSettings(PathIn(m_programFolder, kSettingsFileName));
-    st.installation = installation.settings;
-    const auto configurationPath = PathIn(m_programFolder, kConfigurationFileName);
-    std::error_code noFile;
-    const bool configurationFound = std::filesystem::exists(configurationPath, noFile);
-    st.config = ReadConfiguration(configurationPath, st.installation);
-    // A start without a configuration file is a fresh installation: its start has not been announced.
-    if (!configurationFound) st.config.LaunchNoticeSent = false;
-    // The configuration is read normalised: every value lies in its range.
-    const Configuration& c = st.config;
-    m_settings.FirstMoveSetting = c.FirstMoveSetting;
-    m_settings.LevelSetting = c.LevelSetting;
-    m_settings.Theme = c.Theme;
-    m_settings.SoundOn = c.SoundOn;
-    m_settings.VoiceOn = c.VoiceOn;
-    m_settings.ShowTime = c.ShowTime;
-    m_settings.ShowOpponentMove = LoadViewSettings(PathIn(m_programFolder, kViewSettingsFileName)).ShowOpponentMove;
-    m_settings.BoardStyle = c.BoardStyle;
-    m_settings.PieceSet = c.PieceSet;
-    m_settings.Language = c.Language;
+    // 1. The settings the program's start has read (every value in its range), texts, menus off, the menu
+    // background of the theme.
     m_match->SetFirstMove(m_settings.FirstMoveSetting);
     m_match->SetLevel(m_settings.LevelSetting);
     SetUiLanguage(m_settings.Language);
@@ -180,10 +134,10 @@ void TForm1::RunStartup() {
     // 4. The spoken squares.
     if (!st.speechBundle.load(kSpeechBundleName, m_programFolder)) {
         ShowAttention(Tx(kTxtCantFind) + ResourceBundle::FileNameFor(kSpeechBundleName));
-        st.speechAvailable = false;
+        m_settings.VoiceAvailable = false;
         m_settings.VoiceOn = false;
     }
-    m_sound->SetSoundOptions(m_settings.SoundOn, m_settings.VoiceOn, st.config.RainOn);
+    m_sound->SetSoundOptions(m_settings.SoundOn, m_settings.VoiceOn, m_settings.RainOn);
 
     // 5. The members and network history files: a failed check ends the program.
     if (!CheckDataFiles()) return;
@@ -197,8 +151,8 @@ void TForm1::RunStartup() {
 
 ClubSession& TForm1::club() {
     if (!m_club) {
-        m_club = new ClubSession(m_startup->installation, this);
-        m_club->UseConfiguration(m_startup->config);
+        m_club = new ClubSession(m_files.installation(), this);
+        m_club->UseConfiguration(m_settings);
         connect(m_club, &ClubSession::clubStateChanged, this, [this](int clubState) {
             m_startup->ClubState = clubState;
             m_startup->menu->ShowClubLamp(clubState);
@@ -209,25 +163,24 @@ ClubSession& TForm1::club() {
 
 bool TForm1::clubStartupDone() const { return m_startup->clubStartupDone; }
 
-bool TForm1::WriteConfigurationNow() { return WriteSettings(*m_startup, m_settings, m_programFolder); }
+bool TForm1::WriteConfigurationNow() { return m_files.WriteSettings(); }
 
 void TForm1::OpenWorldTopTen() {
     const Language lang = static_cast<Language>(m_settings.Language);
-    if (!m_startup->config.WorldOn) {
+    if (!m_settings.WorldOn) {
         ShowAttention(LangText(kTxtWorldTopTenUnavailable, lang));
         return;
     }
-    TFormServerRead::ShowWorldTopTen(club(), m_startup->config, lang, m_settings.Theme, this);
+    TFormServerRead::ShowWorldTopTen(club(), m_settings, lang, m_settings.Theme, this);
 }
 
 void TForm1::OpenPassportWindow() {
-    TFormServerInfo::ShowPassport(m_startup->config, static_cast<Language>(m_settings.Language), m_settings.Theme,
-                                  this);
+    TFormServerInfo::ShowPassport(m_settings, static_cast<Language>(m_settings.Language), m_settings.Theme, this);
 }
 
 void TForm1::OpenWorldSubmission(int seriesScore) {
-    TFormServerWrite::ShowWorldSubmission(club(), m_startup->config, seriesScore,
-                                          static_cast<Language>(m_settings.Language), m_settings.Theme, this);
+    TFormServerWrite::ShowWorldSubmission(club(), m_settings, seriesScore, static_cast<Language>(m_settings.Language),
+                                          m_settings.Theme, this);
 }
 
 void TForm1::OpenAccountWindow(bool ratedChoiceAllowed) {
@@ -245,7 +198,7 @@ void TForm1::OpenAccountWindow(bool ratedChoiceAllowed) {
 }
 
 void TForm1::StartClub() {
-    club().FetchEndpointDirectory(m_startup->config, [this] {
+    club().FetchEndpointDirectory(m_settings, [this] {
         const auto login = [this] {
             m_club->AutoLogin(m_programFolder.toStdString(), [this](const QString& problem) {
                 if (!problem.isEmpty())
@@ -254,38 +207,23 @@ void TForm1::StartClub() {
                 m_startup->clubStartupDone = true;
             });
         };
-        StartupParts& st = *m_startup;
         // The launch notice, unless the files carry the label that switches it off.
-        if (!SendsLaunchNotice(st.installationLabel, st.installation)) return login();
-        m_club->SendLaunchNotice(st.config.LaunchNoticeSent, [this, login](bool uniqueCounted) {
-            if (uniqueCounted) m_startup->config.LaunchNoticeSent = true;
-            WriteSettings(*m_startup, m_settings, m_programFolder);
+        if (!SendsLaunchNotice(m_files.installationLabel(), m_files.installation())) return login();
+        m_club->SendLaunchNotice(m_settings.LaunchNoticeSent, [this, login](bool uniqueCounted) {
+            if (uniqueCounted) m_settings.LaunchNoticeSent = true;
+            WriteConfigurationNow();
             login();
         });
     });
 }
 
 bool TForm1::CheckDataFiles() {
-    StartupParts& st = *m_startup;
-    const auto refuse = [this](std::string_view name) {
-        ShowAttention(Tx(kTxtFileIncorrectOrAbsent) +
-                      QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
-        EndProgram();
-        return false;
-    };
-    const auto membersPath = PathIn(m_programFolder, kMembersFileName);
-    const Result<std::string> members = VerifyMembersFile(membersPath);
-    if (!members) return refuse(kMembersFileName);
-    st.installationLabel = members.value();
-    Result<LocalClub> club = ReadMembersFile(membersPath, st.installation);
-    if (!club) return refuse(kMembersFileName);
-    tournament().Adopt(std::move(club.value()), st.installation);
-    const auto netPath = PathIn(m_programFolder, kNetHistoryFileName);
-    if (!VerifyNetFile(netPath)) return refuse(kNetHistoryFileName);
-    Result<NetHistory> history = ReadNetHistory(netPath);
-    if (!history) return refuse(kNetHistoryFileName);
-    st.netHistory = std::move(history.value());
-    return true;
+    const std::optional<std::string_view> failed = m_files.CheckDataFiles();
+    if (!failed) return true;
+    ShowAttention(Tx(kTxtFileIncorrectOrAbsent) +
+                  QString::fromUtf8(failed->data(), static_cast<qsizetype>(failed->size())));
+    EndProgram();
+    return false;
 }
 
 // The game server and client sockets belong to the network game; there are none yet.
@@ -308,7 +246,7 @@ void TForm1::CloseDown() {
     if (st.menu->isVisible()) st.menu->ShowScreen(false);
     RainSound(false);
     // The player hears of lost settings once, when they are lost: on closing (a folder he may not write to).
-    if (st.enabled && st.firstPaintDone && !WriteSettings(st, m_settings, m_programFolder))
+    if (st.enabled && st.firstPaintDone && !WriteConfigurationNow())
         ShowAttention(
             Tx(kTxtCantWrite) + QString::fromUtf8(kConfigurationFileName.data(), kConfigurationFileName.size()),
             Tx(kTxtSettingsNotSaved));
@@ -344,7 +282,7 @@ void TForm1::ShowMenuScreenParts(bool on) {
 
 void TForm1::RainSound(bool on) {
     // The rain plays only on the menu screen and only with its option on.
-    if (on && !(m_startup->config.RainOn && state().OnMenuScreen && !state().InGame)) return;
+    if (on && !(m_settings.RainOn && state().OnMenuScreen && !state().InGame)) return;
     m_sound->RainSound(on);
 }
 
@@ -378,30 +316,15 @@ void TForm1::OnMenuCommand(MenuCommand command) {
 // Options and relabelling
 
 void TForm1::OpenOptions(bool inGame) {
-    OptionValues v;
-    v.FirstMoveSetting = m_settings.FirstMoveSetting;
-    v.LevelSetting = m_settings.LevelSetting;
-    v.DiagonalFlag = m_startup->config.DiagonalFlag;
-    v.Theme = m_settings.Theme;
-    v.SoundOn = m_settings.SoundOn;
-    v.VoiceOn = m_settings.VoiceOn;
-    v.ShowTime = m_settings.ShowTime;
-    v.RainOn = m_startup->config.RainOn;
-    v.BoardStyle = m_settings.BoardStyle;
-    v.PieceSet = m_settings.PieceSet;
-    v.Language = m_settings.Language;
-    v.VoiceAvailable = m_startup->speechAvailable;
-    v.ShowOpponentMove = m_settings.ShowOpponentMove;
     const int style = m_settings.BoardStyle;
     const int set = m_settings.PieceSet;
     TFormOpt* window = nullptr;
     TFormOpt options(
-        v, inGame,
+        m_settings, inGame,
         [this, &window](OptionKind kind, int value) {
             ApplyOption(kind, value);
             // Without the board bundle the chosen board falls back to style 0; the list shows what is used.
-            if (kind == OptionKind::Board && window && value != m_settings.BoardStyle)
-                window->BoardStyleTaken(m_settings.BoardStyle);
+            if (kind == OptionKind::Board && window && value != m_settings.BoardStyle) window->BoardStyleTaken();
         },
         this);
     window = &options;
@@ -429,25 +352,22 @@ void TForm1::ApplyOption(OptionKind kind, int value) {
         case OptionKind::Voice:
         case OptionKind::Rain:
             if (kind == OptionKind::Sound) m_settings.SoundOn = value != 0;
-            if (kind == OptionKind::Voice) m_settings.VoiceOn = value != 0 && st.speechAvailable;
-            if (kind == OptionKind::Rain) st.config.RainOn = value != 0;
-            m_sound->SetSoundOptions(m_settings.SoundOn, m_settings.VoiceOn, st.config.RainOn);
+            if (kind == OptionKind::Voice) m_settings.VoiceOn = value != 0 && m_settings.VoiceAvailable;
+            if (kind == OptionKind::Rain) m_settings.RainOn = value != 0;
+            m_sound->SetSoundOptions(m_settings.SoundOn, m_settings.VoiceOn, m_settings.RainOn);
             if (kind == OptionKind::Rain) RainSound(value != 0);
             break;
         case OptionKind::ShowTime:
             m_settings.ShowTime = value != 0;
             SyncControls();
             break;
-        case OptionKind::Board: {
-            setBoardStyle(IsValidBoardStyle(value) ? value : 0);
-            break;
-        }
+        case OptionKind::Board: setBoardStyle(value); break;
         case OptionKind::PieceSet: setPieceSet(value); break;
         case OptionKind::OpponentMove:
             m_settings.ShowOpponentMove = value != 0;
             // Its own small file, so the configuration keeps its nineteen lines; a failed write loses only
             // this choice.
-            (void)SaveViewSettings(PathIn(m_programFolder, kViewSettingsFileName), {m_settings.ShowOpponentMove});
+            (void)m_files.WriteViewSettings();
             break;
         case OptionKind::Language:
             m_settings.Language = value >= 0 && value < kLanguageCount ? value : 0;
@@ -474,12 +394,12 @@ void TForm1::RelabelMain() {
 
 bool TForm1::startupDone() const { return m_startup->startupDone; }
 bool TForm1::introShown() const { return m_startup->IntroShown; }
-bool TForm1::speechAvailable() const { return m_startup->speechAvailable; }
+bool TForm1::speechAvailable() const { return m_settings.VoiceAvailable; }
 TitleScreen* TForm1::titleScreen() const { return m_startup->title; }
 MenuScreen* TForm1::menuScreen() const { return m_startup->menu; }
-const Configuration& TForm1::configuration() const { return m_startup->config; }
+const Configuration& TForm1::configuration() const { return m_settings; }
 LocalClub& TForm1::localClub() { return tournament().club(); }
-NetHistory& TForm1::netHistory() { return m_startup->netHistory; }
+NetHistory& TForm1::netHistory() { return m_files.netHistory(); }
 
 void TForm1::ShowAttention(const QString& line1, const QString& line2, const QString& link) {
     if (m_attention) {

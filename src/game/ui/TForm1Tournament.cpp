@@ -11,6 +11,7 @@
 
 #include "club/ClubSession.h"
 #include "game/LocalTournament.h"
+#include "game/ProgramFiles.h"
 #include "game/ui/StartupParts.h"
 #include "game/ui/TForm1.h"
 #include "game/ui/TFormInfo.h"
@@ -60,16 +61,7 @@ void TForm1::ConnectTournamentCommands() {
     connect(CButton[0], &QPushButton::clicked, this, &TForm1::ScoreClick);
 }
 
-LocalTournament& TForm1::tournament() {
-    if (!m_tournament) {
-        // The start-up reads the installation settings; a window made without it reads them here.
-        const InstallationSettings settings =
-            m_startup->enabled ? m_startup->installation
-                               : ReadInstallationSettings(PathIn(m_programFolder, kSettingsFileName)).settings;
-        m_tournament = std::make_unique<LocalTournament>(PathIn(m_programFolder, kMembersFileName), settings);
-    }
-    return *m_tournament;
-}
+LocalTournament& TForm1::tournament() { return m_files.tournament(); }
 
 void TForm1::setFinishGameServices(FinishGameServices* services) {
     m_services = services ? services : m_noServices.get();
@@ -91,7 +83,7 @@ void TForm1::MGamePCTClick() {
     s.NetRole = 0;
     s.StartConfirmed = false;
     {
-        TFormTable table(s, tournament(), m_startup->config.PlayerName, m_settings.Theme, this);
+        TFormTable table(s, tournament(), m_settings.PlayerName, m_settings.Theme, this);
         // Slot 5 is the club account while logged in (the club exists once the start-up reached it).
         if (m_club)
             table.setClub(
@@ -217,7 +209,7 @@ void TForm1::ShowTournamentResults() {
 }
 
 void TForm1::ApplyLeavePenalties() {
-    if (!m_tournament && !state().NetGame) return;  // no member can be playing before the club was read
+    if (!m_files.hasTournament() && !state().NetGame) return;  // no member can be playing before the club was read
     if (const auto done = m_match->ApplyLeavePenalty(tournament(), *m_services); !done)
         m_showMessage(StorageText(done));
 }

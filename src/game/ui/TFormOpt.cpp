@@ -55,8 +55,8 @@ int LevelIndex(int level) {
 
 }  // namespace
 
-TFormOpt::TFormOpt(const OptionValues& values, bool inGame, Applier apply, QWidget* parent)
-    : QDialog(parent), m_values(values), m_inGame(inGame), m_apply(std::move(apply)) {
+TFormOpt::TFormOpt(const Settings& settings, bool inGame, Applier apply, QWidget* parent)
+    : QDialog(parent), m_settings(settings), m_inGame(inGame), m_apply(std::move(apply)) {
     setObjectName(QStringLiteral("FormOpt"));
     setModal(true);
     setFixedSize(kWidth, kHeight);
@@ -147,7 +147,6 @@ TFormOpt::TFormOpt(const OptionValues& values, bool inGame, Applier apply, QWidg
     });
     connect(ComboBoxTheme, &QComboBox::currentIndexChanged, this, [this](int i) {
         if (i < 0) return;
-        m_values.Theme = i;
         Apply(OptionKind::Theme, i);
         Recolour();
     });
@@ -161,7 +160,6 @@ TFormOpt::TFormOpt(const OptionValues& values, bool inGame, Applier apply, QWidg
     });
     connect(ComboBoxLang, &QComboBox::currentIndexChanged, this, [this](int i) {
         if (i < 0) return;
-        m_values.Language = i;
         RxGIFAnFlag->load(QString::fromLatin1(kFlagAnimations[i]));
         RxGIFAnFlag->setLoop(true);
         RxGIFAnFlag->start();
@@ -177,26 +175,26 @@ QString TFormOpt::DepthHint(int level, Language language) {
 void TFormOpt::TakeSettings() {
     m_loading = true;
     ComboBoxFirst->addItems({QString(), QString()});
-    ComboBoxFirst->setCurrentIndex(m_values.FirstMoveSetting == 1 ? 1 : 0);
+    ComboBoxFirst->setCurrentIndex(m_settings.FirstMoveSetting == 1 ? 1 : 0);
     ComboBoxLevel->addItems({QString(), QString(), QString(), QString()});
-    ComboBoxLevel->setCurrentIndex(LevelIndex(m_values.LevelSetting));
+    ComboBoxLevel->setCurrentIndex(LevelIndex(m_settings.LevelSetting));
     ComboBoxTheme->addItems({QString(), QString()});
-    ComboBoxTheme->setCurrentIndex(m_values.Theme == 1 ? 1 : 0);
-    CheckBoxDiagonal->setChecked(m_values.DiagonalFlag);
-    CheckBoxSound->setChecked(m_values.SoundOn);
-    CheckBoxVoice->setChecked(m_values.VoiceOn && m_values.VoiceAvailable);
-    CheckBoxVoice->setEnabled(m_values.VoiceAvailable);
-    CheckBoxRain->setChecked(m_values.RainOn);
-    CheckBoxTime->setChecked(m_values.ShowTime);
-    CheckBoxMove->setChecked(m_values.ShowOpponentMove);
+    ComboBoxTheme->setCurrentIndex(m_settings.Theme == 1 ? 1 : 0);
+    CheckBoxDiagonal->setChecked(m_settings.DiagonalFlag);
+    CheckBoxSound->setChecked(m_settings.SoundOn);
+    CheckBoxVoice->setChecked(m_settings.VoiceOn && m_settings.VoiceAvailable);
+    CheckBoxVoice->setEnabled(m_settings.VoiceAvailable);
+    CheckBoxRain->setChecked(m_settings.RainOn);
+    CheckBoxTime->setChecked(m_settings.ShowTime);
+    CheckBoxMove->setChecked(m_settings.ShowOpponentMove);
     for (int i = 0; i < 25; ++i) ComboBoxBoard->addItem(QString());
-    ComboBoxBoard->setCurrentIndex(IsValidBoardStyle(m_values.BoardStyle) ? m_values.BoardStyle : 0);
-    const bool perspective = IsPerspectiveStyle(m_values.BoardStyle);
+    ComboBoxBoard->setCurrentIndex(m_settings.BoardStyle);
+    const bool perspective = IsPerspectiveStyle(m_settings.BoardStyle);
     RadioSet[0]->setEnabled(!perspective);
     RadioSet[3]->setEnabled(!perspective);
-    RadioSet[m_values.PieceSet >= 0 && m_values.PieceSet <= 3 ? m_values.PieceSet : 1]->setChecked(true);
+    RadioSet[m_settings.PieceSet]->setChecked(true);
     ComboBoxLang->addItems({QString(), QString(), QString(), QString()});
-    ComboBoxLang->setCurrentIndex(m_values.Language >= 0 && m_values.Language < 4 ? m_values.Language : 0);
+    ComboBoxLang->setCurrentIndex(m_settings.Language);
     RxGIFAnFlag->load(QString::fromLatin1(kFlagAnimations[ComboBoxLang->currentIndex()]));
     // In a game the first move and the theme stay as the game began.
     ComboBoxFirst->setEnabled(!m_inGame);
@@ -247,7 +245,7 @@ void TFormOpt::Relabel() {
 }
 
 void TFormOpt::Recolour() {
-    const TThemeColors& c = ThemeColors(m_values.Theme);
+    const TThemeColors& c = ThemeColors(m_settings.Theme);
     const QString text = ToQColor(c.TextColor).name();
     const QString edit = ToQColor(c.EditColor).name();
     // A control that cannot change now (the first move and the theme in a game, the voice without the
@@ -262,48 +260,34 @@ void TFormOpt::Recolour() {
 }
 
 void TFormOpt::ShowPreviews() {
-    ImagePiece[0]->setPixmap(QPixmap(PiecePath(m_values.PieceSet, true, false, false)));
-    ImagePiece[1]->setPixmap(QPixmap(PiecePath(m_values.PieceSet, false, false, false)));
+    ImagePiece[0]->setPixmap(QPixmap(PiecePath(m_settings.PieceSet, true, false, false)));
+    ImagePiece[1]->setPixmap(QPixmap(PiecePath(m_settings.PieceSet, false, false, false)));
 }
 
 void TFormOpt::PlayChange() { RxGIFAnOptionsSm->playTo(RxGIFAnOptionsSm->currentFrame() == 3 ? 1 : 3); }
 
 void TFormOpt::Apply(OptionKind kind, int value) {
     if (m_loading) return;
-    switch (kind) {
-        case OptionKind::FirstMove: m_values.FirstMoveSetting = value; break;
-        case OptionKind::Level: m_values.LevelSetting = value; break;
-        case OptionKind::Theme: m_values.Theme = value; break;
-        case OptionKind::Sound: m_values.SoundOn = value != 0; break;
-        case OptionKind::Voice: m_values.VoiceOn = value != 0; break;
-        case OptionKind::ShowTime: m_values.ShowTime = value != 0; break;
-        case OptionKind::Rain: m_values.RainOn = value != 0; break;
-        case OptionKind::Board: m_values.BoardStyle = value; break;
-        case OptionKind::PieceSet: m_values.PieceSet = value; break;
-        case OptionKind::Language: m_values.Language = value; break;
-        case OptionKind::OpponentMove: m_values.ShowOpponentMove = value != 0; break;
-    }
     if (m_apply) m_apply(kind, value);
     PlayChange();
 }
 
 void TFormOpt::OnBoardChanged(int style) {
     if (m_loading) return;
-    const bool wasPerspective = IsPerspectiveStyle(m_values.BoardStyle);
+    const bool wasPerspective = IsPerspectiveStyle(m_settings.BoardStyle);
+    const int set = m_settings.PieceSet;
     Apply(OptionKind::Board, style);
-    // The board now shown, which is style 0 when the chosen one could not be read.
-    const bool perspective = IsPerspectiveStyle(m_values.BoardStyle);
+    // The board now used, which is style 0 when the chosen one could not be read.
+    const bool perspective = IsPerspectiveStyle(m_settings.BoardStyle);
     RadioSet[0]->setEnabled(!perspective);
     RadioSet[3]->setEnabled(!perspective);
     // Sets 0 and 3 are not offered with perspective boards: set 1 takes their place.
-    if (perspective && !wasPerspective && (m_values.PieceSet == 0 || m_values.PieceSet == 3))
-        RadioSet[1]->setChecked(true);
+    if (perspective && !wasPerspective && (set == 0 || set == 3)) RadioSet[1]->setChecked(true);
 }
 
-void TFormOpt::BoardStyleTaken(int style) {
-    m_values.BoardStyle = IsValidBoardStyle(style) ? style : 0;
+void TFormOpt::BoardStyleTaken() {
     const QSignalBlocker block(ComboBoxBoard);
-    ComboBoxBoard->setCurrentIndex(m_values.BoardStyle);
+    ComboBoxBoard->setCurrentIndex(m_settings.BoardStyle);
 }
 
 void TFormOpt::OnPieceSetChosen(int set) {
@@ -332,7 +316,7 @@ void TFormOpt::hideEvent(QHideEvent* event) {
 
 void TFormOpt::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    const TThemeColors& c = ThemeColors(m_values.Theme);
+    const TThemeColors& c = ThemeColors(m_settings.Theme);
     GradientFill(p, rect(), ToQColor(c.DialogGradientTop), ToQColor(c.DialogGradientBottom));
 }
 

@@ -9,6 +9,7 @@
 
 #include <functional>
 
+#include "storage/Settings.h"
 #include "texts/Texts.h"
 
 class QCheckBox;
@@ -36,23 +37,6 @@ enum class OptionKind {
     OpponentMove
 };
 
-// The settings the window shows when it opens.
-struct OptionValues {
-    int FirstMoveSetting = 2;
-    int LevelSetting = 7;
-    bool DiagonalFlag = true;
-    int Theme = 0;
-    bool SoundOn = true;
-    bool VoiceOn = true;
-    bool ShowTime = true;
-    bool RainOn = false;
-    int BoardStyle = 0;
-    int PieceSet = 1;
-    int Language = 0;
-    bool VoiceAvailable = true;    // false when the speech bundle is missing
-    bool ShowOpponentMove = true;  // the opponent's move marked and sliding (its own settings file)
-};
-
 class TFormOpt : public QDialog {
     Q_OBJECT
 
@@ -61,12 +45,12 @@ public:
 
     static constexpr int kLevels[4] = {7, 9, 10, 11};
 
-    TFormOpt(const OptionValues& values, bool inGame, Applier apply, QWidget* parent = nullptr);
+    // Shows `settings` and changes them only through `apply`, then shows them as they have become.
+    TFormOpt(const Settings& settings, bool inGame, Applier apply, QWidget* parent = nullptr);
 
     // The level list's hint: "Depth: " and (level - 1) / 2.
     static QString DepthHint(int level, Language language);
 
-    const OptionValues& values() const { return m_values; }
     QComboBox* firstMoveList() const { return ComboBoxFirst; }
     QComboBox* levelList() const { return ComboBoxLevel; }
     QComboBox* themeList() const { return ComboBoxTheme; }
@@ -84,9 +68,9 @@ public:
 
     // Sets every text for the current language (also after the language list changed).
     void Relabel();
-    // The board style the main window took for a chosen one (style 0 when the board bundle is missing):
-    // the board list shows it and the piece sets follow it.
-    void BoardStyleTaken(int style);
+    // The main window took another board style than the chosen one (style 0 when the board bundle is
+    // missing): the board list shows the one taken.
+    void BoardStyleTaken();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -101,9 +85,9 @@ private:
     void Apply(OptionKind kind, int value);
     void OnBoardChanged(int style);
     void OnPieceSetChosen(int set);
-    Language language() const { return static_cast<Language>(m_values.Language); }
+    Language language() const { return static_cast<Language>(m_settings.Language); }
 
-    OptionValues m_values;
+    const Settings& m_settings;
     bool m_inGame = false;
     Applier m_apply;
     bool m_loading = false;

@@ -26,6 +26,7 @@
 #include "club/UserFile.h"
 #include "club/ui/TFAcc1.h"
 #include "game/LocalTournament.h"
+#include "game/ProgramFiles.h"
 #include "game/QuestionState.h"
 #include "game/ui/TForm1.h"
 #include "game/ui/TFormInfo.h"
@@ -166,13 +167,16 @@ void ClickArmed(QPushButton* b) {
 // from a queue (the first button when it is empty), messages and attention lines recorded.
 struct Program {
     Silence sound;
+    std::unique_ptr<ProgramFiles> files;  // read before the window exists, as main() does
     std::unique_ptr<TForm1> form;
     QList<int> asked;
     QList<int> answers;
     QList<bool> busyWhenAsked;  // the window's state at each "Repeat?"
     QStringList messages;
     explicit Program(const QString& folder) {
-        form = std::make_unique<TForm1>();
+        files = std::make_unique<ProgramFiles>(std::filesystem::path(folder.toStdString()));
+        files->ReadSettings();
+        form = std::make_unique<TForm1>(*files);
         form->setProgramFolder(folder);
         form->setSoundSink(&sound);
         form->setAttentionHandler([this](const QStringList& lines) { messages << lines.join(QLatin1Char('|')); });

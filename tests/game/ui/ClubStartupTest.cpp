@@ -25,6 +25,7 @@
 #include "club/ClubSession.h"
 #include "club/UserFile.h"
 #include "club/ui/TFAcc1.h"
+#include "game/ProgramFiles.h"
 #include "game/ui/TForm1.h"
 #include "presentation/widgets/WindowStyle.h"
 #include "presentation/windows/MenuScreen.h"
@@ -121,10 +122,13 @@ struct ProgramFolder {
 
 struct Program {
     Silence sound;
+    std::unique_ptr<ProgramFiles> files;  // read before the window exists, as main() does
     std::unique_ptr<TForm1> form;
     QStringList messages;
     explicit Program(const QString& folder) {
-        form = std::make_unique<TForm1>();
+        files = std::make_unique<ProgramFiles>(std::filesystem::path(folder.toStdString()));
+        files->ReadSettings();
+        form = std::make_unique<TForm1>(*files);
         form->setProgramFolder(folder);
         form->setSoundSink(&sound);
         form->setAttentionHandler([this](const QStringList& lines) { messages << lines.join(QLatin1Char('|')); });

@@ -233,7 +233,7 @@ private slots:
             for (int language = 0; language < 4; ++language) {
                 const Language lang = static_cast<Language>(language);
                 const QString suffix = QStringLiteral("-%1-theme%2").arg(LanguageName(language)).arg(theme);
-                WindowSettings ws;
+                Settings ws = DefaultSettings();
                 ws.Language = language;
                 ws.Theme = theme;
                 ws.PieceSet = 1;
@@ -276,7 +276,7 @@ private slots:
                     form.LeaveToMenu();
                 }
 
-                OptionValues values;
+                Settings values = DefaultSettings();
                 values.Language = language;
                 values.Theme = theme;
                 for (bool inGame : {false, true}) {

@@ -29,7 +29,7 @@ struct Copy {
     QString folder;
 
     explicit Copy(const QString& programFolder) : folder(programFolder) {
-        WindowSettings s;
+        Settings s = DefaultSettings();
         s.BoardStyle = 0;
         s.PieceSet = 1;
         s.VoiceOn = false;

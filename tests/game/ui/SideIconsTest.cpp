@@ -18,6 +18,7 @@
 #include "ClubProgramFolder.h"
 #include "club/ui/TFStat.h"
 #include "club/ui/TFormChat.h"
+#include "game/ProgramFiles.h"
 #include "game/ui/TForm1.h"
 #include "presentation/widgets/WindowStyle.h"
 #include "presentation/windows/MenuScreen.h"
@@ -41,12 +42,15 @@ using Folder = ClubProgramFolder;
 // A started program whose club windows and links are caught instead of shown.
 struct Program {
     Silence sound;
+    std::unique_ptr<ProgramFiles> files;  // read before the window exists, as main() does
     std::unique_ptr<TForm1> form;
     QStringList messages;
     QStringList windows;
     QList<QUrl> links;
     explicit Program(const QString& folder) {
-        form = std::make_unique<TForm1>();
+        files = std::make_unique<ProgramFiles>(std::filesystem::path(folder.toStdString()));
+        files->ReadSettings();
+        form = std::make_unique<TForm1>(*files);
         form->setProgramFolder(folder);
         form->setSoundSink(&sound);
         form->setAttentionHandler([this](const QStringList& lines) { messages << lines.join(QLatin1Char('|')); });

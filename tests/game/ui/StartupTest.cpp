@@ -26,6 +26,7 @@
 
 #include "KorvelAssets.h"
 #include "club/ui/TFormServerInfo.h"
+#include "game/ProgramFiles.h"
 #include "game/ui/TForm1.h"
 #include "game/ui/TFormOpt.h"
 #include "game/ui/TFormQuest.h"
@@ -88,13 +89,16 @@ struct ProgramFolder {
 // recorded instead of shown.
 struct Program {
     RecordingSound sound;
+    std::unique_ptr<ProgramFiles> files;  // read before the window exists, as main() does
     std::unique_ptr<TForm1> form;
     QStringList messages;
     int ended = 0;
     QList<int> asked;
 
     explicit Program(const QString& folder) {
-        form = std::make_unique<TForm1>();
+        files = std::make_unique<ProgramFiles>(std::filesystem::path(folder.toStdString()));
+        files->ReadSettings();
+        form = std::make_unique<TForm1>(*files);
         form->setProgramFolder(folder);
         form->setSoundSink(&sound);
         form->setAttentionHandler([this](const QStringList& lines) { messages << lines.join(QLatin1Char('|')); });

@@ -123,7 +123,7 @@ struct Fixture {
         RecordNetResult(history, "Olga", "Roman", ResultWon, "16.12.2026");
         if (!WriteNetHistory(folder() / "Korvel.net", history).ok()) qFatal("cannot write the network history");
 
-        WindowSettings s;
+        Settings s = DefaultSettings();
         s.BoardStyle = 0;
         s.VoiceOn = false;
         form = std::make_unique<TForm1>(s);

@@ -62,7 +62,7 @@ struct Fixture {
 
     explicit Fixture(int style, int firstMove = 2, int level = 7, int language = 0,
                      const QString& programFolder = QStringLiteral(KORVEL_TEST_DIST_DIR)) {
-        WindowSettings s;
+        Settings s = DefaultSettings();
         s.BoardStyle = style;
         s.PieceSet = 1;
         s.LevelSetting = level;
