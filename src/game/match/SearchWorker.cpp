@@ -2,34 +2,18 @@
 
 namespace korvel {
 
-void SearchWorker::RunPending() {
-    std::optional<SearchThread::Request> request = m_owner.TakeRequest();
-    if (!request) return;
-    SearchRequest search;
-    search.searchPlies = request->plies;
-    search.stop = request->stop.get();
-    search.progress = [&](int percent) {
-        m_owner.Post({request->serial, percent, std::nullopt, request->onProgress, nullptr});
-    };
-    SearchOutcome outcome = m_searcher.ChooseComputerMove(request->board, request->movable, search);
-    m_owner.Post({request->serial, 0, std::move(outcome), nullptr, request->onFound});
-}
-
-SearchThread::SearchThread(QObject* parent) : QObject(parent), m_worker(new SearchWorker(*this)) {
-    m_worker->moveToThread(&m_thread);
-    connect(&m_thread, &QThread::finished, m_worker, &QObject::deleteLater);
-    m_thread.setObjectName(QStringLiteral("SearchThread"));
-    m_thread.start();
+SearchThread::SearchThread(QObject* parent) : QObject(parent) {
+    m_thread = std::thread([this] { Run(); });
 }
 
 SearchThread::~SearchThread() {
     StopRunning();
-    m_thread.quit();
-    m_thread.wait();
-    // The worker's last touch of the mailbox comes before this one: its memory can go.
-    const std::lock_guard lock(m_mailbox);
-    m_requests.clear();
-    m_answers.clear();
+    {
+        const std::lock_guard lock(m_mailbox);
+        m_quit = true;
+    }
+    m_wake.notify_one();
+    m_thread.join();
 }
 
 void SearchThread::StopRunning() {
@@ -45,15 +29,29 @@ void SearchThread::Start(quint64 serial, const Board& board, const Movable& mova
         const std::lock_guard lock(m_mailbox);
         m_requests.push_back({serial, board, movable, plies, m_stop, std::move(onProgress), std::move(onFound)});
     }
-    QMetaObject::invokeMethod(m_worker, "RunPending", Qt::QueuedConnection);
+    m_wake.notify_one();
 }
 
-std::optional<SearchThread::Request> SearchThread::TakeRequest() {
-    const std::lock_guard lock(m_mailbox);
-    if (m_requests.empty()) return std::nullopt;
-    Request request = std::move(m_requests.front());
-    m_requests.pop_front();
-    return request;
+void SearchThread::Run() {
+    Searcher searcher;
+    for (;;) {
+        Request request;
+        {
+            std::unique_lock lock(m_mailbox);
+            m_wake.wait(lock, [this] { return m_quit || !m_requests.empty(); });
+            if (m_quit) return;
+            request = std::move(m_requests.front());
+            m_requests.pop_front();
+        }
+        SearchRequest search;
+        search.searchPlies = request.plies;
+        search.stop = request.stop.get();
+        search.progress = [&](int percent) {
+            Post({request.serial, percent, std::nullopt, request.onProgress, nullptr});
+        };
+        SearchOutcome outcome = searcher.ChooseComputerMove(request.board, request.movable, search);
+        Post({request.serial, 0, std::move(outcome), nullptr, request.onFound});
+    }
 }
 
 void SearchThread::Post(Answer answer) {

@@ -1,45 +1,31 @@
 #pragma once
-// The computer's search off the user-interface thread. The worker owns one `Searcher` and lives on its
-// own thread; `SearchThread` hands it a copy of the position, the depth, the number of the request and a
-// stop flag. Progress and the found step come back carrying that number, so a step found for a game that
-// was left, reloaded or closed meanwhile is recognised and dropped.
+// The computer's search off the user-interface thread. `SearchThread` runs one worker thread with its
+// own `Searcher` and hands it a copy of the position, the depth, the number of the request and a stop
+// flag. Progress and the found step come back carrying that number, so a step found for a game that was
+// left, reloaded or closed meanwhile is recognised and dropped.
 //
-// Everything that crosses between the two threads goes through one mailbox under a mutex: the request
-// one way, the answers the other. A queued call only says that there is something in the mailbox, so no
-// data rides in Qt's events, whose hand-over the thread sanitizer cannot see.
+// Everything that crosses between the two threads goes through one mailbox under a mutex: the requests
+// one way, the answers the other. The worker waits on a condition variable; a queued call only tells
+// this object's thread that an answer waits. No data rides in Qt's events, whose hand-over the thread
+// sanitizer cannot see.
 
 #include <QObject>
-#include <QThread>
 
 #include <atomic>
+#include <condition_variable>
 #include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <thread>
 
 #include "engine/Search.h"
 
 namespace korvel {
 
-class SearchThread;
-
-class SearchWorker : public QObject {
-    Q_OBJECT
-
-public:
-    explicit SearchWorker(SearchThread& owner) : m_owner(owner) {}
-
-    // Runs on the worker's thread: takes the oldest waiting request and searches it.
-    Q_INVOKABLE void RunPending();
-
-private:
-    SearchThread& m_owner;
-    Searcher m_searcher;
-};
-
-// The worker's thread, started on creation and stopped (after raising the running search's flag) on
-// destruction.
+// The worker thread, started on creation and stopped (after raising the running search's flag) and
+// joined on destruction.
 class SearchThread : public QObject {
     Q_OBJECT
 
@@ -59,8 +45,6 @@ public:
     bool busy() const { return m_busy.load() > 0; }
 
 private:
-    friend class SearchWorker;
-
     struct Request {
         quint64 serial = 0;
         Board board;
@@ -78,20 +62,22 @@ private:
         FoundFn onFound;
     };
 
-    // On the worker's thread.
-    std::optional<Request> TakeRequest();
+    // The worker thread: takes the requests in turn until it is told to quit.
+    void Run();
     void Post(Answer answer);
     // On this object's thread: hands on the oldest answer.
     Q_INVOKABLE void DeliverAnswer();
 
-    QThread m_thread;
-    SearchWorker* m_worker = nullptr;
     std::shared_ptr<std::atomic<bool>> m_stop;
     std::atomic<int> m_busy{0};
 
     std::mutex m_mailbox;
+    std::condition_variable m_wake;
     std::deque<Request> m_requests;
     std::deque<Answer> m_answers;
+    bool m_quit = false;
+
+    std::thread m_thread;  // last: started once everything it uses exists
 };
 
 }  // namespace korvel
