@@ -1,7 +1,8 @@
 #pragma once
 // What the main window keeps for its start-up, the title and menu screens and the options: where the
-// start-up is, the club lamp's state, the speech bundle, the two screens, and the seams through which tests
-// watch the options window and the end of the program. The program folder's files are `ProgramFiles`.
+// start-up is, the speech bundle, the two screens, and the seams through which tests watch the options
+// window and the end of the program. The program folder's files are `ProgramFiles`; the club's login
+// state is the club session's.
 
 #include <QObject>
 #include <QString>
@@ -16,9 +17,6 @@ class MenuScreen;
 class TFormOpt;
 class TitleScreen;
 
-// Club login states: 1 logged out, 2 logged in, 3 playing for the rating.
-inline constexpr int kClubLoggedOut = 1;
-
 struct StartupParts {
     bool enabled = false;  // the program's start-up runs on the first paint
     bool firstPaintDone = false;
@@ -26,8 +24,6 @@ struct StartupParts {
     bool ended = false;            // a data file failed its check: the program ends
     bool clubStartupDone = false;  // the club's start-up requests have all been answered (or failed)
     bool IntroShown = false;
-
-    int ClubState = kClubLoggedOut;
 
     ResourceBundle speechBundle;
 

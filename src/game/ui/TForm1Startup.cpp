@@ -140,9 +140,8 @@ void TForm1::RunStartup() {
     // 5. The members and network history files: a failed check ends the program.
     if (!CheckDataFiles()) return;
 
-    // 6 and 7. Not logged in to the club; the endpoint directory, the launch notice and the login from
+    // 6 and 7. Not logged in to the club yet; the endpoint directory, the launch notice and the login from
     // the stored account follow one another in the background.
-    st.ClubState = kClubLoggedOut;
     StartClub();
     st.startupDone = true;
 }
@@ -151,10 +150,8 @@ ClubSession& TForm1::club() {
     if (!m_club) {
         m_club = new ClubSession(m_files.installation(), this);
         m_club->UseConfiguration(m_settings);
-        connect(m_club, &ClubSession::clubStateChanged, this, [this](int clubState) {
-            m_startup->ClubState = clubState;
-            m_startup->menu->ShowClubLamp(clubState);
-        });
+        connect(m_club, &ClubSession::clubStateChanged, this,
+                [this](int clubState) { m_startup->menu->ShowClubLamp(clubState); });
     }
     return *m_club;
 }
@@ -269,7 +266,7 @@ void TForm1::ShowMenuScreenParts(bool on) {
     if (on) {
         st.menu->setTheme(m_settings.Theme);
         st.menu->ShowScreen(true);
-        st.menu->ShowClubLamp(st.ClubState);
+        st.menu->ShowClubLamp(m_club ? m_club->ClubState() : kClubOut);
         st.menu->raise();
         RainSound(true);
     } else {

@@ -179,7 +179,7 @@ void TFormOpt::TakeSettings() {
     ComboBoxLevel->addItems({QString(), QString(), QString(), QString()});
     ComboBoxLevel->setCurrentIndex(LevelIndex(m_settings.LevelSetting));
     ComboBoxTheme->addItems({QString(), QString()});
-    ComboBoxTheme->setCurrentIndex(m_settings.Theme == 1 ? 1 : 0);
+    ComboBoxTheme->setCurrentIndex(m_settings.Theme);
     CheckBoxDiagonal->setChecked(m_settings.DiagonalFlag);
     CheckBoxSound->setChecked(m_settings.SoundOn);
     CheckBoxVoice->setChecked(m_settings.VoiceOn && m_settings.VoiceAvailable);
