@@ -20,10 +20,15 @@ std::string TrimRight(std::string text) {
 
 }  // namespace
 
+const Settings& Game::DefaultGameSettings() {
+    static const Settings defaults = DefaultSettings();
+    return defaults;
+}
+
 int Game::ComputerSearchPlies() const {
     const bool opening = s.history.moveNumber <= 2;
     if (s.NetGame) return s.SearchPlies;
-    if (s.GameSlot == kSingleGameSlot) return opening && !s.GameLoaded ? 7 : s.LevelSetting;
+    if (s.GameSlot == kSingleGameSlot) return opening && !s.GameLoaded ? 7 : m_settings->LevelSetting;
     if ((s.GameSlot >= 1 && s.GameSlot <= kNewMemberSlot) || s.GameSlot == kClubAccountSlot) return opening ? 7 : 10;
     return s.SearchPlies;
 }
@@ -43,7 +48,7 @@ void Game::StartGame(int slot, const std::string& computerName, const std::strin
     if (s.NetGame)
         s.FirstSide = s.NetRole == 1 ? 2 : 1;
     else if (slot == kSingleGameSlot)
-        s.FirstSide = s.FirstMoveSetting == 1 ? 1 : 2;
+        s.FirstSide = m_settings->FirstMoveSetting == 1 ? 1 : 2;
     else if (slot == kNewMemberSlot)
         s.FirstSide = 1;
     // Members and the club account: the caller sets `FirstSide` from the slot's games before the call.
@@ -342,7 +347,7 @@ bool Game::LoadPosition(const Board& board, int firstSide, const Header& header,
     s.board = board;
     s.FirstSide = firstSide == 1 ? 1 : 2;
     s.SideToMove = 2;
-    s.SearchPlies = s.LevelSetting;
+    s.SearchPlies = m_settings->LevelSetting;
     s.GameLoaded = true;
     // A load starts a fresh history, so that black's first move opens line 01.
     s.history.Reset({header.date, header.time, s.OwnName + "/" + s.OpponentName, " "});

@@ -11,6 +11,7 @@
 #include "game/GameRecord.h"
 #include "game/GameState.h"
 #include "game/QuestionState.h"
+#include "storage/Settings.h"
 
 namespace korvel {
 
@@ -62,6 +63,11 @@ public:
         std::string date;
         std::string time;
     };
+
+    // The program's settings the game reads: who moves first in a single game when it starts, and the
+    // level it searches at. The defaults until the settings' owner hands them over; they outlive the game.
+    void UseSettings(const Settings& settings) { m_settings = &settings; }
+    const Settings& settings() const { return *m_settings; }
 
     // Search depth for the computer's next step by slot, move number and whether the game was loaded.
     int ComputerSearchPlies() const;
@@ -152,6 +158,8 @@ private:
     void PhaseAfterMove();
     void EnableCommandsAfterOpponentMove();
     void StopClocks(double now);
+    const Settings* m_settings = &DefaultGameSettings();
+    static const Settings& DefaultGameSettings();
 };
 
 }  // namespace korvel

@@ -62,11 +62,9 @@ struct GameState {
     bool NetGame = false;
     int NetRole = 0;  // 1 server, 2 client
     int GameSlot = kNoGameSlot;
-    int FirstMoveSetting = 2;  // 1 the computer moves first, 2 the human
     int FirstSide = 2;
     int SideToMove = 0;  // 0 before any game, 1 the opponent, 2 the local player
     int SearchPlies = 7;
-    int LevelSetting = 7;
     int GameResult = ResultRunning;
     bool InGame = false;
     bool OnMenuScreen = true;

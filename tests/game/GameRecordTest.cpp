@@ -19,9 +19,20 @@ using testing::MakeBoard;
 
 const Game::Header kHeader{"16.12.2026", "20:00"};
 
+// The settings of a single game in which the computer (1) or the local player (2) moves first.
+const Settings& FirstMove(int firstMove) {
+    static const Settings computerFirst = [] {
+        Settings settings = DefaultSettings();
+        settings.FirstMoveSetting = 1;
+        return settings;
+    }();
+    static const Settings humanFirst = DefaultSettings();
+    return firstMove == 1 ? computerFirst : humanFirst;
+}
+
 Game NewSingleGame(int firstMove) {
     Game g;
-    g.s.FirstMoveSetting = firstMove;
+    g.UseSettings(FirstMove(firstMove));
     g.StartGame(kSingleGameSlot, "Computer", "You", kHeader, 0.0);
     return g;
 }

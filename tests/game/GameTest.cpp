@@ -17,11 +17,21 @@ using testing::MakeBoard;
 
 const Game::Header kHeader{"16.12.2024", "12:34"};
 
+// The settings the games below read; they outlive the games.
+Settings SettingsOf(int firstMove, int level) {
+    Settings settings = DefaultSettings();
+    settings.FirstMoveSetting = firstMove;
+    settings.LevelSetting = level;
+    return settings;
+}
+const Settings kComputerFirst = SettingsOf(1, 9);
+const Settings kHumanFirst = SettingsOf(2, 9);
+const Settings kLevel11 = SettingsOf(2, 11);
+
 // A single game against the computer, started and then put into the given position with `side` to move.
 Game StartedGame(int firstMove, const Board& board, int side) {
     Game g;
-    g.s.FirstMoveSetting = firstMove;
-    g.s.LevelSetting = 9;
+    g.UseSettings(firstMove == 1 ? kComputerFirst : kHumanFirst);
     g.StartGame(kSingleGameSlot, "Computer", "You", kHeader, 0.0);
     g.s.board = board;
     g.s.SideToMove = side;
@@ -38,7 +48,7 @@ OpponentStepOutcome PlayOpponentStep(Game& g, const Step& step, double now) {
 
 TEST(GameStart, SingleGameSetsNamesHistoryAndMenus) {
     Game g;
-    g.s.FirstMoveSetting = 1;
+    g.UseSettings(kComputerFirst);
     g.StartGame(kSingleGameSlot, "Computer", "You", kHeader, 0.0);
     EXPECT_TRUE(g.s.InGame);
     EXPECT_FALSE(g.s.OnMenuScreen);
@@ -66,7 +76,7 @@ TEST(GameStart, SearchPliesBySlotMoveAndLoad) {
         SCOPED_TRACE(::testing::Message() << "slot " << row.slot << " move " << row.moveNumber);
         Game g;
         g.s.GameSlot = row.slot;
-        g.s.LevelSetting = 11;
+        g.UseSettings(kLevel11);
         g.s.SearchPlies = 5;
         g.s.history.moveNumber = row.moveNumber;
         g.s.GameLoaded = row.loaded;

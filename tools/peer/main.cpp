@@ -333,7 +333,9 @@ private:
         s.NetRole = m_options.host ? 1 : 2;
         s.OwnName = PeerName(Utf8ToCp1251(m_options.name));
         s.OpponentName = opponent.toStdString();
-        s.SearchPlies = s.LevelSetting = m_options.level;
+        m_settings.LevelSetting = m_options.level;
+        m_game.UseSettings(m_settings);
+        s.SearchPlies = m_options.level;
         if (m_options.host && hasRating) m_opponentRating = rating;
         const QDateTime now = QDateTime::currentDateTime();
         m_game.StartGame(m_options.slot, "", "",
@@ -463,6 +465,7 @@ private:
     bool m_started = false;
     double m_opponentRating = 0.0;
     QTimer m_tableClock;
+    Settings m_settings = DefaultSettings();  // the level the game searches at
     Game m_game;
     Searcher m_searcher;
     QElapsedTimer m_clock;

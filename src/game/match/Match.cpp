@@ -46,18 +46,15 @@ void Match::setTurnInterval(int ms) { Timer1->setInterval(ms); }
 // ---------------------------------------------------------------------------------------------------
 // Start, menu states, leaving
 
-void Match::SetLevel(int level) {
+void Match::LevelChanged() {
     GameState& s = m_game.s;
-    s.LevelSetting = level;
-    if (s.InGame && !s.NetGame && s.GameSlot == kSingleGameSlot) s.SearchPlies = level;
+    if (s.InGame && !s.NetGame && s.GameSlot == kSingleGameSlot) s.SearchPlies = m_game.settings().LevelSetting;
 }
 
 void Match::SetKind(bool netGame, int netRole) {
     m_game.s.NetGame = netGame;
     m_game.s.NetRole = netRole;
 }
-
-void Match::SetFirstMove(int firstMove) { m_game.s.FirstMoveSetting = firstMove; }
 
 void Match::StartGame(int slot, const std::string& computerName, const std::string& youName,
                       const Game::Header& header) {

@@ -57,8 +57,10 @@ public:
     QTimer* turnTimer() const { return Timer1; }
 
     // --- Start, menu states, leaving ---
-    void SetLevel(int level);
-    void SetFirstMove(int firstMove);
+    // The program's settings, which the game reads as it starts and searches (the defaults until then).
+    void UseSettings(const Settings& settings) { m_game.UseSettings(settings); }
+    // The settings' level has changed: a running single game against the computer searches at it from now on.
+    void LevelChanged();
     void StartGame(int slot, const std::string& computerName, const std::string& youName, const Game::Header& header);
     // True when the loaded position is already over; the caller draws it, then calls `FinishEndedGame`.
     bool LoadPosition(const Board& board, int firstSide, const Game::Header& header);

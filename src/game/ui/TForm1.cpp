@@ -128,8 +128,7 @@ TForm1::TForm1(ProgramFiles* files, std::unique_ptr<ProgramFiles> ownFiles, QWid
     SetUiLanguage(m_settings.Language);
     SetUiTheme(m_settings.Theme);
     m_match = new Match(this);
-    m_match->SetLevel(m_settings.LevelSetting);
-    m_match->SetFirstMove(m_settings.FirstMoveSetting);
+    m_match->UseSettings(m_settings);
     m_programFolder = QFile::decodeName(QByteArray::fromStdString(m_files.folder().string()));
     m_media = std::make_unique<MediaSound>(m_settings.SoundOn, m_settings.VoiceOn);
     m_sound = m_media.get();
@@ -343,8 +342,6 @@ void TForm1::StartGame(int slot) {
         Mood[i]->setCurrentFrame(0);
         m_moodTarget[i] = 0;
     }
-    m_match->SetLevel(m_settings.LevelSetting);
-    m_match->SetFirstMove(m_settings.FirstMoveSetting);
     m_match->StartGame(slot, Tx(kTxtComputer).toStdString(), Tx(kTxtYou).toStdString(), HeaderNow());
     ClearChat();
     Relabel();

@@ -113,8 +113,6 @@ void TForm1::RunStartup() {
 
     // 1. The settings the program's start has read (every value in its range), texts, menus off, the menu
     // background of the theme.
-    m_match->SetFirstMove(m_settings.FirstMoveSetting);
-    m_match->SetLevel(m_settings.LevelSetting);
     SetUiLanguage(m_settings.Language);
     RelabelMain();
     m_match->SetMenuState(0);
@@ -342,7 +340,7 @@ void TForm1::ApplyOption(OptionKind kind, int value) {
         case OptionKind::FirstMove: m_settings.FirstMoveSetting = value == 1 ? 1 : 2; break;
         case OptionKind::Level:
             m_settings.LevelSetting = value;
-            m_match->SetLevel(value);
+            m_match->LevelChanged();
             break;
         case OptionKind::Theme:
             setTheme(value);

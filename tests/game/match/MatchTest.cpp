@@ -21,6 +21,8 @@ using korvel::testing::MakeBoard;
 namespace {
 
 const Game::Header kHeader{"16.12.2026", "19:00"};
+// The settings of the single games below, which outlive them: the local player moves first.
+const Settings kHumanFirst = DefaultSettings();
 
 // Side 1 playing from a script: one queued step per request, answered at once or, as the search thread
 // and the network do, through the event loop.
@@ -101,7 +103,7 @@ ScriptedOpponent* StartWithOpponentToMove(Match& match, const Board& board) {
     ScriptedOpponent* opponent = script.get();
     match.setOpponent(std::move(script));
     match.setTurnInterval(60 * 60 * 1000);  // ticks driven by the test unless it runs the timer
-    match.SetFirstMove(2);
+    match.UseSettings(kHumanFirst);
     match.StartGame(kSingleGameSlot, "Computer", "You", kHeader);
     GameState& s = match.game().s;
     s.board = board;
@@ -230,11 +232,13 @@ void MatchTest::localStepIsHandedOverAfterItWasShown() {
 }
 
 void MatchTest::staleComputerResultIsDroppedAfterLeaving() {
+    Settings settings = DefaultSettings();
+    settings.LevelSetting = 11;
+    settings.FirstMoveSetting = 1;
     Match match;  // the computer
+    match.UseSettings(settings);
     Viewer viewer(match);
     match.setTurnInterval(60 * 60 * 1000);
-    match.SetLevel(11);
-    match.SetFirstMove(1);
     match.StartGame(kSingleGameSlot, "Computer", "You", kHeader);
     match.game().s.GameLoaded = true;  // the configured level from the first move: a long search
     match.Timer1Timer();
@@ -248,7 +252,8 @@ void MatchTest::staleComputerResultIsDroppedAfterLeaving() {
     QCOMPARE(match.state().board, atLeave);
     QCOMPARE(match.state().GameResult, int(ResultAbandoned));
     // The next game gets its own steps.
-    match.SetLevel(7);
+    settings.LevelSetting = 7;
+    match.LevelChanged();
     match.StartGame(kSingleGameSlot, "Computer", "You", kHeader);
     match.Timer1Timer();
     QTRY_VERIFY_WITH_TIMEOUT(viewer.shown.size() == 1, 20000);

@@ -247,7 +247,7 @@ void StartupTest::startsOnTheTitleScreen() {
     QCOMPARE(p.form->settings().Theme, 1);
     QCOMPARE(p.form->settings().BoardStyle, 12);
     QCOMPARE(p.form->settings().PieceSet, 1);  // set 0 is not offered with a perspective board
-    QCOMPARE(p.form->game().s.LevelSetting, 10);
+    QCOMPARE(p.form->game().settings().LevelSetting, 10);
     QCOMPARE(p.form->windowTitle(), QStringLiteral("Корвель"));
     QCOMPARE(p.action("MGamePC1")->text(), QStringLiteral("Одиночная игра с компьютером"));
     QVERIFY(p.form->introShown());
