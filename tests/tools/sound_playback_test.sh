@@ -33,3 +33,13 @@ if ! pactl info >/dev/null 2>&1; then
 fi
 pactl set-default-sink korvel_check
 QT_QPA_PLATFORM=offscreen "$soundcheck" korvel_check.monitor "$program"
+status=$?
+# On a heavily loaded machine the PulseAudio client library now and then aborts on its own assertion
+# (pa_pdispatch_register_reply) inside Qt's sound backend; that says nothing of the clips, so a run killed
+# by a signal is tried once more. A clip heard cut fails at once.
+if [ "$status" -gt 128 ]; then
+    echo "korvel-soundcheck was killed by signal $((status - 128)); trying once more"
+    QT_QPA_PLATFORM=offscreen "$soundcheck" korvel_check.monitor "$program"
+    status=$?
+fi
+exit "$status"

@@ -14,11 +14,15 @@ ArmedButton::ArmedButton(const QString& text, QWidget* parent, bool needsArming)
 }
 
 void ArmedButton::setColours(const QColor& button, const QColor& text, const QColor& hot, const QColor& hotText) {
+    // A disabled caption is the text colour half-way to the button's: plainly dimmed, yet readable on a
+    // light button as on a dark one (a fixed grey vanishes on the pink buttons).
+    const QColor dimmed((text.red() + button.red()) / 2, (text.green() + button.green()) / 2,
+                        (text.blue() + button.blue()) / 2);
     setStyleSheet(
         QStringLiteral("QPushButton { background-color: %1; color: %2; border: 2px outset %1; border-radius: 4px; }"
                        "QPushButton:hover { background-color: %3; color: %4; }"
-                       "QPushButton:disabled { color: #a0a0a0; }")
-            .arg(button.name(), text.name(), hot.name(), hotText.name()));
+                       "QPushButton:disabled { color: %5; }")
+            .arg(button.name(), text.name(), hot.name(), hotText.name(), dimmed.name()));
 }
 
 void ArmedButton::setThemeColours(const TThemeColors& theme) {
