@@ -111,7 +111,7 @@ void TForm1::RunStartup() {
     if (st.firstPaintDone) return;
     st.firstPaintDone = true;
 
-    // 1. The settings the program's start has read (every value in its range), texts, menus off, the menu
+    // The settings the program's start has read, every value in its range: texts, menus off, the menu
     // background of the theme.
     SetUiLanguage(m_settings.Language);
     RelabelMain();
@@ -119,17 +119,18 @@ void TForm1::RunStartup() {
     SyncControls();
     st.menu->setTheme(m_settings.Theme);
 
-    // 2. The first frame of the title screen.
+    // The first frame of the title screen.
     st.title->setLanguage(static_cast<Language>(m_settings.Language));
     if (st.IntroShown) st.title->start();
 
-    // 3. Boards and pieces; a missing board bundle is said and style 0 taken instead.
+    // Boards and pieces; a missing board bundle is said and style 0 taken instead. The piece sets 0 and 3
+    // are not offered beside a perspective board.
     if (IsPerspectiveStyle(m_settings.BoardStyle) && (m_settings.PieceSet == 0 || m_settings.PieceSet == 3))
         m_settings.PieceSet = 1;
     LoadBoard();
     LoadPieces();
 
-    // 4. The spoken squares.
+    // The spoken squares; without them the voice stays off and cannot be chosen.
     if (!st.speechBundle.load(kSpeechBundleName, m_programFolder)) {
         ShowAttention(Tx(kTxtCantFind) + ResourceBundle::FileNameFor(kSpeechBundleName));
         m_settings.VoiceAvailable = false;
@@ -137,10 +138,10 @@ void TForm1::RunStartup() {
     }
     m_sound->SetSoundOptions(m_settings.SoundOn, m_settings.VoiceOn, m_settings.RainOn);
 
-    // 5. The members and network history files: a failed check ends the program.
+    // The members and network history files: a failed check ends the program.
     if (!CheckDataFiles()) return;
 
-    // 6 and 7. Not logged in to the club yet; the endpoint directory, the launch notice and the login from
+    // Not logged in to the club yet; the endpoint directory, the launch notice and the login from
     // the stored account follow one another in the background.
     StartClub();
     st.startupDone = true;
