@@ -72,7 +72,7 @@ public:
 
     Game& game() { return m_match->game(); }
     Match& match() { return *m_match; }
-    // The program's settings: the start-up reads them, the options change them, closing writes them.
+    // The program's settings: the program's start reads them, the options change them, closing writes them.
     const Settings& settings() const { return m_settings; }
     // Board style and piece set; the game screen is laid out and drawn again.
     void setBoardStyle(int style);
