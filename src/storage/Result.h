@@ -12,36 +12,48 @@
 
 namespace korvel {
 
+// The failure side, shared by results with a value and plain ones.
+template <typename Self>
+class ResultFailure {
+public:
+    static Self Fail(std::string error) {
+        Self r;
+        r.m_failed = true;
+        r.m_error = std::move(error);
+        return r;
+    }
+    static Self Fail(StorageProblem problem) {
+        Self r = Fail(DescribeProblem(problem));
+        r.m_problem = std::move(problem);
+        return r;
+    }
+    // The failure of another result, handed on with its kind.
+    template <typename Other>
+    static Self FailWith(const Other& other) {
+        Self r = Fail(other.error());
+        r.m_problem = other.problem();
+        return r;
+    }
+
+    bool ok() const { return !m_failed; }
+    explicit operator bool() const { return ok(); }
+    const std::string& error() const { return m_error; }
+    const StorageProblem& problem() const { return m_problem; }
+
+protected:
+    bool m_failed = false;
+    std::string m_error;
+    StorageProblem m_problem;
+};
+
 template <typename T = void>
-class [[nodiscard]] Result {
+class [[nodiscard]] Result : public ResultFailure<Result<T>> {
 public:
     static Result Ok(T value) {
         Result r;
         r.m_value.emplace(std::move(value));
         return r;
     }
-    static Result Fail(std::string error) {
-        Result r;
-        r.m_error = std::move(error);
-        return r;
-    }
-    static Result Fail(StorageProblem problem) {
-        Result r = Fail(DescribeProblem(problem));
-        r.m_problem = std::move(problem);
-        return r;
-    }
-    // The failure of another result, handed on with its kind.
-    template <typename U>
-    static Result FailWith(const Result<U>& other) {
-        Result r = Fail(other.error());
-        r.m_problem = other.problem();
-        return r;
-    }
-
-    bool ok() const { return m_value.has_value(); }
-    explicit operator bool() const { return ok(); }
-    const std::string& error() const { return m_error; }
-    const StorageProblem& problem() const { return m_problem; }
 
     const T& value() const& { return *m_value; }
     T& value() & { return *m_value; }
@@ -52,45 +64,19 @@ public:
     T* operator->() { return &*m_value; }
 
 private:
+    friend class ResultFailure<Result>;
     Result() = default;
     std::optional<T> m_value;
-    std::string m_error;
-    StorageProblem m_problem;
 };
 
 template <>
-class [[nodiscard]] Result<void> {
+class [[nodiscard]] Result<void> : public ResultFailure<Result<void>> {
 public:
     static Result Ok() { return Result(); }
-    static Result Fail(std::string error) {
-        Result r;
-        r.m_failed = true;
-        r.m_error = std::move(error);
-        return r;
-    }
-    static Result Fail(StorageProblem problem) {
-        Result r = Fail(DescribeProblem(problem));
-        r.m_problem = std::move(problem);
-        return r;
-    }
-    // The failure of another result, handed on with its kind.
-    template <typename U>
-    static Result FailWith(const Result<U>& other) {
-        Result r = Fail(other.error());
-        r.m_problem = other.problem();
-        return r;
-    }
-
-    bool ok() const { return !m_failed; }
-    explicit operator bool() const { return ok(); }
-    const std::string& error() const { return m_error; }
-    const StorageProblem& problem() const { return m_problem; }
 
 private:
+    friend class ResultFailure<Result>;
     Result() = default;
-    bool m_failed = false;
-    std::string m_error;
-    StorageProblem m_problem;
 };
 
 }  // namespace korvel

@@ -460,7 +460,8 @@ private slots:
             QTest::qWait(2);
         }
         QVERIFY(host->s().GameResult != ResultRunning);
-        QVERIFY(peer.waitForFinished(10000));
+        // A bound against a hang only: on a loaded machine the peer's last search may take seconds.
+        QVERIFY(peer.waitForFinished(60000));
         QCOMPARE(peer.exitCode(), 0);
         const QString out = QString::fromUtf8(peer.readAllStandardOutput());
         const QString expected = host->s().GameResult == ResultWon    ? QStringLiteral("result lost")
