@@ -24,10 +24,12 @@
 #include "game/ui/TFormQuest.h"
 #include "presentation/AssetNames.h"
 #include "presentation/BoardGeometry.h"
+#include "presentation/FilePaths.h"
 #include "presentation/FramePlayer.h"
 #include "presentation/media/Fonts.h"
 #include "presentation/widgets/ArmedButton.h"
 #include "presentation/widgets/TVyxLabel.h"
+#include "storage/ViewSettings.h"
 #include "support/Positions.h"
 
 #include "KorvelAssets.h"
@@ -51,7 +53,22 @@ using testing::MakeBoard;
 
 // A window on a board style with the computer at level 7, silent voice, questions answered from a queue
 // (Yes / Ok when the queue is empty) and recorded.
+// A program folder of the test's own: the built program folder's bundles linked and its data files copied
+// into `dir`, so that what a test writes (the display settings, the members file) never lands in the
+// folder that `make run` plays from.
+QString OwnProgramFolder(const QTemporaryDir& dir) {
+    const QDir dist(QStringLiteral(KORVEL_TEST_DIST_DIR));
+    for (const QString& name : dist.entryList({QStringLiteral("*.rcc")}, QDir::Files))
+        QFile::link(dist.filePath(name), dir.filePath(name));
+    for (const QString& name :
+         dist.entryList({QStringLiteral("Korvel.*"), QStringLiteral("KorvelView.*")}, QDir::Files))
+        QFile::copy(dist.filePath(name), dir.filePath(name));
+    return dir.path();
+}
+
 struct Fixture {
+    QTemporaryDir ownFolder;
+    QString programFolder;
     RecordingSound sound;
     std::unique_ptr<TForm1> form;
     QList<int> asked;
@@ -60,8 +77,9 @@ struct Fixture {
     QString chosenFile;    // what the file dialog answers
     QStringList dialogs;   // "save|filter|proposed name|folder" of each file dialog
 
-    explicit Fixture(int style, int firstMove = 2, int level = 7, int language = 0,
-                     const QString& programFolder = QStringLiteral(KORVEL_TEST_DIST_DIR)) {
+    // Without a program folder the fixture makes one of its own from the built program folder.
+    explicit Fixture(int style, int firstMove = 2, int level = 7, int language = 0, const QString& folder = QString())
+        : programFolder(folder.isEmpty() ? OwnProgramFolder(ownFolder) : folder) {
         Settings s = DefaultSettings();
         s.BoardStyle = style;
         s.PieceSet = 1;
@@ -642,8 +660,8 @@ void WindowTest::missingBundleFallsBackToStyleZero() {
 
 void WindowTest::saveLoadRoundTrip() {
     QTemporaryDir dir;
-    const QString folder = QStringLiteral(KORVEL_TEST_DIST_DIR);
     Fixture f(12, 1, 11);
+    const QString folder = f.programFolder;
     f.form->MGamePC1Click();
     Game& g = f.game();
     QVERIFY(f.WaitForPlayer());  // the computer has made the first move
@@ -1091,6 +1109,8 @@ void WindowTest::opponentMoveMarkedAndSliding() {
 void WindowTest::opponentMoveOptionOff() {
     Fixture f(10);
     f.form->ApplyOption(OptionKind::OpponentMove, 0);
+    // Written into the test's own program folder, never into the one the game is run from.
+    QVERIFY(!LoadViewSettings(ToPath(f.programFolder) / kViewSettingsFileName).ShowOpponentMove);
     f.form->MGamePC1Click();
     Game& g = f.game();
     bool slid = false;
