@@ -78,8 +78,9 @@ struct Fixture {
     QStringList dialogs;   // "save|filter|proposed name|folder" of each file dialog
 
     // Without a program folder the fixture makes one of its own from the built program folder.
-    explicit Fixture(int style, int firstMove = 2, int level = 7, int language = 0, const QString& folder = QString())
-        : programFolder(folder.isEmpty() ? OwnProgramFolder(ownFolder) : folder) {
+    explicit Fixture(int style, int firstMove = 2, int level = 7, int language = 0,
+                     const QString& givenFolder = QString())
+        : programFolder(givenFolder.isEmpty() ? OwnProgramFolder(ownFolder) : givenFolder) {
         Settings s = DefaultSettings();
         s.BoardStyle = style;
         s.PieceSet = 1;
