@@ -8,6 +8,7 @@
 
 #include "club/ClubSession.h"
 #include "club/TextChecks.h"
+#include "club/ui/ClubWindowLook.h"
 #include "presentation/AssetNames.h"
 #include "presentation/widgets/WindowStyle.h"
 #include "storage/Configuration.h"
@@ -36,15 +37,6 @@ QColor RowColour(int row) {
     return QColor(0xCC, 0xCC, 0xFF);
 }
 
-QString ButtonStyle(const TThemeColors& c) {
-    return QStringLiteral(
-               "QPushButton { background: %1; color: %2; border: 2px outset %3; border-radius: 4px; }"
-               "QPushButton:hover { background: %4; color: %5; }"
-               "QPushButton:disabled { background: rgb(200, 200, 200); color: rgb(120, 120, 120); }")
-        .arg(ToQColor(c.ButtonColor).name(), ToQColor(c.ButtonFontColor).name(), ToQColor(c.ButtonLightColor).name(),
-             ToQColor(c.ButtonHotColor).name(), ToQColor(c.ButtonHotFontColor).name());
-}
-
 }  // namespace
 
 TFStat::TFStat(ClubSession& club, Configuration& configuration, std::function<void()> writeConfiguration,
@@ -67,7 +59,7 @@ TFStat::TFStat(ClubSession& club, Configuration& configuration, std::function<vo
     m_since->setStyleSheet(QStringLiteral("color: %1;").arg(ToQColor(colours.TextColor).name()));
     m_since->setGeometry(kGridLeft, kGridTop + kRows * kRowHeight + 6, kGridWidth, 24);
 
-    const QString buttonStyle = ButtonStyle(colours);
+    const QString buttonStyle = ClubButtonStyle(colours);
     m_like = new QPushButton(LangText(kTxtILikeThisGame, language), this);
     m_like->setObjectName(QStringLiteral("ButtonLike"));
     m_like->setFont(WindowFont(QStringLiteral("Comic Sans MS"), 20, language, true, true));
@@ -201,10 +193,7 @@ void TFStat::paintEvent(QPaintEvent*) {
     p.drawPixmap(8, 6, QPixmap(PicturePath(QStringLiteral("Stat48"))));
     const QString worldStats = LangText(kTxtWorldStats, m_language);
     p.setFont(WindowFontForText(QStringLiteral("Comic Sans MS"), 30, m_language, worldStats, true));
-    p.setPen(QColor(0, 0, 0, 120));
-    p.drawText(title.translated(2, 2), Qt::AlignCenter, worldStats);
-    p.setPen(QColor(255, 255, 0));
-    p.drawText(title, Qt::AlignCenter, worldStats);
+    DrawShadowedCaption(p, title, worldStats, QColor(255, 255, 0));
 
     const QFont font = WindowFont(QStringLiteral("Comic Sans MS"), 16, m_language, true);
     p.setFont(font);

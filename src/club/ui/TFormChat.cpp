@@ -13,6 +13,7 @@
 #include "club/ClubSession.h"
 #include "club/RequestValues.h"
 #include "club/TextChecks.h"
+#include "club/ui/ClubWindowLook.h"
 #include "presentation/AssetNames.h"
 #include "presentation/widgets/FlagPainting.h"
 #include "presentation/widgets/WindowStyle.h"
@@ -32,15 +33,6 @@ const QColor kMaroon(128, 0, 0);
 const QColor kNavy(0, 0, 128);
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
-
-QString ButtonStyle(const TThemeColors& c) {
-    return QStringLiteral(
-               "QPushButton { background: %1; color: %2; border: 2px outset %3; border-radius: 4px; }"
-               "QPushButton:hover { background: %4; color: %5; }"
-               "QPushButton:disabled { background: rgb(200, 200, 200); color: rgb(120, 120, 120); }")
-        .arg(ToQColor(c.ButtonColor).name(), ToQColor(c.ButtonFontColor).name(), ToQColor(c.ButtonLightColor).name(),
-             ToQColor(c.ButtonHotColor).name(), ToQColor(c.ButtonHotFontColor).name());
-}
 
 // The send button's picture: a paper plane.
 QIcon SendIcon() {
@@ -184,7 +176,7 @@ TFormChat::TFormChat(ClubSession& club, const Configuration& configuration, std:
     m_edit->setGeometry(kBoardLeft, fieldTop, kBoardWidth - 60, 34);
     connect(m_edit, &QLineEdit::returnPressed, this, &TFormChat::SendChatMessage);
 
-    const QString buttonStyle = ButtonStyle(colours);
+    const QString buttonStyle = ClubButtonStyle(colours);
     m_send = new QPushButton(this);
     m_send->setObjectName(QStringLiteral("ButtonSend"));
     m_send->setIcon(SendIcon());
@@ -316,14 +308,10 @@ void TFormChat::paintEvent(QPaintEvent*) {
     const TThemeColors& colours = ThemeColors(m_theme);
     GradientFill(p, rect(), ToQColor(colours.DialogGradientTop), ToQColor(colours.DialogGradientBottom));
     p.drawPixmap(10, 6, QPixmap(PicturePath(QStringLiteral("GChat048"))));
-    // The caption in the theme's label colour over a dark shadow, readable on either gradient.
+    // The caption in the theme's label colour.
     const QString caption = LangText(kTxtVyxGamesChat, m_language);
-    const QRect area(66, 6, kClientWidth - 2 * 66, 48);
     p.setFont(WindowFontForText(QStringLiteral("Comic Sans MS"), 30, m_language, caption, true));
-    p.setPen(QColor(0, 0, 0, 120));
-    p.drawText(area.translated(2, 2), Qt::AlignCenter, caption);
-    p.setPen(ToQColor(colours.LabelColor));
-    p.drawText(area, Qt::AlignCenter, caption);
+    DrawShadowedCaption(p, QRect(66, 6, kClientWidth - 2 * 66, 48), caption, ToQColor(colours.LabelColor));
 }
 
 }  // namespace korvel
