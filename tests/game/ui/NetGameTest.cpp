@@ -460,8 +460,11 @@ private slots:
             QTest::qWait(2);
         }
         QVERIFY(host->s().GameResult != ResultRunning);
-        // A bound against a hang only: on a loaded machine the peer's last search may take seconds.
-        QVERIFY(peer.waitForFinished(60000));
+        // A bound against a hang only: on a loaded machine the peer's last search may take seconds. The
+        // peer may also have ended already while the loop above served events: waitForFinished() then
+        // says false, so the test asks the process's state instead.
+        QTRY_VERIFY_WITH_TIMEOUT(peer.state() == QProcess::NotRunning, 60000);
+        QCOMPARE(peer.exitStatus(), QProcess::NormalExit);
         QCOMPARE(peer.exitCode(), 0);
         const QString out = QString::fromUtf8(peer.readAllStandardOutput());
         const QString expected = host->s().GameResult == ResultWon    ? QStringLiteral("result lost")
