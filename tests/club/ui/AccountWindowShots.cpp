@@ -23,24 +23,11 @@
 #include "club/ui/TFAcc1.h"
 #include "club/ui/TFAcc2.h"
 #include "storage/InstallationSettings.h"
+#include "support/ClubInstallation.h"
 
 using namespace korvel;
 
 namespace {
-
-InstallationSettings Installation(const QString& base) {
-    InstallationSettings s = DefaultInstallationSettings();
-    const auto coded = [&](const char* tail, std::uint16_t key) {
-        return EncodeWithKey((base + QLatin1String(tail)).toStdString(), key, s);
-    };
-    s.WorldScriptCoded = coded("/club/world", s.AddressKey);
-    s.StatsScriptCoded = coded("/club/stats", s.AddressKey);
-    s.AccountsScriptCoded = coded("/club/accounts", s.ClubKey);
-    s.PhotoUploadScriptCoded = coded("/club/photo-upload", s.AddressKey);
-    s.PhotoFolderCoded = coded("/club/photos/", s.AddressKey);
-    s.TopUpPageCoded = coded("/club/top-up", s.AddressKey);
-    return s;
-}
 
 std::optional<std::string> Ask(ClubSession& session, ClubRequest request, const std::vector<std::string>& values) {
     std::optional<std::string> answer;
@@ -105,7 +92,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s\n", started.error().c_str());
         return 1;
     }
-    const InstallationSettings installation = Installation(server.baseUrl());
+    const InstallationSettings installation = ClubInstallationAt(server.baseUrl());
     // The chairman and two more rated members, with profiles and photos.
     const struct {
         const char* nick;

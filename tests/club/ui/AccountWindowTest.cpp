@@ -37,25 +37,11 @@
 #include "presentation/widgets/WindowStyle.h"
 #include "storage/Configuration.h"
 #include "storage/InstallationSettings.h"
+#include "support/ClubInstallation.h"
 
 using namespace korvel;
 
 namespace {
-
-// An installation whose every club address lies under `base` (http://127.0.0.1:PORT).
-InstallationSettings Installation(const QString& base, const QString& accounts = QStringLiteral("/club/accounts")) {
-    InstallationSettings s = DefaultInstallationSettings();
-    const auto coded = [&](const QString& tail, std::uint16_t key) {
-        return EncodeWithKey((base + tail).toStdString(), key, s);
-    };
-    s.WorldScriptCoded = coded(QStringLiteral("/club/world"), s.AddressKey);
-    s.StatsScriptCoded = coded(QStringLiteral("/club/stats"), s.AddressKey);
-    s.AccountsScriptCoded = coded(accounts, s.ClubKey);
-    s.PhotoUploadScriptCoded = coded(QStringLiteral("/club/photo-upload"), s.AddressKey);
-    s.PhotoFolderCoded = coded(QStringLiteral("/club/photos/"), s.AddressKey);
-    s.TopUpPageCoded = coded(QStringLiteral("/club/top-up"), s.AddressKey);
-    return s;
-}
 
 // A server for the client's bad days: every request gets the same broken answer.
 class HostileServer : public QTcpServer {
@@ -139,7 +125,7 @@ private:
     std::unique_ptr<ClubSession> Session(const std::string& nick, const std::string& pw, bool create = true,
                                          const std::string& city = "Krasnodar",
                                          const std::string& email = "nord@example.org") {
-        auto session = std::make_unique<ClubSession>(Installation(m_server.baseUrl()));
+        auto session = std::make_unique<ClubSession>(ClubInstallationAt(m_server.baseUrl()));
         if (create) {
             TVyxUser user;
             user.Nick = nick;
@@ -568,7 +554,7 @@ private slots:
     void hostileAnswersFailCleanly() {
         QFETCH(QByteArray, kind);
         HostileServer hostile(kind);
-        ClubSession session(Installation(hostile.base(), QStringLiteral("/club/accounts")));
+        ClubSession session(ClubInstallationAt(hostile.base()));
         // Logged in as far as the window knows, with a balance it has read.
         session.User() = LoginDefaults("Hostile1", "secret7");
         session.User().R04 = 40;
@@ -609,7 +595,7 @@ private slots:
     // count) fails after about three seconds; all that time the window is busy and keeps painting.
     void silentServerKeepsTheWindowPainting() {
         HostileServer hostile("silent");
-        ClubSession session(Installation(hostile.base()));
+        ClubSession session(ClubInstallationAt(hostile.base()));
         TFAcc1 w(session, m_dir.path().toStdString(), false, Language::English);
         w.show();
         PaintCounter counter;

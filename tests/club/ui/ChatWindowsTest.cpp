@@ -25,6 +25,7 @@
 #include "presentation/widgets/WindowStyle.h"
 #include "storage/Configuration.h"
 #include "storage/InstallationSettings.h"
+#include "support/ClubInstallation.h"
 
 using namespace korvel;
 
@@ -32,17 +33,10 @@ namespace {
 
 // Installation and configuration whose club addresses all point at `base`.
 struct ClubAt {
-    InstallationSettings installation = DefaultInstallationSettings();
+    InstallationSettings installation;
     Configuration config;
-    explicit ClubAt(const QString& base) {
-        InstallationSettings& s = installation;
-        const auto coded = [&](const char* tail, std::uint16_t key) {
-            return EncodeWithKey((base + QLatin1String(tail)).toStdString(), key, s);
-        };
-        s.WorldScriptCoded = coded("/club/world", s.AddressKey);
-        s.StatsScriptCoded = coded("/club/stats", s.AddressKey);
-        s.AccountsScriptCoded = coded("/club/accounts", s.ClubKey);
-        config = DefaultConfiguration(s);
+    explicit ClubAt(const QString& base) : installation(ClubInstallationAt(base)) {
+        config = DefaultConfiguration(installation);
         config.TopTenNick = "Nordwind";
         config.TopTenCity = "Krasnodar";
         config.TopTenCountry = "1-024";

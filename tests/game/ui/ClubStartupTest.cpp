@@ -22,6 +22,7 @@
 #include <memory>
 
 #include "ClubLauncher.h"
+#include "ClubProgramFolder.h"
 #include "club/ClubSession.h"
 #include "club/UserFile.h"
 #include "club/ui/TFAcc1.h"
@@ -85,31 +86,10 @@ private:
     }
 };
 
-// A program folder whose installation points at `base` (http://127.0.0.1:PORT).
-struct ProgramFolder {
-    QTemporaryDir root;
-    QString path;
-    explicit ProgramFolder(const QString& base, const QString& endpointDirectory = QString()) {
-        path = root.path() + QStringLiteral("/Korvel");
-        QDir().mkpath(path);
-        (void)InstallDeliveredFiles(path.toStdString());
-        for (const char* name : {"VyxBoards02.rcc", "VyxBSpeech2.rcc"})
-            QFile::copy(QStringLiteral(KORVEL_TEST_DIST_DIR "/") + QLatin1String(name),
-                        path + QLatin1Char('/') + QLatin1String(name));
-        InstallationSettings s = DefaultInstallationSettings();
-        const auto coded = [&](const char* tail, std::uint16_t key) {
-            return EncodeWithKey((base + QLatin1String(tail)).toStdString(), key, s);
-        };
-        s.WorldScriptCoded = coded("/club/world", s.AddressKey);
-        s.StatsScriptCoded = coded("/club/stats", s.AddressKey);
-        s.AccountsScriptCoded = coded("/club/accounts", s.ClubKey);
-        s.EndpointDirectoryCoded = endpointDirectory.isEmpty()
-                                       ? coded("/club/endpoints.txt", s.AddressKey)
-                                       : EncodeWithKey(endpointDirectory.toStdString(), s.AddressKey, s);
-        QFile ini(path + QStringLiteral("/Korvel.ini"));
-        ini.open(QIODevice::WriteOnly);
-        ini.write(QByteArray::fromStdString(FormatInstallationSettings(s)));
-        ini.close();
+// A fresh program folder (no configuration yet) whose installation points at `base`.
+struct ProgramFolder : ClubProgramFolder {
+    explicit ProgramFolder(const QString& base, const QString& endpointDirectory = QString())
+        : ClubProgramFolder(base, endpointDirectory) {
         QFile::remove(path + QStringLiteral("/Korvel.cfg"));
     }
     std::filesystem::path file(std::string_view name) const {
