@@ -141,8 +141,8 @@ class TableGameTest : public QObject {
         guest->form->StartNetGame(kOnlineTournamentSlot, std::move(guestLink), hostRating);
         QVERIFY(host->s().InGame && guest->s().InGame);
         QCOMPARE(host->s().GameSlot, kOnlineTournamentSlot);
-        QCOMPARE(host->form->remoteOpponent()->flags().OpponentRating, guestRating);
-        QCOMPARE(guest->form->remoteOpponent()->flags().OpponentRating, hostRating);
+        QCOMPARE(host->form->match().netFlags().OpponentRating, guestRating);
+        QCOMPARE(guest->form->match().netFlags().OpponentRating, hostRating);
     }
 
 private slots:
@@ -181,10 +181,10 @@ private slots:
         // "Your time is up!" here; "Your opponent's time has expired!" on the other copy, which wins.
         QCOMPARE(host->s().GameResult, int(ResultLost));
         QVERIFY(host->asked.contains(QuestionTimeUp));
-        QVERIFY(host->form->remoteOpponent()->flags().GameCutShort);
+        QVERIFY(host->form->match().netFlags().GameCutShort);
         QTRY_COMPARE(guest->s().GameResult, int(ResultWon));
         QVERIFY(guest->asked.contains(QuestionOpponentTimeUp));
-        QVERIFY(guest->form->remoteOpponent()->flags().GameCutShort);
+        QVERIFY(guest->form->match().netFlags().GameCutShort);
         QVERIFY(!host->s().OwnClockRunning && !guest->s().OpponentClockRunning);
         QCOMPARE(host->asked.count(QuestionTimeUp), 1);
         QCOMPARE(guest->asked.count(QuestionOpponentTimeUp), 1);
@@ -200,7 +200,7 @@ private slots:
         guest->form->match().TimerPl1Timer();
         QCOMPARE(guest->s().GameResult, int(ResultWon));
         QCOMPARE(guest->asked.count(QuestionOpponentTimeUp), 1);
-        QVERIFY(guest->form->remoteOpponent()->flags().GameCutShort);
+        QVERIFY(guest->form->match().netFlags().GameCutShort);
         QVERIFY(!guest->s().OwnClockRunning && !guest->s().OpponentClockRunning);
         QCOMPARE(host->s().GameResult, int(ResultRunning));
     }
