@@ -157,7 +157,9 @@ std::string ClubService::dispatch(const DecodedRequest& r, const Caller& caller,
         if (nick.isEmpty() || (ownNick && nick != Q(r.value("nick"))))
             LogEvent("session-refused", {{"address", S(caller.address)},
                                          {"nick", r.value("nick")},
-                                         {"session", caller.sessionToken.isEmpty() ? "none" : S(nick)}});
+                                         {"session", caller.sessionToken.isEmpty() ? "none"
+                                                     : nick.isEmpty()              ? "unknown"
+                                                                                   : S(nick)}});
         return nick;
     };
     switch (r.layout->id) {

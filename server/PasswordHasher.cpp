@@ -54,7 +54,6 @@ bool PasswordHasher::run(std::function<void()> job) {
 
 void PasswordHasher::work() {
     LowerOwnPriority();
-    dummyHash();  // made before the first check of a nick that is nobody's, which must not take longer
     for (;;) {
         std::function<void()> job;
         {
@@ -77,8 +76,11 @@ const QString& PasswordHasher::dummyHash() {
 SecretCheck PasswordHasher::check(const QString& secret, const QString& stored) {
     SecretCheck result;
     const bool ran = run([&] {
+        // Made at the process's first check, whatever its nick, so no later check of a nick that is
+        // nobody's takes longer than a wrong password.
+        const QString& dummy = dummyHash();
         if (stored.isEmpty()) {
-            SecretMatches(secret, dummyHash());  // the same work as a real check, whose answer is always no
+            SecretMatches(secret, dummy);  // the same work as a real check, whose answer is always no
             return;
         }
         if (!SecretMatches(secret, stored)) return;

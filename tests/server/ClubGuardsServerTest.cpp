@@ -196,5 +196,15 @@ TEST_F(ClubGuardsServerTest, AWrongNickAndAWrongPasswordAreAnsweredAlike) {
     EXPECT_TRUE(logShows("limit-nick address=127.0.0.3 nick=ambre"));
 }
 
+TEST_F(ClubGuardsServerTest, RefusedSessionsAreLogged) {
+    createMember("amber", "secret1");
+    createMember("jade", "secret2");
+    EXPECT_EQ(m_client->call(R::ReadVyxs, {"amber", "0"}), "$no#");
+    EXPECT_TRUE(logShows("session-refused address=127.0.0.1 nick=amber session=none"));
+    login(*m_client, "amber", "secret1");
+    EXPECT_EQ(m_client->call(R::ReadVyxs, {"jade", "0"}), "$no#");
+    EXPECT_TRUE(logShows("session-refused address=127.0.0.1 nick=jade session=amber"));
+}
+
 }  // namespace
 }  // namespace korvel::club::test
