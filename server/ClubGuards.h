@@ -3,7 +3,8 @@
 // own ClubService and database connection): the request limit per address, the delays per guessed name,
 // and the pool that hashes passwords and keys. Everything else the club knows is in the database.
 
-#include <QDateTime>
+#include <QtGlobal>
+#include <chrono>
 #include <cstddef>
 
 #include "LoginGuard.h"
@@ -28,7 +29,12 @@ public:
     LoginGuard& names() { return m_names; }
     PasswordHasher& hasher() { return m_hasher; }
 
-    static qint64 NowMs() { return QDateTime::currentMSecsSinceEpoch(); }
+    // Milliseconds on a clock that never jumps (a wall clock set back would stretch every delay).
+    static qint64 NowMs() {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(
+                   std::chrono::steady_clock::now().time_since_epoch())
+            .count();
+    }
 
 private:
     RateLimiter m_addresses;

@@ -49,7 +49,7 @@ int RunHashBench() {
         return 2;
     }
     const auto line = [&](const char* what, double ms) {
-        out << QStringLiteral("%1 %2 ms per hash").arg(QString::fromLatin1(what), -48).arg(ms, 8, 'f', 1) << Qt::endl;
+        out << QStringLiteral("%1 %2 ms per hash").arg(QString::fromLatin1(what), -52).arg(ms, 8, 'f', 1) << Qt::endl;
     };
     line("argon2id m=19 MiB t=2 p=1 (the club's)", BestMs(8, [] { return Argon2(kHashPasses, kHashMemoryBytes); }));
     line("argon2id m=64 MiB t=2 p=1 (libsodium INTERACTIVE)",
