@@ -9,6 +9,7 @@
 #include <cmath>
 #include <optional>
 
+#include "ClubLog.h"
 #include "Secrets.h"
 #include "club/AnswerVocabulary.h"
 #include "club/TextChecks.h"
@@ -108,23 +109,12 @@ QString Fold(const QString& nick) { return nick.toLower(); }
 
 }  // namespace
 
-bool RateLimiter::allow(const QString& address, qint64 nowMs) {
-    if (m_perMinute <= 0) return true;
-    Bucket& bucket = m_buckets[address];
-    if (bucket.stampMs == 0) bucket.tokens = m_perMinute;
-    bucket.tokens = std::min<double>(m_perMinute, bucket.tokens + (nowMs - bucket.stampMs) * m_perMinute / 60000.0);
-    bucket.stampMs = nowMs;
-    if (m_buckets.size() > 100000) m_buckets.clear();  // a flood of addresses must not eat the memory
-    if (bucket.tokens < 1.0) return false;
-    bucket.tokens -= 1.0;
-    return true;
-}
-
-ClubService::ClubService(ClubDatabase& db, const InstallationSettings& settings, int rateLimitPerMinute)
-    : m_db(db), m_settings(settings), m_catalogue(settings.GamePrefix), m_limiter(rateLimitPerMinute) {}
+ClubService::ClubService(ClubDatabase& db, const InstallationSettings& settings, ClubGuards& guards)
+    : m_db(db), m_settings(settings), m_catalogue(settings.GamePrefix), m_guards(guards) {}
 
 ServiceAnswer ClubService::handle(ClubScript script, std::string_view body, const Caller& caller) {
     ServiceAnswer answer;
+    m_callerAddress = caller.address;
     const auto request = DecodeRequest(m_catalogue, script, body);
     if (!request) {
         answer.text = kNo;
@@ -145,7 +135,8 @@ ServiceAnswer ClubService::handle(ClubScript script, std::string_view body, cons
         case ClubRequest::UpdateTourRating:
         case ClubRequest::CreateTourTable:
         case ClubRequest::RemoveTourTable:
-            if (!m_limiter.allow(caller.address, QDateTime::currentMSecsSinceEpoch())) {
+            if (!m_guards.addresses().allow(caller.address, ClubGuards::NowMs())) {
+                LogEvent("limit-address", {{"address", S(caller.address)}, {"nick", request->value("nick")}});
                 answer.text = kNo;
                 return answer;
             }
@@ -159,16 +150,28 @@ ServiceAnswer ClubService::handle(ClubScript script, std::string_view body, cons
 
 std::string ClubService::dispatch(const DecodedRequest& r, const Caller& caller, ServiceAnswer& answer) {
     const auto session = [&] { return sessionNick(caller.sessionToken); };
+    // The requests that act only for the member logged in on the caller's session (a transfer names the
+    // receiver, so there any session will do): a refusal is the operator's business.
+    const auto member = [&](bool ownNick) {
+        const QString nick = session();
+        if (nick.isEmpty() || (ownNick && nick != Q(r.value("nick"))))
+            LogEvent("session-refused", {{"address", S(caller.address)},
+                                         {"nick", r.value("nick")},
+                                         {"session", caller.sessionToken.isEmpty() ? "none"
+                                                     : nick.isEmpty()              ? "unknown"
+                                                                                   : S(nick)}});
+        return nick;
+    };
     switch (r.layout->id) {
         case ClubRequest::CreateUser: return createUser(r);
         case ClubRequest::LoginUser: return loginUser(r, answer);
         case ClubRequest::ReadClubTopTen: return readClubTopTen();
         case ClubRequest::ReadPlaceOfRating: return readPlaceOfRating(r);
         case ClubRequest::ReadMemberCount: return readMemberCount();
-        case ClubRequest::ReadVyxs: return readVyxs(r, session());
-        case ClubRequest::ChangeVyxs: return changeVyxs(r, session());
+        case ClubRequest::ReadVyxs: return readVyxs(r, member(true));
+        case ClubRequest::ChangeVyxs: return changeVyxs(r, member(false));
         case ClubRequest::ReadInfo: return readInfo(r);
-        case ClubRequest::SaveInfo: return saveInfo(r, session());
+        case ClubRequest::SaveInfo: return saveInfo(r, member(true));
         case ClubRequest::ReadGameRecord: return readGameRecord(r);
         case ClubRequest::SaveGameRecord: return saveGameRecord(r);
         case ClubRequest::ReadWorldCount: return readWorldCount(r);
@@ -205,13 +208,53 @@ QString ClubService::sessionNick(const QByteArray& token) {
 
 bool ClubService::passwordMatches(const QString& nick, const QString& password) {
     const auto stored = m_db.scalar(QStringLiteral("SELECT pw_hash FROM members WHERE nick = ?"), {nick});
-    return stored && SecretMatches(password, stored->toString());
+    return secretMatches(QStringLiteral("member ") + Fold(nick), nick, password, stored, [&](const QString& hash) {
+        m_db.run(QStringLiteral("UPDATE members SET pw_hash = ? WHERE nick = ? AND pw_hash = ?"),
+                 {hash, nick, stored->toString()});
+    });
 }
 
 bool ClubService::participantKeyMatches(qint64 gid, const QString& nick, const QString& key) {
     const auto stored =
         m_db.scalar(QStringLiteral("SELECT key_hash FROM participants WHERE gid = ? AND nick = ?"), {gid, nick});
-    return stored && SecretMatches(key, stored->toString());
+    return secretMatches(QStringLiteral("participant %1 ").arg(gid) + Fold(nick), nick, key, stored,
+                         [&](const QString& hash) {
+                             m_db.run(QStringLiteral("UPDATE participants SET key_hash = ? WHERE gid = ? AND nick = ? "
+                                                     "AND key_hash = ?"),
+                                      {hash, gid, nick, stored->toString()});
+                         });
+}
+
+bool ClubService::secretMatches(const QString& name, const QString& who, const QString& secret,
+                                const std::optional<QVariant>& stored,
+                                const std::function<void(const QString&)>& keep) {
+    const LogFields fields{{"address", S(m_callerAddress)}, {"nick", S(who)}};
+    LoginGuard& guard = m_guards.names();
+    if (const qint64 wait = guard.waitMs(name, ClubGuards::NowMs()); wait > 0) {
+        LogFields delayed = fields;
+        delayed.emplace_back("wait-ms", Num(wait));
+        LogEvent("limit-nick", delayed);
+        return false;
+    }
+    // A nick that is nobody's costs the same work as a wrong password, so the time tells nothing.
+    const SecretCheck check = m_guards.hasher().check(secret, stored ? stored->toString() : QString());
+    switch (check.outcome) {
+        case SecretCheck::Outcome::Busy: LogEvent("hasher-full", fields); return false;
+        case SecretCheck::Outcome::NoMatch:
+            guard.failed(name, ClubGuards::NowMs());
+            LogEvent(name.startsWith(QLatin1String("member ")) ? "login-failed" : "key-failed", fields);
+            return false;
+        case SecretCheck::Outcome::Match: break;
+    }
+    guard.succeeded(name);
+    if (!check.upgraded.isEmpty()) keep(check.upgraded);
+    return true;
+}
+
+std::optional<QString> ClubService::newHash(const QString& secret) {
+    auto hash = m_guards.hasher().hash(secret);
+    if (!hash) LogEvent("hasher-full", {{"address", S(m_callerAddress)}});
+    return hash;
 }
 
 // Inside a transaction: the balance and its ledger row change together; a change that would make the
@@ -270,12 +313,14 @@ std::string ClubService::createUser(const DecodedRequest& r) {
         !IsToken(r.value("R01")) || !IsToken(r.value("R02")) || !IsToken(r.value("R03")) || !r04 || !r05 || !r06)
         return kNo;
     if (m_db.scalar(QStringLiteral("SELECT nick FROM members WHERE nick_fold = ?"), {Fold(nick)})) return kTaken;
+    const auto pwHash = newHash(pw);
+    if (!pwHash) return kNo;
     const QString info = QStringList(14, QString()).join(QLatin1Char('\n'));
     const auto inserted = m_db.run(
         QStringLiteral("INSERT INTO members (nick, nick_fold, pw_hash, city, country1, country2, sex, email, dater, "
                        "r01, r02, r03, balance, r05, r06, info, created) "
                        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?, ?, ?, ?) ON CONFLICT DO NOTHING"),
-        {nick, Fold(nick), HashSecret(pw), city, Q(r.value("country1")), country2, sex, email, Q(r.value("dater")),
+        {nick, Fold(nick), *pwHash, city, Q(r.value("country1")), country2, sex, email, Q(r.value("dater")),
          Q(r.value("R01")), Q(r.value("R02")), Q(r.value("R03")), *r05, *r06, info, Now()});
     if (!inserted) return kNo;
     return inserted->numRowsAffected() == 1 ? kOk : kTaken;
@@ -726,13 +771,15 @@ std::string ClubService::createTourParticipant(const DecodedRequest& r) {
         !Real(r.value("rating")) || !Integer(r.value("sessions"), 0, 1000000) || !IsDate(r.value("date2")) || !r13 ||
         !r14 || !IsToken(r.value("R15")))
         return kNo;
+    const auto keyHash = newHash(key);
+    if (!keyHash) return kNo;
     // Every participant starts at the same rating with no games, whatever the client proposed.
     const auto inserted = m_db.run(
         QStringLiteral("INSERT INTO participants (gid, nick, nick_fold, country, city, sex, email, key_hash, date1, "
                        "rating, sessions, date2, r13, r14, r15, created) "
                        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, '00.00.0000', ?, ?, ?, ?) ON CONFLICT DO NOTHING"),
         {*gid, nick, Fold(nick), Q(r.value("country")), Q(r.value("city")), Q(r.value("sex")), Q(r.value("email")),
-         HashSecret(key), Q(r.value("date1")), kStartRating, *r13, *r14, Q(r.value("R15")), Now()});
+         *keyHash, Q(r.value("date1")), kStartRating, *r13, *r14, Q(r.value("R15")), Now()});
     return inserted && inserted->numRowsAffected() == 1 ? kOk : kNo;
 }
 

@@ -84,13 +84,13 @@ void ClubServerFixture::TearDown() {
             EXPECT_EQ(balance, sum->toLongLong()) << "balance of " << nick.toStdString() << " is not its ledger sum";
             EXPECT_GE(balance, 0) << nick.toStdString();
             const QString& hash = member.hash;
-            EXPECT_TRUE(hash.startsWith(QLatin1String("pbkdf2-sha256$"))) << nick.toStdString();
+            EXPECT_TRUE(hash.startsWith(QLatin1String("$argon2id$"))) << nick.toStdString();
             for (const QString& secret : m_secrets) EXPECT_FALSE(hash.contains(secret)) << nick.toStdString();
         }
         auto keys = (*db)->run(QStringLiteral("SELECT key_hash FROM participants"));
         ASSERT_TRUE(keys.has_value());
         while (keys->next()) {
-            EXPECT_TRUE(keys->value(0).toString().startsWith(QLatin1String("pbkdf2-sha256$")));
+            EXPECT_TRUE(keys->value(0).toString().startsWith(QLatin1String("$argon2id$")));
             for (const QString& secret : m_secrets) EXPECT_FALSE(keys->value(0).toString().contains(secret));
         }
         for (const auto& cookie :
