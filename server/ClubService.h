@@ -20,6 +20,7 @@
 #include <string_view>
 
 #include "ClubDatabase.h"
+#include "SeriesTable.h"
 #include "club/ClubRequests.h"
 #include "club/FormBody.h"
 #include "storage/InstallationSettings.h"
@@ -68,6 +69,14 @@ public:
     // Lifetime of a session.
     static constexpr qint64 kSessionSeconds = 7 * 24 * 3600;
 
+    // The shortest a rated game or a game at a table lasts: a member's or a participant's next game may
+    // begin no sooner after the last one began. 0 switches the bound off (the tests that play fast).
+    static constexpr qint64 kMinimumGameSeconds = 30;
+    void setMinimumGameSeconds(qint64 seconds) { m_minimumGameSeconds = seconds; }
+    // Both players of a game at a table report its beginning (the lobby closes on both sides): two reports
+    // this close together are one game between them.
+    static constexpr qint64 kPairSeconds = 120;
+
 private:
     std::string dispatch(const DecodedRequest& request, const Caller& caller, ServiceAnswer& answer);
 
@@ -103,12 +112,18 @@ private:
     bool passwordMatches(const QString& nick, const QString& password);
     bool participantKeyMatches(qint64 gid, const QString& nick, const QString& key);
     bool ledgerChange(const QString& nick, qint64 amount, const QString& kind, const QString& other);
+    // Locks two members' rows in the order of their nicks, so crossed transfers wait instead of deadlocking.
+    bool lockMembers(const QString& first, const QString& second);
+    std::string enterSeries(qint64 score, const DecodedRequest& r, const QString& session);
+    std::string claimBonus(qint64 amount, const QString& session, Transaction& tx);
     std::string prefixed(std::string_view name) const { return m_catalogue.gamePrefix() + std::string(name); }
 
     ClubDatabase& m_db;
     InstallationSettings m_settings;
     RequestCatalogue m_catalogue;
     RateLimiter m_limiter;
+    SeriesTable m_series{m_db};
+    qint64 m_minimumGameSeconds = kMinimumGameSeconds;
 };
 
 }  // namespace korvel::club

@@ -1,7 +1,7 @@
 // korvel-club: the club server.
 //
 //   korvel-club [--listen ADDRESS] [--port PORT] [--db PATH|postgresql://...] [--data DIR] [--settings Korvel.ini]
-//               [--rate-limit PER_MINUTE]
+//               [--rate-limit PER_MINUTE] [--min-game-seconds SECONDS]
 //   korvel-club credit NICK AMOUNT [--db ...] [--data DIR]
 //   korvel-club pause world|chat on|off [--db ...] [--data DIR]
 //
@@ -36,6 +36,7 @@ struct Options {
     QString data;
     QString settings;
     int rateLimit = kDefaultRateLimit;
+    int minGameSeconds = static_cast<int>(ClubService::kMinimumGameSeconds);
     QStringList words;  // the command and its arguments
 };
 
@@ -62,7 +63,8 @@ std::optional<Options> Parse(const QStringList& args, QString& error) {
             return args[++i];
         };
         if (a == QLatin1String("--listen") || a == QLatin1String("--port") || a == QLatin1String("--db") ||
-            a == QLatin1String("--data") || a == QLatin1String("--settings") || a == QLatin1String("--rate-limit")) {
+            a == QLatin1String("--data") || a == QLatin1String("--settings") || a == QLatin1String("--rate-limit") ||
+            a == QLatin1String("--min-game-seconds")) {
             const auto value = next();
             if (!value) return std::nullopt;
             bool ok = true;
@@ -72,7 +74,8 @@ std::optional<Options> Parse(const QStringList& args, QString& error) {
             if (a == QLatin1String("--data")) o.data = *value;
             if (a == QLatin1String("--settings")) o.settings = *value;
             if (a == QLatin1String("--rate-limit")) o.rateLimit = value->toInt(&ok);
-            if (!ok || o.port < 0 || o.port > 65535 || o.rateLimit < 0) {
+            if (a == QLatin1String("--min-game-seconds")) o.minGameSeconds = value->toInt(&ok);
+            if (!ok || o.port < 0 || o.port > 65535 || o.rateLimit < 0 || o.minGameSeconds < 0) {
                 error = QStringLiteral("bad value for ") + a + QStringLiteral(": ") + *value;
                 return std::nullopt;
             }
@@ -110,6 +113,7 @@ int main(int argc, char** argv) {
         settings = read.settings;
     }
     ClubService service(**db, settings, options->rateLimit);
+    service.setMinimumGameSeconds(options->minGameSeconds);
 
     const QStringList& w = options->words;
     if (!w.isEmpty() && w[0] == QLatin1String("credit")) {
