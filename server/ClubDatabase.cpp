@@ -71,6 +71,14 @@ const char* const kSchema[] = {
     " UNIQUE (nick, prefix, game))",
 };
 
+// Rows made before a rule that now holds for them.
+const char* const kUpgrades[] = {
+    // Each member has one entry in the club accounts' list of this game (24 + 300): his latest. Earlier
+    // versions stacked them, so one member could hold every place.
+    "DELETE FROM world_entries WHERE gid = 324 AND id NOT IN "
+    "(SELECT MAX(id) FROM world_entries WHERE gid = 324 GROUP BY nick)",
+};
+
 // Columns that came after their table: added to a database made before them.
 struct LaterColumn {
     const char* table;
@@ -157,6 +165,8 @@ Result<void> ClubDatabase::createSchema() {
         if (ok && !addColumn(QString::fromLatin1(later.table), QString::fromLatin1(later.column),
                              QString::fromLatin1(later.definition)))
             ok = false;
+    for (const char* statement : kUpgrades)
+        if (ok && !run(QString::fromLatin1(statement))) ok = false;
     if (m_postgres) run(QStringLiteral("SELECT pg_advisory_unlock(8424)"));
     if (!ok) return Result<void>::Fail("cannot create the club's tables");
     return Result<void>::Ok();

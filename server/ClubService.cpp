@@ -111,6 +111,9 @@ constexpr int kInfoLengths[] = {20, 20, 50, 20, 50, 50, 50, 50, 50, 50, 60, 50, 
 
 QString Fold(const QString& nick) { return nick.toLower(); }
 
+// Holds the rows a transaction reads until it ends; SQLite's write transaction holds the whole database.
+QString ForUpdate(const ClubDatabase& db) { return db.isPostgres() ? QStringLiteral(" FOR UPDATE") : QString(); }
+
 }  // namespace
 
 bool RateLimiter::allow(const QString& address, qint64 nowMs) {
@@ -494,8 +497,10 @@ std::string ClubService::saveGameRecord(const DecodedRequest& r) {
     const qint64 now = Now();
     Transaction tx(m_db);
     if (!tx.ok()) return kNo;
+    // On PostgreSQL the row is held until the end, so two saves of one member come one after the other.
     auto row = m_db.run(QStringLiteral("SELECT rating, best, kon, win, won, nih, sco, konl, winl, wonl, nihl, scol, "
-                                       "game_at, game_open FROM game_records WHERE nick = ? AND prefix = ?"),
+                                       "game_at, game_open FROM game_records WHERE nick = ? AND prefix = ?") +
+                            ForUpdate(m_db),
                         {nick, prefix});
     if (!row) return kNo;
     GameRecord old;
@@ -906,7 +911,8 @@ std::string ClubService::updateTourRating(const DecodedRequest& r) {
     Transaction tx(m_db);
     if (!tx.ok()) return kNo;
     auto row = m_db.run(QStringLiteral("SELECT rating, sessions, game_base, game_at, game_partner FROM participants "
-                                       "WHERE gid = ? AND nick = ?"),
+                                       "WHERE gid = ? AND nick = ?") +
+                            ForUpdate(m_db),
                         {*gid, nick});
     if (!row || !row->next()) return kNo;
     const double rating0 = row->value(0).toDouble();
@@ -925,19 +931,19 @@ std::string ClubService::updateTourRating(const DecodedRequest& r) {
     } else if (*sessions != sessions0 || gameAt == 0) {
         return kNo;
     }
-    // Both players of a game report its beginning when the lobby closes on either side: the two reports
-    // pair up. A game nobody else reported can only keep or lower the rating.
+    // Both players of a game report its beginning when the lobby closes on either side, so a game counts
+    // only when another participant reported a game beginning at the same time (the nearest is kept as the
+    // opponent). A game nobody else reported can only keep or lower the rating. The reports are not
+    // matched one to one: the lobby does not say which table was joined, and a report that is left over
+    // (its partner's request lost) must not take the place of the next game's opponent.
     if (partner.isEmpty()) {
-        auto other = m_db.run(QStringLiteral("SELECT nick FROM participants WHERE gid = ? AND nick <> ? AND "
-                                             "game_partner = '' AND game_at BETWEEN ? AND ? ORDER BY game_at LIMIT 1"),
-                              {*gid, nick, gameAt - ClubService::kPairSeconds, gameAt + ClubService::kPairSeconds});
+        auto other =
+            m_db.run(QStringLiteral("SELECT nick FROM participants WHERE gid = ? AND nick <> ? AND "
+                                    "game_at BETWEEN ? AND ? ORDER BY ABS(game_at - ?), game_at LIMIT 1"),
+                     {*gid, nick, gameAt - ClubService::kPairSeconds, gameAt + ClubService::kPairSeconds, gameAt});
         if (!other) return kNo;
         if (other->next()) partner = other->value(0).toString();
         other->finish();
-        if (!partner.isEmpty() &&
-            !m_db.run(QStringLiteral("UPDATE participants SET game_partner = ? WHERE gid = ? AND nick = ?"),
-                      {nick, *gid, partner}))
-            return kNo;
     }
     if (!IsOneGameStep(base, *rating) || (partner.isEmpty() && *rating > base)) return kNo;
     if (!m_db.run(QStringLiteral("UPDATE participants SET rating = ?, sessions = ?, date2 = ?, game_base = ?, "

@@ -73,8 +73,8 @@ public:
     // begin no sooner after the last one began. 0 switches the bound off (the tests that play fast).
     static constexpr qint64 kMinimumGameSeconds = 30;
     void setMinimumGameSeconds(qint64 seconds) { m_minimumGameSeconds = seconds; }
-    // Both players of a game at a table report its beginning (the lobby closes on both sides): two reports
-    // this close together are one game between them.
+    // Both players of a game at a table report its beginning (the lobby closes on both sides): a game
+    // counts when another participant reported one this close to it.
     static constexpr qint64 kPairSeconds = 120;
 
 private:

@@ -85,6 +85,34 @@ TEST_F(ClubRulesTest, ListEntriesAndBonusClaimsWithoutAPlayedSeriesMintNothing) 
     EXPECT_EQ(balance(*m_client, "amber"), "$35#");
 }
 
+TEST_F(ClubRulesTest, ADatabaseOfAnEarlierVersionIsUpgradedAndKeepsEachMembersLatestEntry) {
+    createMember("amber", "secret1");
+    {
+        // The club as an earlier version left it: no series, no game times, and one member's fake entries
+        // stacked in the club accounts' list.
+        auto db = ClubDatabase::Open(m_dbLocation);
+        ASSERT_TRUE(db.ok()) << db.error();
+        for (const char* statement :
+             {"DROP TABLE club_series", "ALTER TABLE game_records DROP COLUMN game_at",
+              "ALTER TABLE game_records DROP COLUMN game_open", "ALTER TABLE participants DROP COLUMN game_base",
+              "ALTER TABLE participants DROP COLUMN game_at", "ALTER TABLE participants DROP COLUMN game_partner"})
+            ASSERT_TRUE((*db)->run(QString::fromLatin1(statement))) << statement;
+        for (int i = 0; i < 10; ++i)
+            ASSERT_TRUE((*db)->run(QStringLiteral("INSERT INTO world_entries (gid, nick, city, country, score, r7, r8, "
+                                                  "r9, r10, at, member) VALUES (324, 'amber', ?, 'Russia', ?, 'M', "
+                                                  "'4.0', '#', '#', 0, 'amber')"),
+                                   {QStringLiteral("City%1").arg(i), 10 - i}));
+    }
+    restart({});
+    EXPECT_EQ(m_client->call(R::ReadWorldCount, {"324"}), "$1#");
+    EXPECT_NE(m_client->call(R::ReadWorldTopTen, {"324"}).find(" 1 amber Russia City9 M"), std::string::npos);
+    login(*m_client, "amber", "secret1");
+    playSeries(*m_client, "amber", "secret1", kSevenWins);
+    EXPECT_EQ(m_client->call(R::WriteWorldEntry, seriesEntry("amber", 5)), "$1#");
+    EXPECT_EQ(m_client->call(R::ChangeVyxs, {"amber", "0", "25"}), "$1ok#");
+    EXPECT_EQ(m_client->call(R::ReadWorldCount, {"324"}), "$1#");
+}
+
 TEST_F(ClubRulesTest, ASeriesOfTenRatedGamesEarnsItsPlacesBonusOnceAndALaterEntryReplacesTheFirst) {
     createMember("amber", "secret1");
     createMember("jade", "secret2");

@@ -255,11 +255,13 @@ private slots:
     void initTestCase() {
         InitKorvelAssets();
         QVERIFY(m_dir.isValid());
-        // The accounts' series are played here faster than real games could be.
-        const auto started = m_server.start(
-            QStringLiteral(KORVEL_CLUB_BINARY),
-            {QStringLiteral("--data"), m_dir.path(), QStringLiteral("--db"),
-             m_dir.filePath(QStringLiteral("club.sqlite")), QStringLiteral("--min-game-seconds"), QStringLiteral("0")});
+        // The accounts' series are played here faster than real games could be, and faster than the
+        // writers without a login may write.
+        const auto started =
+            m_server.start(QStringLiteral(KORVEL_CLUB_BINARY),
+                           {QStringLiteral("--data"), m_dir.path(), QStringLiteral("--db"),
+                            m_dir.filePath(QStringLiteral("club.sqlite")), QStringLiteral("--min-game-seconds"),
+                            QStringLiteral("0"), QStringLiteral("--rate-limit"), QStringLiteral("0")});
         QVERIFY2(started.ok(), started.ok() ? "" : started.error().c_str());
         m_seeder = NewSession();
     }
