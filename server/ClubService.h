@@ -7,10 +7,14 @@
 // Beyond what the wire says, the club guards itself:
 // - passwords and participant keys are kept only as salted PBKDF2 hashes and never returned;
 // - a login opens a session (a cookie); the balance, the profile, the photo and the entries of the club
-//   accounts' world lists act only for the nick logged in on that session;
+//   accounts' world list act only for the nick logged in on that session, and a chat line or world entry
+//   under a member's nick needs that member's session;
 // - the currency is never minted by a client: every change is a ledger row written in the same transaction
-//   as the balance, balances equal their ledger sums and are never negative;
-// - results, ratings, scores and counters are checked for plausibility;
+//   as the balance, balances equal their ledger sums and are never negative; the only Vyxs a member earns
+//   are the place bonus of a series of ten rated games the club recorded (SeriesTable.h);
+// - results move one game at a time as the game makes them, a game's shortest time apart; tournament
+//   ratings one game's rating step, and up only for games another participant reported too;
+// - counters and scores are checked for plausibility;
 // - writers that need no login are rate-limited per address.
 
 #include <QByteArray>
