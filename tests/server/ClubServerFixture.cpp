@@ -90,6 +90,18 @@ void ClubServerFixture::TearDown() {
             EXPECT_TRUE(hash.startsWith(QLatin1String("pbkdf2-sha256$"))) << nick.toStdString();
             for (const QString& secret : m_secrets) EXPECT_FALSE(hash.contains(secret)) << nick.toStdString();
         }
+        // Every bonus paid is the place bonus of a series the club recorded, one per series.
+        for (const Member& member : all) {
+            const auto bonuses = (*db)->scalar(
+                QStringLiteral("SELECT COALESCE(SUM(amount), 0) FROM ledger WHERE nick = ? AND kind = 'bonus'"),
+                {member.nick});
+            const auto earned = (*db)->scalar(
+                QStringLiteral("SELECT COALESCE(SUM(CASE WHEN place = 1 THEN 25 ELSE 10 END), 0) FROM club_series "
+                               "WHERE nick = ? AND bonus_paid = 1 AND place BETWEEN 1 AND 10"),
+                {member.nick});
+            ASSERT_TRUE(bonuses.has_value() && earned.has_value());
+            EXPECT_EQ(bonuses->toLongLong(), earned->toLongLong()) << "bonuses of " << member.nick.toStdString();
+        }
         auto keys = (*db)->run(QStringLiteral("SELECT key_hash FROM participants"));
         ASSERT_TRUE(keys.has_value());
         while (keys->next()) {

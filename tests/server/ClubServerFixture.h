@@ -2,8 +2,8 @@
 // A fresh club for each test: a real korvel-club process on port 0 over a new database (an SQLite file in a
 // temporary folder, or a new PostgreSQL database when KORVEL_TEST_POSTGRES names a server), a client that
 // speaks through the club library, and the club's invariants checked after every test: each balance equals
-// the sum of its ledger rows and is never negative, and no password, key or session token is stored in
-// the clear.
+// the sum of its ledger rows and is never negative, every bonus is the place bonus of a recorded series, and
+// no password, key or session token is stored in the clear.
 
 #include <gtest/gtest.h>
 
