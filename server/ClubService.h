@@ -9,10 +9,14 @@
 //   hasher pool (ClubGuards.h), and never returned; a name guessed again and again is answered only after a
 //   growing delay;
 // - a login opens a session (a cookie); the balance, the profile, the photo and the entries of the club
-//   accounts' world lists act only for the nick logged in on that session;
+//   accounts' world list act only for the nick logged in on that session, and a chat line or world entry
+//   under a member's nick needs that member's session;
 // - the currency is never minted by a client: every change is a ledger row written in the same transaction
-//   as the balance, balances equal their ledger sums and are never negative;
-// - results, ratings, scores and counters are checked for plausibility;
+//   as the balance, balances equal their ledger sums and are never negative; the only Vyxs a member earns
+//   are the place bonus of a series of ten rated games the club recorded (SeriesTable.h);
+// - results move one game at a time as the game makes them, a game's shortest time apart; tournament
+//   ratings one game's rating step, and up only for games another participant reported too;
+// - counters and scores are checked for plausibility;
 // - writers that need no login, and the requests that check a secret, are rate-limited per address.
 
 #include <QByteArray>
@@ -25,6 +29,7 @@
 
 #include "ClubDatabase.h"
 #include "ClubGuards.h"
+#include "SeriesTable.h"
 #include "club/ClubRequests.h"
 #include "club/FormBody.h"
 #include "storage/InstallationSettings.h"
@@ -57,6 +62,14 @@ public:
 
     // Lifetime of a session.
     static constexpr qint64 kSessionSeconds = 7 * 24 * 3600;
+
+    // The shortest a rated game or a game at a table lasts: a member's or a participant's next game may
+    // begin no sooner after the last one began. 0 switches the bound off (the tests that play fast).
+    static constexpr qint64 kMinimumGameSeconds = 30;
+    void setMinimumGameSeconds(qint64 seconds) { m_minimumGameSeconds = seconds; }
+    // Both players of a game at a table report its beginning (the lobby closes on both sides): a game
+    // counts when another participant reported one this close to it.
+    static constexpr qint64 kPairSeconds = 120;
 
 private:
     std::string dispatch(const DecodedRequest& request, const Caller& caller, ServiceAnswer& answer);
@@ -99,6 +112,10 @@ private:
     // The secret hashed on the pool, or nothing when the pool is full.
     std::optional<QString> newHash(const QString& secret);
     bool ledgerChange(const QString& nick, qint64 amount, const QString& kind, const QString& other);
+    // Locks two members' rows in the order of their nicks, so crossed transfers wait instead of deadlocking.
+    bool lockMembers(const QString& first, const QString& second);
+    std::string enterSeries(qint64 score, const DecodedRequest& r, const QString& session);
+    std::string claimBonus(qint64 amount, const QString& session, Transaction& tx);
     std::string prefixed(std::string_view name) const { return m_catalogue.gamePrefix() + std::string(name); }
 
     ClubDatabase& m_db;
@@ -106,6 +123,8 @@ private:
     RequestCatalogue m_catalogue;
     ClubGuards& m_guards;
     QString m_callerAddress;  // of the request being handled, for the operator's log
+    SeriesTable m_series{m_db};
+    qint64 m_minimumGameSeconds = kMinimumGameSeconds;
 };
 
 }  // namespace korvel::club

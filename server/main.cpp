@@ -1,7 +1,7 @@
 // korvel-club: the club server.
 //
 //   korvel-club [--listen ADDRESS] [--port PORT] [--db PATH|postgresql://...] [--data DIR] [--settings Korvel.ini]
-//               [--rate-limit PER_MINUTE] [--limiter-entries COUNT]
+//               [--rate-limit PER_MINUTE] [--limiter-entries COUNT] [--min-game-seconds SECONDS]
 //   korvel-club credit NICK AMOUNT [--db ...] [--data DIR]
 //   korvel-club pause world|chat on|off [--db ...] [--data DIR]
 //   korvel-club hash-bench
@@ -40,7 +40,8 @@ struct Options {
     QString settings;
     int rateLimit = kDefaultRateLimit;
     int limiterEntries = 100'000;  // addresses, and guessed names, the limiters remember at most
-    QStringList words;             // the command and its arguments
+    int minGameSeconds = static_cast<int>(ClubService::kMinimumGameSeconds);
+    QStringList words;  // the command and its arguments
 };
 
 int Fail(const QString& message) {
@@ -67,7 +68,7 @@ std::optional<Options> Parse(const QStringList& args, QString& error) {
         };
         if (a == QLatin1String("--listen") || a == QLatin1String("--port") || a == QLatin1String("--db") ||
             a == QLatin1String("--data") || a == QLatin1String("--settings") || a == QLatin1String("--rate-limit") ||
-            a == QLatin1String("--limiter-entries")) {
+            a == QLatin1String("--limiter-entries") || a == QLatin1String("--min-game-seconds")) {
             const auto value = next();
             if (!value) return std::nullopt;
             bool ok = true;
@@ -78,7 +79,9 @@ std::optional<Options> Parse(const QStringList& args, QString& error) {
             if (a == QLatin1String("--settings")) o.settings = *value;
             if (a == QLatin1String("--rate-limit")) o.rateLimit = value->toInt(&ok);
             if (a == QLatin1String("--limiter-entries")) o.limiterEntries = value->toInt(&ok);
-            if (!ok || o.port < 0 || o.port > 65535 || o.rateLimit < 0 || o.limiterEntries < 10) {
+            if (a == QLatin1String("--min-game-seconds")) o.minGameSeconds = value->toInt(&ok);
+            if (!ok || o.port < 0 || o.port > 65535 || o.rateLimit < 0 || o.limiterEntries < 10 ||
+                o.minGameSeconds < 0) {
                 error = QStringLiteral("bad value for ") + a + QStringLiteral(": ") + *value;
                 return std::nullopt;
             }
@@ -121,6 +124,7 @@ int main(int argc, char** argv) {
     limits.mostRemembered = static_cast<std::size_t>(options->limiterEntries);
     ClubGuards guards(limits);
     ClubService service(**db, settings, guards);
+    service.setMinimumGameSeconds(options->minGameSeconds);
 
     const QStringList& w = options->words;
     if (!w.isEmpty() && w[0] == QLatin1String("credit")) {
