@@ -1,10 +1,12 @@
 #pragma once
 // Starts a real korvel-club process and waits for its "listening ADDRESS:PORT" line: how the tests and the
-// benchmark reach a club server (port 0, so any number can run side by side).
+// benchmark reach a club server (port 0, so any number can run side by side). The server's output goes to
+// files, not pipes, so a busy server never waits for its launcher to read its log.
 
 #include <QProcess>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <memory>
 
 #include "storage/Result.h"
@@ -23,11 +25,15 @@ public:
     void stop();
 
     quint16 port() const { return m_port; }
+    qint64 processId() const { return m_process ? m_process->processId() : 0; }
+    // What the server wrote to standard output (its log unless it was given --log) and to standard error.
+    QString output() const;
     QString baseUrl() const { return QStringLiteral("http://127.0.0.1:%1").arg(m_port); }
     QString errors() const;
 
 private:
     std::unique_ptr<QProcess> m_process;
+    std::unique_ptr<QTemporaryDir> m_outputDir;
     quint16 m_port = 0;
 };
 

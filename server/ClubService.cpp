@@ -110,6 +110,7 @@ QString Fold(const QString& nick) { return nick.toLower(); }
 
 bool RateLimiter::allow(const QString& address, qint64 nowMs) {
     if (m_perMinute <= 0) return true;
+    std::lock_guard lock(m_mutex);
     Bucket& bucket = m_buckets[address];
     if (bucket.stampMs == 0) bucket.tokens = m_perMinute;
     bucket.tokens = std::min<double>(m_perMinute, bucket.tokens + (nowMs - bucket.stampMs) * m_perMinute / 60000.0);
@@ -121,7 +122,10 @@ bool RateLimiter::allow(const QString& address, qint64 nowMs) {
 }
 
 ClubService::ClubService(ClubDatabase& db, const InstallationSettings& settings, int rateLimitPerMinute)
-    : m_db(db), m_settings(settings), m_catalogue(settings.GamePrefix), m_limiter(rateLimitPerMinute) {}
+    : ClubService(db, settings, std::make_shared<RateLimiter>(rateLimitPerMinute)) {}
+
+ClubService::ClubService(ClubDatabase& db, const InstallationSettings& settings, std::shared_ptr<RateLimiter> limiter)
+    : m_db(db), m_settings(settings), m_catalogue(settings.GamePrefix), m_limiter(std::move(limiter)) {}
 
 ServiceAnswer ClubService::handle(ClubScript script, std::string_view body, const Caller& caller) {
     ServiceAnswer answer;
@@ -145,7 +149,7 @@ ServiceAnswer ClubService::handle(ClubScript script, std::string_view body, cons
         case ClubRequest::UpdateTourRating:
         case ClubRequest::CreateTourTable:
         case ClubRequest::RemoveTourTable:
-            if (!m_limiter.allow(caller.address, QDateTime::currentMSecsSinceEpoch())) {
+            if (!m_limiter->allow(caller.address, QDateTime::currentMSecsSinceEpoch())) {
                 answer.text = kNo;
                 return answer;
             }

@@ -16,6 +16,8 @@
 #include <QByteArray>
 #include <QHash>
 #include <QString>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 
@@ -27,6 +29,7 @@
 namespace korvel::club {
 
 // A token bucket per address: `perMinute` requests a minute, up to `perMinute` at once. 0 switches it off.
+// One limiter may serve several threads.
 class RateLimiter {
 public:
     explicit RateLimiter(int perMinute) : m_perMinute(perMinute) {}
@@ -38,6 +41,7 @@ private:
         qint64 stampMs = 0;
     };
     int m_perMinute;
+    std::mutex m_mutex;
     QHash<QString, Bucket> m_buckets;
 };
 
@@ -54,6 +58,8 @@ struct ServiceAnswer {
 class ClubService {
 public:
     ClubService(ClubDatabase& db, const InstallationSettings& settings, int rateLimitPerMinute);
+    // A service of one serving thread among several: the limiter counts for the whole process.
+    ClubService(ClubDatabase& db, const InstallationSettings& settings, std::shared_ptr<RateLimiter> limiter);
 
     ServiceAnswer handle(ClubScript script, std::string_view body, const Caller& caller);
 
@@ -108,7 +114,7 @@ private:
     ClubDatabase& m_db;
     InstallationSettings m_settings;
     RequestCatalogue m_catalogue;
-    RateLimiter m_limiter;
+    std::shared_ptr<RateLimiter> m_limiter;
 };
 
 }  // namespace korvel::club
