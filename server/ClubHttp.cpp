@@ -162,6 +162,10 @@ std::string PeerAddress(const tcp::endpoint& endpoint) {
     return address.to_string();
 }
 
+QString PathOf(beast::string_view target) {
+    return QUrl::fromEncoded(QByteArray(target.data(), static_cast<qsizetype>(target.size()))).path();
+}
+
 QByteArray SessionToken(const http::request<http::string_body>& request) {
     for (const auto& field : request) {
         if (field.name() != http::field::cookie) continue;
@@ -367,6 +371,7 @@ private:
 
     void readHeader() {
         m_state = State::Reading;
+        m_route = nullptr;
         m_parser.emplace();
         m_parser->header_limit(ClubHttp::kMostHeader);
         m_parser->body_limit(ClubHttp::kMostUpload);
@@ -381,7 +386,7 @@ private:
         auto& request = m_parser->get();
         const auto target = request.target();
         m_call.method = request.method();
-        m_call.path = QUrl::fromEncoded(QByteArray(target.data(), static_cast<qsizetype>(target.size()))).path();
+        m_call.path = PathOf(target);
         m_call.address = m_address;
         m_route = m_server.find(m_call.path);
         const std::size_t limit = m_route ? m_route->bodyLimit : 0;
@@ -414,7 +419,11 @@ private:
 
     // A read that failed: a closed or timed-out connection closes; a malformed request is answered first.
     void failed(error_code ec, const char* during) {
-        if (ec == http::error::body_limit) return tooLarge();
+        if (ec == http::error::body_limit) {
+            // A declared length past every route's limit is found with the head: the head is whole.
+            if (!m_route) m_route = m_server.find(PathOf(m_parser->get().target()));
+            return tooLarge();
+        }
         if (ec == http::error::header_limit) return refuse(http::status::request_header_fields_too_large, "header");
         if (ec.category() == http::make_error_code(http::error::end_of_stream).category() &&
             ec != http::error::end_of_stream && ec != http::error::partial_message)

@@ -54,6 +54,15 @@ QString ReadAll(const QString& path) {
 
 }  // namespace
 
+int ClubLauncher::terminate(int timeoutMs) {
+    if (!m_process) return -1;
+    m_process->terminate();
+    const bool ended = m_process->waitForFinished(timeoutMs);
+    const int code = ended && m_process->exitStatus() == QProcess::NormalExit ? m_process->exitCode() : -1;
+    stop();
+    return code;
+}
+
 QString ClubLauncher::errors() const {
     return m_outputDir ? ReadAll(m_outputDir->filePath(QStringLiteral("err"))) : QString();
 }

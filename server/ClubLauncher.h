@@ -23,6 +23,9 @@ public:
     // Runs `program` with `arguments` plus "--port 0" and waits up to `timeoutMs` for the line.
     Result<void> start(const QString& program, const QStringList& arguments, int timeoutMs = 15000);
     void stop();
+    // Asks the server to stop as a service manager does (SIGTERM) and waits; its exit code, or -1 when it
+    // crashed, was killed or did not end in time. Its output stays readable.
+    int terminate(int timeoutMs = 15000);
 
     quint16 port() const { return m_port; }
     qint64 processId() const { return m_process ? m_process->processId() : 0; }
