@@ -290,6 +290,11 @@ public:
           signalSet(acceptStrand, SIGTERM, SIGINT, SIGHUP) {
         buildRoutes();
     }
+    ~Impl() {
+        pool.stop();
+        std::lock_guard lock(connectionsMutex);
+        destroying = true;
+    }
 
     const Route* find(const QString& path) const {
         for (const Route& route : routes)
@@ -312,17 +317,20 @@ public:
     std::vector<Route> routes;
     ServingPool pool;
 
+    // Declared before the io_context: connections whose handlers it still holds when it is destroyed
+    // release their place here.
+    std::mutex connectionsMutex;
+    std::unordered_map<std::string, int> perAddress;
+    std::unordered_map<Session*, std::weak_ptr<Session>> sessions;
+    std::atomic<bool> stopping{false};
+    bool destroying = false;
+
     net::io_context ioc;
     net::strand<net::io_context::executor_type> acceptStrand;
     std::optional<tcp::acceptor> acceptor;
     net::steady_timer acceptPause;
     net::steady_timer stopDeadline;
     net::signal_set signalSet;
-    std::atomic<bool> stopping{false};
-
-    std::mutex connectionsMutex;
-    std::unordered_map<std::string, int> perAddress;
-    std::unordered_map<Session*, std::weak_ptr<Session>> sessions;
 
 private:
     void buildRoutes();
@@ -754,7 +762,7 @@ void ClubHttp::Impl::release(Session* session, const std::string& address) {
         std::lock_guard lock(connectionsMutex);
         sessions.erase(session);
         if (auto it = perAddress.find(address); it != perAddress.end() && --it->second <= 0) perAddress.erase(it);
-        last = sessions.empty();
+        last = sessions.empty() && !destroying;
     }
     if (last && stopping) net::post(acceptStrand, [this] { stopDeadline.cancel(); });
 }
