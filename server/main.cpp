@@ -193,7 +193,7 @@ int main(int argc, char** argv) {
     http.port = options->port;
     http.publicAddress = options->publicAddress;
     http.ioThreads = options->ioThreads > 0 ? options->ioThreads : cores;
-    http.servingThreads = options->threads > 0 ? options->threads : std::max(8, 4 * cores);
+    http.servingThreads = options->threads > 0 ? options->threads : std::clamp(16 * cores, 16, 64);
     http.headerTimeout = std::chrono::milliseconds(static_cast<qint64>(options->headerTimeout * 1000));
     http.idleTimeout = std::chrono::milliseconds(static_cast<qint64>(options->idleTimeout * 1000));
     http.connectionsPerAddress = options->connectionsPerAddress;

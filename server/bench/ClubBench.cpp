@@ -10,7 +10,7 @@
 // in the club unchanged, every chat message counted.
 //
 //   korvel-club-bench [--clients 16,64,256] [--seconds 10] [--server PATH] [--postgres postgresql://...]
-//                     [--no-passwords | --both]
+//                     [--no-passwords | --both] [--server-args "MORE ARGUMENTS"]
 
 #include <QCoreApplication>
 #include <QDir>
@@ -339,8 +339,8 @@ struct RunFigures {
 };
 
 // One run: a fresh club, `clients` members, `seconds` of the mix.
-std::optional<RunFigures> RunOnce(QCoreApplication& app, const QString& server, const QString& postgres, int clients,
-                                  int seconds, bool passwords, QTextStream& out) {
+std::optional<RunFigures> RunOnce(QCoreApplication& app, const QString& server, const QStringList& moreArgs,
+                                  const QString& postgres, int clients, int seconds, bool passwords, QTextStream& out) {
     static int runs = 0;
     QTemporaryDir dir;
     QStringList serverArgs{QStringLiteral("--data"), dir.path(), QStringLiteral("--rate-limit"), QStringLiteral("0")};
@@ -363,7 +363,7 @@ std::optional<RunFigures> RunOnce(QCoreApplication& app, const QString& server, 
     };
     ClubLauncher launcher;
     const DropDatabase drop{postgres, pgDatabase};  // after the server has stopped
-    if (const auto started = launcher.start(server, serverArgs); !started) {
+    if (const auto started = launcher.start(server, serverArgs + moreArgs); !started) {
         out << "korvel-club-bench: " << QString::fromStdString(started.error()) << Qt::endl;
         return std::nullopt;
     }
@@ -455,6 +455,7 @@ int main(int argc, char** argv) {
     int seconds = 10;
     QList<bool> mixes{true};
     QString postgres;
+    QStringList moreArgs;
     QString server = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("korvel-club"));
     const QStringList args = app.arguments();
     for (int i = 1; i < args.size(); ++i) {
@@ -473,6 +474,8 @@ int main(int argc, char** argv) {
             server = args[++i];
         } else if (args[i] == QLatin1String("--postgres") && hasValue) {
             postgres = args[++i];
+        } else if (args[i] == QLatin1String("--server-args") && hasValue) {
+            moreArgs = args[++i].split(QLatin1Char(' '), Qt::SkipEmptyParts);
         }
     }
     QTextStream out(stdout);
@@ -490,7 +493,7 @@ int main(int argc, char** argv) {
     bool allKept = true;
     for (const bool passwords : mixes) {
         for (const int clients : clientCounts) {
-            const auto figures = RunOnce(app, server, postgres, clients, seconds, passwords, out);
+            const auto figures = RunOnce(app, server, moreArgs, postgres, clients, seconds, passwords, out);
             if (!figures) return 2;
             out << QStringLiteral("%1  %2  %3  %4  %5  %6  %7")
                        .arg(clients, 7)
