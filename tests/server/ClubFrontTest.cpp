@@ -377,3 +377,29 @@ TEST_F(ClubFrontTest, TheOperatorSeesTheStartAndEveryRequest) {
 
 }  // namespace
 }  // namespace korvel::club::test
+
+namespace korvel::club::test {
+namespace {
+
+TEST_F(ClubFrontTest, TheLogFileIsOpenedAgainAfterARotation) {
+    const QString log = m_dir.filePath(QStringLiteral("club.log"));
+    restart({QStringLiteral("--log"), log});
+    EXPECT_EQ(m_client->get(QStringLiteral("/club/my-address")).status, 200);
+    ASSERT_TRUE(QFile::rename(log, log + QStringLiteral(".1")));
+    ASSERT_EQ(::kill(static_cast<pid_t>(m_server.processId()), SIGHUP), 0);
+    QElapsedTimer clock;
+    clock.start();
+    while (!QFile::exists(log) && clock.elapsed() < 5000) QThread::msleep(20);
+    EXPECT_EQ(m_client->get(QStringLiteral("/club/help")).status, 200);
+    const auto read = [](const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    };
+    EXPECT_TRUE(read(log + QStringLiteral(".1")).contains(QStringLiteral("script=/club/my-address")));
+    EXPECT_TRUE(read(log).contains(QStringLiteral("script=/club/help")));
+    EXPECT_FALSE(read(log).contains(QStringLiteral("script=/club/my-address")));
+    EXPECT_FALSE(m_server.output().contains(QStringLiteral("access "))) << "the log went to standard output too";
+}
+
+}  // namespace
+}  // namespace korvel::club::test
