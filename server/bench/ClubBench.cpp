@@ -11,6 +11,10 @@
 //
 //   korvel-club-bench [--clients 16,64,256] [--seconds 10] [--server PATH] [--postgres postgresql://...]
 //                     [--no-passwords | --both] [--server-args "MORE ARGUMENTS"]
+//
+// All clients come from one address and wait while the others are set up, so the server is started with
+// a connection cap and an idle timeout above what the bench needs; --server-args replaces those arguments
+// (--server-args "" for a server that does not know them).
 
 #include <QCoreApplication>
 #include <QDir>
@@ -455,7 +459,8 @@ int main(int argc, char** argv) {
     int seconds = 10;
     QList<bool> mixes{true};
     QString postgres;
-    QStringList moreArgs;
+    QStringList moreArgs{QStringLiteral("--connections-per-address"), QStringLiteral("2000"),
+                         QStringLiteral("--idle-timeout"), QStringLiteral("3600")};
     QString server = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("korvel-club"));
     const QStringList args = app.arguments();
     for (int i = 1; i < args.size(); ++i) {
