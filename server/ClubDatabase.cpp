@@ -168,7 +168,10 @@ Result<void> ClubDatabase::createSchema() {
     for (const char* statement : kUpgrades)
         if (ok && !run(QString::fromLatin1(statement))) ok = false;
     if (m_postgres) run(QStringLiteral("SELECT pg_advisory_unlock(8424)"));
-    if (!ok) return Result<void>::Fail("cannot create the club's tables");
+    if (!ok)
+        return Result<void>::Fail(
+            "cannot write to the database to create or upgrade the club's tables; check that its file, its folder or "
+            "its user may be written");
     return Result<void>::Ok();
 }
 
@@ -186,6 +189,10 @@ bool ClubDatabase::addColumn(const QString& table, const QString& column, const 
 }
 
 std::optional<QSqlQuery> ClubDatabase::run(const QString& sql, std::initializer_list<QVariant> values) {
+    // On SQLite a statement still reading keeps its snapshot; a write outside a transaction would have to
+    // upgrade that snapshot, which fails at once ("database is locked") when another connection wrote since.
+    // The rows were read already (see run's contract), so the readers end first.
+    if (!m_postgres && !m_inTransaction && !sql.startsWith(QLatin1String("SELECT"))) finishStatements();
     QSqlQuery query(QSqlDatabase::database(m_connection, false));
     query.setForwardOnly(true);
     // Statements without values run as they are: PostgreSQL prepares only queries and changes, never
@@ -230,18 +237,22 @@ std::optional<QVariant> ClubDatabase::scalar(const QString& sql, std::initialize
 }
 
 bool ClubDatabase::begin() {
-    return run(m_postgres ? QStringLiteral("BEGIN") : QStringLiteral("BEGIN IMMEDIATE")).has_value();
+    m_inTransaction = run(m_postgres ? QStringLiteral("BEGIN") : QStringLiteral("BEGIN IMMEDIATE")).has_value();
+    return m_inTransaction;
 }
 
 // SQLite commits only when no statement is still stepping.
 bool ClubDatabase::commit() {
     finishStatements();
-    return run(QStringLiteral("COMMIT")).has_value();
+    const bool done = run(QStringLiteral("COMMIT")).has_value();
+    m_inTransaction = false;
+    return done;
 }
 
 void ClubDatabase::rollback() {
     finishStatements();
     run(QStringLiteral("ROLLBACK"));
+    m_inTransaction = false;
 }
 
 }  // namespace korvel::club

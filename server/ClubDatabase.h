@@ -53,6 +53,7 @@ private:
 
     QString m_connection;
     bool m_postgres = false;
+    bool m_inTransaction = false;
     // Prepared statements by their text: preparing costs more than running most of them.
     QHash<QString, QSqlQuery> m_statements;
 };

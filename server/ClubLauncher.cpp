@@ -1,6 +1,7 @@
 #include "ClubLauncher.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 
 namespace korvel::club {
 
@@ -8,20 +9,22 @@ ClubLauncher::~ClubLauncher() { stop(); }
 
 Result<void> ClubLauncher::start(const QString& program, const QStringList& arguments, int timeoutMs) {
     stop();
+    m_outputDir = std::make_unique<QTemporaryDir>();
+    m_outputRead = 0;
     m_process = std::make_unique<QProcess>();
-    m_process->setProcessChannelMode(QProcess::SeparateChannels);
+    m_process->setStandardOutputFile(m_outputDir->filePath(QStringLiteral("out")));
+    m_process->setStandardErrorFile(m_outputDir->filePath(QStringLiteral("err")));
     m_process->start(program, arguments + QStringList{QStringLiteral("--port"), QStringLiteral("0")});
     if (!m_process->waitForStarted(timeoutMs)) return Result<void>::Fail("cannot start " + program.toStdString());
     QElapsedTimer clock;
     clock.start();
     QByteArray line;
-    while (clock.elapsed() < timeoutMs) {
-        if (m_process->canReadLine()) {
-            line = m_process->readLine().trimmed();
-            break;
-        }
-        if (m_process->state() == QProcess::NotRunning) break;
-        m_process->waitForReadyRead(100);
+    while (clock.elapsed() < timeoutMs && line.isEmpty()) {
+        const bool ended = m_process->state() == QProcess::NotRunning;
+        for (const QByteArray& written : output().toUtf8().split('\n'))
+            if (written.startsWith("listening ")) line = written.trimmed();
+        if (ended) break;
+        if (line.isEmpty()) m_process->waitForFinished(20);
     }
     const int colon = line.lastIndexOf(':');
     if (!line.startsWith("listening ") || colon < 0)
@@ -43,14 +46,48 @@ void ClubLauncher::stop() {
     m_port = 0;
 }
 
+namespace {
+
+QString ReadAll(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+}  // namespace
+
+int ClubLauncher::terminate(int timeoutMs) {
+    if (!m_process) return -1;
+    m_process->terminate();
+    const bool ended = m_process->waitForFinished(timeoutMs);
+    const int code = ended && m_process->exitStatus() == QProcess::NormalExit ? m_process->exitCode() : -1;
+    stop();
+    return code;
+}
+
 QByteArray ClubLauncher::readOutput(int waitMs) {
-    if (!m_process) return {};
-    if (waitMs > 0 && m_process->bytesAvailable() == 0) m_process->waitForReadyRead(waitMs);
-    return m_process->readAllStandardOutput();
+    if (!m_outputDir) return {};
+    QElapsedTimer clock;
+    clock.start();
+    QByteArray fresh;
+    for (;;) {
+        QFile file(m_outputDir->filePath(QStringLiteral("out")));
+        if (file.open(QIODevice::ReadOnly) && file.seek(m_outputRead)) fresh = file.readAll();
+        if (!fresh.isEmpty() || clock.elapsed() >= waitMs) break;
+        if (m_process && m_process->state() != QProcess::NotRunning)
+            m_process->waitForFinished(10);
+        else
+            break;
+    }
+    m_outputRead += fresh.size();
+    return fresh;
 }
 
 QString ClubLauncher::errors() const {
-    return m_process ? QString::fromUtf8(m_process->readAllStandardError()) : QString();
+    return m_outputDir ? ReadAll(m_outputDir->filePath(QStringLiteral("err"))) : QString();
+}
+
+QString ClubLauncher::output() const {
+    return m_outputDir ? ReadAll(m_outputDir->filePath(QStringLiteral("out"))) : QString();
 }
 
 }  // namespace korvel::club

@@ -1,7 +1,9 @@
 // korvel-club: the club server.
 //
 //   korvel-club [--listen ADDRESS] [--port PORT] [--db PATH|postgresql://...] [--data DIR] [--settings Korvel.ini]
-//               [--rate-limit PER_MINUTE] [--limiter-entries COUNT] [--min-game-seconds SECONDS]
+//               [--rate-limit PER_MINUTE] [--public HOST[:PORT]] [--log FILE] [--threads N] [--io-threads N]
+//               [--header-timeout SECONDS] [--idle-timeout SECONDS] [--connections-per-address N]
+//               [--limiter-entries COUNT] [--min-game-seconds SECONDS]
 //   korvel-club credit NICK AMOUNT [--db ...] [--data DIR]
 //   korvel-club pause world|chat on|off [--db ...] [--data DIR]
 //   korvel-club hash-bench
@@ -9,18 +11,28 @@
 // The server listens on 127.0.0.1:8424 unless told otherwise (port 0 picks a free one) and prints
 // "listening ADDRESS:PORT" once it accepts requests. The database and the photos live in the data folder,
 // by default the user's data folder (~/.local/share/Korvel/club), so they survive rebuilds.
+//
+// --public is the address the club hands out in endpoints.txt (the listening address and port unless
+// given; a club behind a proxy or listening on 0.0.0.0 names its public host here). The log (start-up,
+// one access line per request, refusals) goes to standard output unless --log names a file, which SIGHUP
+// opens again after a rotation. SIGTERM or SIGINT stops accepting, answers the requests in flight, closes
+// the databases and exits with 0.
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QHostAddress>
 #include <QStandardPaths>
 #include <QTextStream>
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <optional>
+#include <thread>
 
 #include "ClubDatabase.h"
 #include "ClubGuards.h"
 #include "ClubHttp.h"
+#include "ClubLog.h"
 #include "ClubService.h"
 #include "HashBench.h"
 #include "storage/InstallationSettings.h"
@@ -39,10 +51,33 @@ struct Options {
     QString data;
     QString settings;
     int rateLimit = kDefaultRateLimit;
+    QString publicAddress;
+    QString log;
+    int threads = 0;    // serving threads; 0: by the number of cores
+    int ioThreads = 0;  // 0: one per core
+    double headerTimeout = 10;
+    double idleTimeout = 30;
+    int connectionsPerAddress = 64;
     int limiterEntries = 100'000;  // addresses, and guessed names, the limiters remember at most
     int minGameSeconds = static_cast<int>(ClubService::kMinimumGameSeconds);
     QStringList words;  // the command and its arguments
 };
+
+const QStringList kValueOptions = {QStringLiteral("--listen"),
+                                   QStringLiteral("--port"),
+                                   QStringLiteral("--db"),
+                                   QStringLiteral("--data"),
+                                   QStringLiteral("--settings"),
+                                   QStringLiteral("--rate-limit"),
+                                   QStringLiteral("--public"),
+                                   QStringLiteral("--log"),
+                                   QStringLiteral("--threads"),
+                                   QStringLiteral("--io-threads"),
+                                   QStringLiteral("--header-timeout"),
+                                   QStringLiteral("--idle-timeout"),
+                                   QStringLiteral("--connections-per-address"),
+                                   QStringLiteral("--limiter-entries"),
+                                   QStringLiteral("--min-game-seconds")};
 
 int Fail(const QString& message) {
     QTextStream(stderr) << "korvel-club: " << message << Qt::endl;
@@ -66,9 +101,7 @@ std::optional<Options> Parse(const QStringList& args, QString& error) {
             }
             return args[++i];
         };
-        if (a == QLatin1String("--listen") || a == QLatin1String("--port") || a == QLatin1String("--db") ||
-            a == QLatin1String("--data") || a == QLatin1String("--settings") || a == QLatin1String("--rate-limit") ||
-            a == QLatin1String("--limiter-entries") || a == QLatin1String("--min-game-seconds")) {
+        if (kValueOptions.contains(a)) {
             const auto value = next();
             if (!value) return std::nullopt;
             bool ok = true;
@@ -78,6 +111,15 @@ std::optional<Options> Parse(const QStringList& args, QString& error) {
             if (a == QLatin1String("--data")) o.data = *value;
             if (a == QLatin1String("--settings")) o.settings = *value;
             if (a == QLatin1String("--rate-limit")) o.rateLimit = value->toInt(&ok);
+            if (a == QLatin1String("--public")) ok = IsPublicAddress(o.publicAddress = *value);
+            if (a == QLatin1String("--log")) o.log = *value;
+            if (a == QLatin1String("--threads")) ok = (o.threads = value->toInt(&ok)) >= 1 && o.threads <= 256 && ok;
+            if (a == QLatin1String("--io-threads"))
+                ok = (o.ioThreads = value->toInt(&ok)) >= 1 && o.ioThreads <= 64 && ok;
+            if (a == QLatin1String("--header-timeout")) ok = (o.headerTimeout = value->toDouble(&ok)) >= 0.05 && ok;
+            if (a == QLatin1String("--idle-timeout")) ok = (o.idleTimeout = value->toDouble(&ok)) >= 0.05 && ok;
+            if (a == QLatin1String("--connections-per-address"))
+                ok = (o.connectionsPerAddress = value->toInt(&ok)) >= 1 && ok;
             if (a == QLatin1String("--limiter-entries")) o.limiterEntries = value->toInt(&ok);
             if (a == QLatin1String("--min-game-seconds")) o.minGameSeconds = value->toInt(&ok);
             if (!ok || o.port < 0 || o.port > 65535 || o.rateLimit < 0 || o.limiterEntries < 10 ||
@@ -119,6 +161,7 @@ int main(int argc, char** argv) {
         for (const auto& problem : read.problems) QTextStream(stderr) << QString::fromStdString(problem) << Qt::endl;
         settings = read.settings;
     }
+    // What all serving threads share: the limits per address and per guessed name, and the password hasher.
     GuardLimits limits;
     limits.requestsPerMinute = options->rateLimit;
     limits.mostRemembered = static_cast<std::size_t>(options->limiterEntries);
@@ -147,9 +190,59 @@ int main(int argc, char** argv) {
 
     QHostAddress address;
     if (!address.setAddress(options->listen)) return Fail(QStringLiteral("not an address: ") + options->listen);
-    ClubHttp http(service, settings, QDir(QDir(options->data).filePath(QStringLiteral("photos"))));
-    const quint16 port = http.listen(address, static_cast<quint16>(options->port));
-    if (port == 0) return Fail(QStringLiteral("cannot listen on %1:%2").arg(options->listen).arg(options->port));
-    Say(QStringLiteral("listening %1:%2").arg(address.toString()).arg(port));
-    return app.exec();
+    if (!options->log.isEmpty() && !ClubLog::Instance().open(options->log.toStdString()))
+        return Fail(QStringLiteral("cannot open the log file ") + options->log);
+
+    // A database the server may read but not write would accept connections and refuse every login: find
+    // out now. The row is never kept.
+    {
+        Transaction check(**db);
+        if (!check.ok() || !(*db)->run(QStringLiteral("INSERT INTO counters (name, value) VALUES (?, 0)"),
+                                       {QStringLiteral("write-check-%1").arg(QCoreApplication::applicationPid())}))
+            return Fail(QStringLiteral("cannot write to the database %1; check that its file, its folder or its "
+                                       "user may be written")
+                            .arg((*db)->isPostgres() ? QStringLiteral("(PostgreSQL)") : options->db));
+    }
+    const bool postgres = (*db)->isPostgres();
+
+    const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    HttpOptions http;
+    http.listen = options->listen;
+    http.port = options->port;
+    http.publicAddress = options->publicAddress;
+    http.ioThreads = options->ioThreads > 0 ? options->ioThreads : cores;
+    http.servingThreads = options->threads > 0 ? options->threads : std::clamp(16 * cores, 16, 64);
+    http.headerTimeout = std::chrono::milliseconds(static_cast<qint64>(options->headerTimeout * 1000));
+    http.idleTimeout = std::chrono::milliseconds(static_cast<qint64>(options->idleTimeout * 1000));
+    http.connectionsPerAddress = options->connectionsPerAddress;
+
+    // Each serving thread opens its own connection to the database and keeps its own service over it; all
+    // of them share the guards.
+    const QString location = options->db;
+    const qint64 minGameSeconds = options->minGameSeconds;
+    ClubHttp server(
+        settings, QDir(QDir(options->data).filePath(QStringLiteral("photos"))),
+        [&location, &settings, &guards, minGameSeconds](std::string& problem) -> std::unique_ptr<ServingState> {
+            auto opened = ClubDatabase::Open(location);
+            if (!opened) {
+                problem = opened.error();
+                return nullptr;
+            }
+            auto state = std::make_unique<ServingState>();
+            state->db = std::move(opened).value();
+            state->service = std::make_unique<ClubService>(*state->db, settings, guards);
+            state->service->setMinimumGameSeconds(minGameSeconds);
+            return state;
+        });
+    const auto port = server.start(http);
+    if (!port) return Fail(QString::fromStdString(port.error()));
+    Say(QStringLiteral("listening %1:%2").arg(address.toString()).arg(*port));
+    LogEvent("start", {{"database", postgres ? "postgresql" : "sqlite"},
+                       {"data", QDir(options->data).absolutePath().toStdString()},
+                       {"listen", QStringLiteral("%1:%2").arg(address.toString()).arg(*port).toStdString()},
+                       {"threads", std::to_string(http.servingThreads)},
+                       {"io-threads", std::to_string(http.ioThreads)}});
+    server.run();
+    LogEvent("stopped", {});
+    return 0;
 }

@@ -1,20 +1,34 @@
-// korvel-club-bench: load on a real club server. Starts korvel-club on port 0 over a fresh database,
-// registers one member per client, then runs CLIENTS concurrent loopback clients (keep-alive HTTP/1.1)
-// for SECONDS, mixing reads (top ten, world list, balance, profile, member count, tables) with writes
-// (transfers, profile saves, chat messages, launch counts). It prints requests per second and the p50 and
-// p99 latency, then checks that nothing was lost: every request answered, every balance equal to what its
-// transfers make it, the money in the club unchanged, every chat message and launch counted.
+// korvel-club-bench: load on a real club server. Starts korvel-club on port 0 over a fresh database (an
+// SQLite file, or a new database on the PostgreSQL server named by --postgres), registers one member per
+// client, then runs CLIENTS concurrent loopback clients (keep-alive HTTP/1.1) for SECONDS on the mix a
+// club sees (printed before the run): per 1,000 requests 10 logins, 5 record reads and 5 record saves
+// (the three carry a password), 150 club top tens, 200 chat reads, 100 world top tens, 80 chat messages,
+// 30 world entries, 120 balance reads, 50 transfers (a credit and its debit), 100 profile reads, 50 profile
+// saves, 50 member counts and 50 statistics reads. --no-passwords leaves out the 20 password requests,
+// --both runs each mix. It prints requests per second, p50, p99 and the longest latency, then checks that
+// nothing was lost: every request answered, every balance equal to what its transfers make it, the money
+// in the club unchanged, every chat message counted.
 //
-//   korvel-club-bench [--clients 64] [--seconds 10] [--server PATH]
+//   korvel-club-bench [--clients 16,64,256] [--seconds 10] [--server PATH] [--postgres postgresql://...]
+//                     [--no-passwords | --both] [--server-args "MORE ARGUMENTS"]
+//
+// All clients come from one address and wait while the others are set up, so the server is started with
+// a connection cap and an idle timeout above what the bench needs; --server-args replaces those arguments
+// (--server-args "" for a server that does not know them).
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QRandomGenerator>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QTimer>
+#include <QUrl>
+#include <QUrlQuery>
 #include <algorithm>
 #include <memory>
 #include <string>
@@ -30,6 +44,7 @@ using namespace korvel::club;
 namespace {
 
 constexpr qint64 kStartBalance = 1'000'000;
+const char* const kPassword = "benchpw";
 
 QString ScriptPath(ClubScript script) {
     switch (script) {
@@ -46,11 +61,67 @@ std::string Nick(int i) {
     return name;
 }
 
+// What a client sends, and how many of each in 1,000 requests (a transfer is a credit and its debit).
+enum class Op {
+    Login,
+    ReadRecord,
+    SaveRecord,
+    ClubTopTen,
+    ChatRead,
+    WorldTopTen,
+    ChatWrite,
+    WorldEntry,
+    ReadVyxs,
+    Transfer,
+    ReadProfile,
+    SaveProfile,
+    MemberCount,
+    ReadStats,
+};
+
+struct MixShare {
+    Op op;
+    const char* name;
+    int per1000;
+    bool password;
+};
+
+const MixShare kMix[] = {
+    {Op::Login, "logins", 10, true},
+    {Op::ReadRecord, "record reads", 5, true},
+    {Op::SaveRecord, "record saves", 5, true},
+    {Op::ClubTopTen, "club top tens", 150, false},
+    {Op::ChatRead, "chat reads", 200, false},
+    {Op::WorldTopTen, "world top tens", 100, false},
+    {Op::ChatWrite, "chat messages", 80, false},
+    {Op::WorldEntry, "world entries", 30, false},
+    {Op::ReadVyxs, "balance reads", 120, false},
+    {Op::Transfer, "transfers", 50, false},
+    {Op::ReadProfile, "profile reads", 100, false},
+    {Op::SaveProfile, "profile saves", 50, false},
+    {Op::MemberCount, "member counts", 50, false},
+    {Op::ReadStats, "statistics reads", 50, false},
+};
+
+// The 1,000 (or 980) requests of one round, in a shuffled order.
+std::vector<Op> Round(bool passwords, quint32 seed) {
+    std::vector<Op> round;
+    for (const MixShare& share : kMix)
+        if (passwords || !share.password) round.insert(round.end(), share.per1000, share.op);
+    QRandomGenerator random(seed);
+    for (std::size_t i = round.size(); i > 1; --i) std::swap(round[i - 1], round[random.bounded(quint32(i))]);
+    return round;
+}
+
 // A keep-alive HTTP/1.1 client on one socket, one request at a time.
 class BenchClient : public QObject {
 public:
-    BenchClient(int index, int clients, quint16 port, const RequestCatalogue& catalogue)
-        : m_index(index), m_clients(clients), m_port(port), m_catalogue(catalogue) {
+    BenchClient(int index, int clients, quint16 port, const RequestCatalogue& catalogue, bool passwords)
+        : m_index(index),
+          m_clients(clients),
+          m_port(port),
+          m_catalogue(catalogue),
+          m_round(Round(passwords, 1234u + static_cast<quint32>(index))) {
         connect(&m_socket, &QTcpSocket::readyRead, this, [this] { onReadyRead(); });
     }
 
@@ -70,14 +141,8 @@ public:
         m_socket.connectToHost(QStringLiteral("127.0.0.1"), m_port);
         m_socket.waitForConnected(5000);
     }
-    void setCookie(const QByteArray& token) { m_cookie = token; }
     bool login() {
-        m_socket.write(message(ClubRequest::LoginUser, {Nick(m_index), "benchpw", "0"}));
-        QByteArray body;
-        while (!takeResponse(body)) {
-            if (!m_socket.waitForReadyRead(10000)) return false;
-            m_buffer += m_socket.readAll();
-        }
+        exchange(ClubRequest::LoginUser, {Nick(m_index), kPassword, "0"});
         return !m_cookie.isEmpty();
     }
 
@@ -90,11 +155,13 @@ public:
     bool finished() const { return m_finished; }
 
     // What this client did, for the checks.
-    qint64 requests = 0, failures = 0, sent = 0, chats = 0, launches = 0;
-    std::vector<qint64> receivedFrom;  // set by the driver
+    qint64 requests = 0, failures = 0, sent = 0, chats = 0;
+    QByteArray firstFailure;
 
 private:
-    enum Kind { Read, TransferCredit, TransferDebit, SaveProfile, Chat, Launch };
+    // How an answer is judged: a read must not be refused; a write must succeed; a request the club's
+    // rules may refuse (a repeated result) must only be answered.
+    enum Kind { Read, Write, Answered, TransferCredit, TransferDebit, Chat };
 
     QByteArray message(ClubRequest request, const std::vector<std::string>& values) {
         const RequestLayout& layout = m_catalogue.layout(request);
@@ -132,56 +199,75 @@ private:
             m_finished = true;  // from here on the socket serves the blocking checks
             return;
         }
-        ++m_step;
         const std::string own = Nick(m_index), next = Nick((m_index + 1) % m_clients);
-        const std::string seq = std::to_string(m_step);
         QByteArray bytes;
         if (m_kind == TransferCredit) {  // the debit that completes a transfer
             m_kind = TransferDebit;
             bytes = message(ClubRequest::ChangeVyxs, {own, "0", "-1"});
         } else {
-            switch (m_step % 10) {
-                case 0:
-                    m_kind = TransferCredit;
-                    bytes = message(ClubRequest::ChangeVyxs, {next, "0", "1"});
+            const Op op = m_round[static_cast<std::size_t>(m_step++) % m_round.size()];
+            const std::string seq = std::to_string(m_step);
+            switch (op) {
+                case Op::Login:
+                    m_kind = Read;
+                    bytes = message(ClubRequest::LoginUser, {own, kPassword, "0"});
                     break;
-                case 1:
+                case Op::ReadRecord:
+                    m_kind = Read;
+                    bytes = message(ClubRequest::ReadGameRecord, {own, kPassword, "0"});
+                    break;
+                case Op::SaveRecord:  // the club's rules may refuse a result that comes too soon
+                    m_kind = Answered;
+                    bytes = message(ClubRequest::SaveGameRecord, {own, kPassword, "-0.999", "0", "1", "0", "1", "0",
+                                                                  "-1", "1", "0", "1", "0", "-1", "0", "#"});
+                    break;
+                case Op::ClubTopTen:
                     m_kind = Read;
                     bytes = message(ClubRequest::ReadClubTopTen, {"0"});
                     break;
-                case 2:
+                case Op::ChatRead:
                     m_kind = Read;
                     bytes = message(ClubRequest::ReadWorldTopTen, {"100"});
                     break;
-                case 3:
-                    m_kind = SaveProfile;
-                    bytes = message(ClubRequest::SaveInfo, {own, "0", "Bench", seq, "a", "b", "c", "d", "e", "f", "g",
-                                                            "h", "i", "j", "k", "l"});
-                    break;
-                case 4:
+                case Op::WorldTopTen:
                     m_kind = Read;
-                    bytes = message(ClubRequest::ReadVyxs, {own, "0"});
+                    bytes = message(ClubRequest::ReadWorldTopTen, {"24"});
                     break;
-                case 5:
+                case Op::ChatWrite:
                     m_kind = Chat;
                     bytes = message(ClubRequest::WriteWorldEntry, {"100", own, "Ostal", "1-001", "0", "M", "4.0",
                                                                    "12:00", "message_" + own + "_" + seq});
                     break;
-                case 6:
+                case Op::WorldEntry:  // a repeated entry within minutes is the same entry
+                    m_kind = Answered;
+                    bytes =
+                        message(ClubRequest::WriteWorldEntry,
+                                {"24", own, "Ostal", "1-001", std::to_string(100 + m_step % 50), "M", "#", "#", "#"});
+                    break;
+                case Op::ReadVyxs:
+                    m_kind = Read;
+                    bytes = message(ClubRequest::ReadVyxs, {own, "0"});
+                    break;
+                case Op::Transfer:
+                    m_kind = TransferCredit;
+                    bytes = message(ClubRequest::ChangeVyxs, {next, "0", "1"});
+                    break;
+                case Op::ReadProfile:
                     m_kind = Read;
                     bytes = message(ClubRequest::ReadInfo, {next, "0"});
                     break;
-                case 7:
-                    m_kind = Launch;
-                    bytes = message(ClubRequest::CountLaunch, {"24", "1", "0"});
+                case Op::SaveProfile:
+                    m_kind = Write;
+                    bytes = message(ClubRequest::SaveInfo, {own, "0", "Bench", seq, "a", "b", "c", "d", "e", "f", "g",
+                                                            "h", "i", "j", "k", "l"});
                     break;
-                case 8:
+                case Op::MemberCount:
                     m_kind = Read;
                     bytes = message(ClubRequest::ReadMemberCount, {"0"});
                     break;
-                default:
+                case Op::ReadStats:
                     m_kind = Read;
-                    bytes = message(ClubRequest::ReadTourTables, {"24"});
+                    bytes = message(ClubRequest::ReadStats, {"24"});
                     break;
             }
         }
@@ -196,11 +282,16 @@ private:
         while (takeResponse(body)) {
             m_latencies->push_back((m_clock->nsecsElapsed() - m_started) / 1e6);
             ++requests;
-            const bool ok = m_status == 200 && (m_kind == Read ? body != "$no#" : (body == "$1ok#" || body == "$1#"));
-            if (!ok) ++failures;
+            bool ok = m_status == 200;
+            if (m_kind == Read) ok = ok && body != "$no#";
+            if (m_kind == Write || m_kind == Chat || m_kind == TransferCredit || m_kind == TransferDebit)
+                ok = ok && (body == "$1ok#" || body == "$1#");
+            if (!ok) {
+                ++failures;
+                if (firstFailure.isEmpty()) firstFailure = QByteArray::number(m_status) + " " + body.left(40);
+            }
             if (ok && m_kind == TransferDebit) ++sent;
             if (ok && m_kind == Chat) ++chats;
-            if (ok && m_kind == Launch) ++launches;
             if (m_kind == TransferDebit) m_kind = Read;
             sendNext();
         }
@@ -209,6 +300,7 @@ private:
     int m_index, m_clients;
     quint16 m_port;
     const RequestCatalogue& m_catalogue;
+    std::vector<Op> m_round;
     QTcpSocket m_socket;
     QByteArray m_buffer, m_cookie;
     int m_status = 0;
@@ -225,38 +317,68 @@ double Percentile(std::vector<double> values, double p) {
     return values[std::min(values.size() - 1, static_cast<std::size_t>(p * values.size()))];
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    int clients = 64, seconds = 10;
-    QString server = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("korvel-club"));
-    const QStringList args = app.arguments();
-    for (int i = 1; i + 1 < args.size(); i += 2) {
-        if (args[i] == QLatin1String("--clients"))
-            clients = std::clamp(args[i + 1].toInt(), 2, 1000);
-        else if (args[i] == QLatin1String("--seconds"))
-            seconds = std::clamp(args[i + 1].toInt(), 1, 3600);
-        else if (args[i] == QLatin1String("--server"))
-            server = args[i + 1];
+// A statement on the PostgreSQL server's maintenance database (creating and dropping the bench's own).
+bool OnPostgres(const QString& server, const QString& statement) {
+    const QUrl url(server);
+    bool ok = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("bench-admin"));
+        const QString host = QUrlQuery(url).queryItemValue(QStringLiteral("host"));
+        db.setHostName(host.isEmpty() ? url.host() : host);
+        if (url.port() > 0) db.setPort(url.port());
+        db.setUserName(url.userName());
+        db.setPassword(url.password());
+        db.setDatabaseName(url.path().mid(1));
+        if (db.open()) ok = QSqlQuery(db).exec(statement);
+        db.close();
     }
-    QTextStream out(stdout);
+    QSqlDatabase::removeDatabase(QStringLiteral("bench-admin"));
+    return ok;
+}
+
+struct RunFigures {
+    qint64 requests = 0;
+    double perSecond = 0, p50 = 0, p99 = 0, most = 0;
+    QStringList lost;
+};
+
+// One run: a fresh club, `clients` members, `seconds` of the mix.
+std::optional<RunFigures> RunOnce(QCoreApplication& app, const QString& server, const QStringList& moreArgs,
+                                  const QString& postgres, int clients, int seconds, bool passwords, QTextStream& out) {
+    static int runs = 0;
     QTemporaryDir dir;
-    const QStringList serverArgs{QStringLiteral("--data"), dir.path(), QStringLiteral("--rate-limit"),
-                                 QStringLiteral("0")};
+    QStringList serverArgs{QStringLiteral("--data"), dir.path(), QStringLiteral("--rate-limit"), QStringLiteral("0")};
+    QString pgDatabase;
+    if (!postgres.isEmpty()) {
+        pgDatabase = QStringLiteral("korvel_bench_%1_%2").arg(QCoreApplication::applicationPid()).arg(runs++);
+        if (!OnPostgres(postgres, QStringLiteral("CREATE DATABASE ") + pgDatabase)) {
+            out << "korvel-club-bench: cannot create a database on " << postgres << Qt::endl;
+            return std::nullopt;
+        }
+        QUrl url(postgres);
+        url.setPath(QLatin1Char('/') + pgDatabase);
+        serverArgs << QStringLiteral("--db") << url.toString();
+    }
+    struct DropDatabase {
+        QString server, name;
+        ~DropDatabase() {
+            if (!name.isEmpty()) OnPostgres(server, QStringLiteral("DROP DATABASE IF EXISTS ") + name);
+        }
+    };
     ClubLauncher launcher;
-    if (const auto started = launcher.start(server, serverArgs); !started) {
+    const DropDatabase drop{postgres, pgDatabase};  // after the server has stopped
+    if (const auto started = launcher.start(server, serverArgs + moreArgs); !started) {
         out << "korvel-club-bench: " << QString::fromStdString(started.error()) << Qt::endl;
-        return 2;
+        return std::nullopt;
     }
     const RequestCatalogue catalogue;
 
-    out << "setting up " << clients << " members..." << Qt::endl;
     std::vector<std::unique_ptr<BenchClient>> pool;
+    QStringList credits{QStringLiteral("credit")};
     for (int i = 0; i < clients; ++i) {
-        pool.push_back(std::make_unique<BenchClient>(i, clients, launcher.port(), catalogue));
+        pool.push_back(std::make_unique<BenchClient>(i, clients, launcher.port(), catalogue, passwords));
         const QByteArray created = pool.back()->exchange(
-            ClubRequest::CreateUser, {Nick(i), "benchpw", "Ostal", "Russia", "1-001", "M", Nick(i) + "@bench.org",
+            ClubRequest::CreateUser, {Nick(i), kPassword, "Ostal", "Russia", "1-001", "M", Nick(i) + "@bench.org",
                                       "01.02.2026", "xxx", "xxx", "xxx", "0", "0", "0"});
         QProcess credit;
         credit.start(server, QStringList{QStringLiteral("credit"), QString::fromStdString(Nick(i)),
@@ -265,11 +387,10 @@ int main(int argc, char** argv) {
         credit.waitForFinished(30000);
         if (created != "$1ok#" || credit.exitCode() != 0 || !pool.back()->login()) {
             out << "korvel-club-bench: cannot set up member " << i << Qt::endl;
-            return 2;
+            return std::nullopt;
         }
     }
 
-    out << clients << " clients for " << seconds << " s..." << Qt::endl;
     std::vector<double> latencies;
     latencies.reserve(400000);
     QElapsedTimer clock;
@@ -284,25 +405,26 @@ int main(int argc, char** argv) {
     app.exec();
     const double elapsed = clock.nsecsElapsed() / 1e9;
 
-    qint64 requests = 0, failures = 0, chats = 0, launches = 0;
+    RunFigures figures;
+    qint64 failures = 0, chats = 0;
+    QByteArray firstFailure;
     for (auto& c : pool) {
-        requests += c->requests;
+        figures.requests += c->requests;
         failures += c->failures;
         chats += c->chats;
-        launches += c->launches;
+        if (firstFailure.isEmpty()) firstFailure = c->firstFailure;
     }
-    out << QStringLiteral("requests: %1 in %2 s, %3 requests/s\n")
-               .arg(requests)
-               .arg(elapsed, 0, 'f', 2)
-               .arg(requests / elapsed, 0, 'f', 0);
-    out << QStringLiteral("latency: p50 %1 ms, p99 %2 ms, max %3 ms\n")
-               .arg(Percentile(latencies, 0.50), 0, 'f', 2)
-               .arg(Percentile(latencies, 0.99), 0, 'f', 2)
-               .arg(Percentile(latencies, 1.0), 0, 'f', 2);
+    figures.perSecond = figures.requests / elapsed;
+    figures.p50 = Percentile(latencies, 0.50);
+    figures.p99 = Percentile(latencies, 0.99);
+    figures.most = Percentile(latencies, 1.0);
 
     // Nothing lost: every request answered as expected, every balance what its transfers make it.
-    QStringList lost;
-    if (failures > 0) lost << QStringLiteral("%1 requests were not answered as expected").arg(failures);
+    QStringList& lost = figures.lost;
+    if (failures > 0)
+        lost << QStringLiteral("%1 requests were not answered as expected (first: %2)")
+                    .arg(failures)
+                    .arg(QString::fromLatin1(firstFailure));
     if (!std::all_of(pool.begin(), pool.end(), [](const auto& c) { return c->finished(); }))
         lost << QStringLiteral("some clients did not finish");
     qint64 total = 0;
@@ -324,16 +446,73 @@ int main(int argc, char** argv) {
         lost << QStringLiteral("%1 chat messages written, the club counts %2")
                     .arg(chats)
                     .arg(QString::fromLatin1(chatCount));
-    const QByteArray stats = pool[0]->exchange(ClubRequest::ReadStats, {"24"});
-    if (!stats.startsWith("$" + QByteArray::number(launches) + " "))
-        lost << QStringLiteral("%1 launches counted, the club says %2")
-                    .arg(launches)
-                    .arg(QString::fromLatin1(stats.left(20)));
+    pool.clear();
     launcher.stop();
-    if (!lost.isEmpty()) {
-        out << "LOST: " << lost.join(QStringLiteral("; ")) << Qt::endl;
-        return 1;
+    return figures;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    QList<int> clientCounts{16, 64, 256};
+    int seconds = 10;
+    QList<bool> mixes{true};
+    QString postgres;
+    QStringList moreArgs{QStringLiteral("--connections-per-address"), QStringLiteral("2000"),
+                         QStringLiteral("--idle-timeout"), QStringLiteral("3600")};
+    QString server = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("korvel-club"));
+    const QStringList args = app.arguments();
+    for (int i = 1; i < args.size(); ++i) {
+        const bool hasValue = i + 1 < args.size();
+        if (args[i] == QLatin1String("--no-passwords")) {
+            mixes = {false};
+        } else if (args[i] == QLatin1String("--both")) {
+            mixes = {true, false};
+        } else if (args[i] == QLatin1String("--clients") && hasValue) {
+            clientCounts.clear();
+            for (const QString& count : args[++i].split(QLatin1Char(',')))
+                clientCounts << std::clamp(count.toInt(), 2, 1000);
+        } else if (args[i] == QLatin1String("--seconds") && hasValue) {
+            seconds = std::clamp(args[++i].toInt(), 1, 3600);
+        } else if (args[i] == QLatin1String("--server") && hasValue) {
+            server = args[++i];
+        } else if (args[i] == QLatin1String("--postgres") && hasValue) {
+            postgres = args[++i];
+        } else if (args[i] == QLatin1String("--server-args") && hasValue) {
+            moreArgs = args[++i].split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        }
     }
-    out << "nothing lost: " << requests << " answers, balances and counts all match" << Qt::endl;
-    return 0;
+    QTextStream out(stdout);
+    out << "database: " << (postgres.isEmpty() ? QStringLiteral("SQLite") : QStringLiteral("PostgreSQL"))
+        << "; server: " << server << Qt::endl;
+    for (const bool passwords : mixes) {
+        QStringList mix;
+        for (const MixShare& share : kMix)
+            if (passwords || !share.password)
+                mix << QStringLiteral("%1 %2").arg(share.per1000).arg(QLatin1String(share.name));
+        out << "mix " << (passwords ? "with" : "without")
+            << " password requests, per round: " << mix.join(QStringLiteral(", ")) << Qt::endl;
+    }
+    out << "clients  mix           requests/s   p50 ms   p99 ms   max ms  checks" << Qt::endl;
+    bool allKept = true;
+    for (const bool passwords : mixes) {
+        for (const int clients : clientCounts) {
+            const auto figures = RunOnce(app, server, moreArgs, postgres, clients, seconds, passwords, out);
+            if (!figures) return 2;
+            out << QStringLiteral("%1  %2  %3  %4  %5  %6  %7")
+                       .arg(clients, 7)
+                       .arg(passwords ? QStringLiteral("realistic   ") : QStringLiteral("no-passwords"))
+                       .arg(figures->perSecond, 11, 'f', 0)
+                       .arg(figures->p50, 7, 'f', 2)
+                       .arg(figures->p99, 7, 'f', 2)
+                       .arg(figures->most, 7, 'f', 2)
+                       .arg(figures->lost.isEmpty()
+                                ? QStringLiteral("nothing lost")
+                                : QStringLiteral("LOST: ") + figures->lost.join(QStringLiteral("; ")))
+                << Qt::endl;
+            allKept = allKept && figures->lost.isEmpty();
+        }
+    }
+    return allKept ? 0 : 1;
 }
