@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config clang-format
-  qt6-base-dev qt6-multimedia-dev qt6-httpserver-dev qt6-websockets-dev qt6-svg-dev
+  qt6-base-dev qt6-multimedia-dev qt6-websockets-dev qt6-svg-dev
   libqt6sql6-sqlite libqt6sql6-psql qt6-image-formats-plugins qt6-l10n-tools qt6-translations-l10n qt6-tools-dev
   qt6-qpa-plugins libgl-dev
   libgtest-dev libgmock-dev
