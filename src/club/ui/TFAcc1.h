@@ -87,9 +87,6 @@ public:
     // The rectangle of a row of the chairman's page (0 About .. 11 YouTube), for clicks.
     static QRect ChairmanRow(int row);
 
-    // The registration date as the account sends it: dd.MM.yyyy whatever the locale.
-    static std::string RegistrationDate();
-
     // The buttons of the account page.
     void CreateAccount();
     void LoginClick();
@@ -126,9 +123,6 @@ private:
     void ReadChairman(std::function<void()> then);
     // `FetchPhoto` of a nick: the photo, or nothing when there is none or it cannot be used.
     void FetchPhoto(const std::string& nick, std::function<void(std::optional<QImage>)> done);
-    // `ReadVyxs` of the own nick into R04; `done` gets whether it was read.
-    void ReadBalance(std::function<void(bool)> done);
-    void FinishTransfer(const TLangText* message);
     void Relabel();
     void FillFromUser();
     void UpdateEnabling();
@@ -157,7 +151,6 @@ private:
     std::array<TVyxTop10, 10> m_top10{};
     bool m_topRead = false;
     long long m_memberCount = -1;
-    bool m_balanceRead = true;
     std::optional<QImage> m_ownPhoto;
     std::optional<QImage> m_chairmanPhoto;
     TInfo14 m_chairmanInfo;

@@ -105,10 +105,7 @@ void DrawHeading(QPainter& p, QRect r, const QString& text, Language language, i
 
 QRect TFAcc1::ChairmanRow(int row) { return {260, 40 + 31 * row, 440, 31}; }
 
-std::optional<std::int64_t> TFAcc1::balance() const {
-    if (m_club.ClubState() == kClubOut || !m_balanceRead) return std::nullopt;
-    return m_club.User().R04;
-}
+std::optional<std::int64_t> TFAcc1::balance() const { return m_club.Balance(); }
 
 QWidget* TFAcc1::BuildVyxsPage() {
     m_vyxsPage = new AccountPage("PageVyxs");
@@ -295,26 +292,13 @@ void TFAcc1::AddVyxsClick() {
     }
 }
 
-void TFAcc1::ReadBalance(std::function<void(bool)> done) {
-    m_club.Post(ClubRequest::ReadVyxs, {m_club.User().Nick, "0"}, this, [this, done](const ClubReply& reply) {
-        const auto read = reply.ok ? ReadVyxsAnswer(reply.answer) : Result<std::int64_t>::Fail("no answer");
-        m_balanceRead = read.ok();
-        if (read) m_club.User().R04 = read.value();
-        UpdateVyxsEnabling();
-        done(m_balanceRead);
-    });
-}
-
 void TFAcc1::RefreshVyxs() {
     if (m_club.ClubState() == kClubOut || busy()) return;
     BeginBusy();
-    ReadBalance([this](bool) { EndBusy(); });
-}
-
-void TFAcc1::FinishTransfer(const TLangText* message) {
-    EndBusy();
-    UpdateVyxsEnabling();
-    if (message) Say(*message);
+    m_club.ReadBalance(this, [this](const ClubResult<std::int64_t>&) {
+        UpdateVyxsEnabling();
+        EndBusy();
+    });
 }
 
 void TFAcc1::TransferClick() {
@@ -323,12 +307,7 @@ void TFAcc1::TransferClick() {
     const std::string target = m_target->text().toStdString();
     m_club.TransferAmount = amount;
     m_club.TransferNick = target;
-    const auto funds = balance();
-    if (!funds || *funds < amount) return Say(kTxtNotEnoughVyxs);
-    if (amount == 0) return Say(kTxtEmptyTransfer);
-    // A nick the club could not hold is not sent at all.
-    if (ValidateAccountText(target, AccountTextKind::Nick) != 3 || target == m_club.User().Nick)
-        return Say(kTxtNoMemberWithNick);
+    if (const TLangText* refusal = m_club.TransferRefusal(amount, target)) return Say(*refusal);
     const QString question = LangText(kTxtReallyTransferToMember, m_language) + QStringLiteral(" \"") + Q(target) +
                              QStringLiteral("\" ") + QString::number(amount) + QLatin1Char(' ') +
                              LangText(kTxtVyxs, m_language) + QLatin1Char('?');
@@ -336,22 +315,10 @@ void TFAcc1::TransferClick() {
         m_confirm ? m_confirm(question) : QMessageBox::question(this, windowTitle(), question) == QMessageBox::Yes;
     if (!yes) return;
     BeginBusy();
-    ReadBalance([this, amount, target](bool read) {
-        if (!read) return FinishTransfer(&kTxtNoConnectExclaim);
-        if (m_club.User().R04 < amount) return FinishTransfer(&kTxtNotEnoughVyxs);
-        const std::string credit = std::to_string(amount);
-        m_club.Post(ClubRequest::ChangeVyxs, {target, "0", credit}, this, [this, amount](const ClubReply& reply) {
-            const bool credited = reply.ok && ReadStatusAnswer(reply.answer, StatusRule::OkAnywhere);
-            // Whatever happened, the balance shown is the one the club holds now.
-            if (!credited) return ReadBalance([this](bool) { FinishTransfer(&kTxtNoMemberWithNick); });
-            const std::string debit = std::to_string(-static_cast<long long>(amount));
-            m_club.Post(ClubRequest::ChangeVyxs, {m_club.User().Nick, "0", debit}, this, [this](const ClubReply& own) {
-                const bool debited = own.ok && ReadStatusAnswer(own.answer, StatusRule::OkAnywhere);
-                ReadBalance([this, debited](bool) {
-                    FinishTransfer(debited ? &kTxtTransferSuccessful : &kTxtNoConnectExclaim);
-                });
-            });
-        });
+    m_club.Transfer(target, amount, this, [this](const ClubResult<>& sent) {
+        EndBusy();
+        UpdateVyxsEnabling();
+        Say(sent ? kTxtTransferSuccessful : *sent.failure().told);
     });
 }
 
@@ -364,9 +331,7 @@ void TFAcc1::ReadOwnPhotoAndInfo(std::function<void()> then) {
     const std::string nick = m_club.User().Nick;
     FetchPhoto(nick, [this, nick, then](std::optional<QImage> photo) {
         m_ownPhoto = std::move(photo);
-        m_club.Post(ClubRequest::ReadInfo, {nick, "0"}, this, [this, then](const ClubReply& reply) {
-            const auto read = reply.ok ? ReadInfoAnswer(reply.answer) : Result<TInfo14>::Fail("no answer");
-            if (read) m_club.User().Info = read.value();
+        m_club.ReadProfile(nick, this, [this, then](const ClubResult<TInfo14>&) {
             m_aboutPage->update();
             then();
         });
@@ -381,8 +346,7 @@ void TFAcc1::ReadChairman(std::function<void()> then) {
         m_chairmanPage->update();
         return then();
     }
-    m_club.Post(ClubRequest::ReadInfo, {nick, "0"}, this, [this, nick, then](const ClubReply& reply) {
-        const auto read = reply.ok ? ReadInfoAnswer(reply.answer) : Result<TInfo14>::Fail("no answer");
+    m_club.ReadProfile(nick, this, [this, nick, then](const ClubResult<TInfo14>& read) {
         m_chairmanRead = read.ok();
         m_chairmanInfo = read ? read.value() : TInfo14{};
         FetchPhoto(nick, [this, then](std::optional<QImage> photo) {

@@ -153,7 +153,7 @@ private:
     std::optional<std::string> Ask(ClubSession& session, ClubRequest request, const std::vector<std::string>& values) {
         std::optional<std::string> answer;
         bool done = false;
-        session.Post(request, values, this, [&](const ClubReply& reply) {
+        session.client().post(session.catalogue().layout(request), values, this, [&](const ClubReply& reply) {
             if (reply.ok) answer = reply.answer;
             done = true;
         });
@@ -511,7 +511,7 @@ private slots:
         QVERIFY(session);
         session->SetClubState(kClubRated);
         std::optional<bool> started;
-        session->StartRatedGame([&](bool ok) { started = ok; });
+        session->StartRatedGame([&](const ClubResult<>& ok) { started = ok.ok(); });
         QVERIFY(QTest::qWaitFor([&] { return started.has_value(); }, 10000));
         QVERIFY(*started);
         QVERIFY(session->RatedGameOpen());
