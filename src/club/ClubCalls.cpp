@@ -25,7 +25,7 @@ std::string Gid() { return std::to_string(kClubGameId); }
 template <typename T>
 ClubResult<T> FromRead(const ClubReply& reply, const TLangText* told, const Result<T>& read) {
     if (!reply.ok) return ClubResult<T>::Fail(NoAnswerFailure(reply, told));
-    if (!read) return ClubResult<T>::Fail(ClubFailureKind::NoAnswer, told, read.error());
+    if (!read) return ClubResult<T>::Fail(ClubFailureKind::Unreadable, told, read.error());
     return ClubResult<T>::Ok(read.value());
 }
 
@@ -93,6 +93,8 @@ void ClubSession::CreateAccount(QObject* context, ClubAnswer<> done) {
 }
 
 void ClubSession::ReadOwnRecord(QObject* context, ClubAnswer<TVyxGame> done) {
+    // Only an account that has played a rated game has a place among the members (the club's count would
+    // put one without games first).
     Post(ClubRequest::ReadGameRecord, {m_user.Nick, m_user.Pw, "0"}, context,
          [this, context, done](const ClubReply& reply) {
              const auto read = reply.ok ? ReadGameRecordAnswer(reply.answer, m_game) : Result<TVyxGame>::Fail("");
@@ -100,6 +102,10 @@ void ClubSession::ReadOwnRecord(QObject* context, ClubAnswer<TVyxGame> done) {
              // A record that could not be read leaves the one kept for the run.
              if (!record) return done(record);
              m_game = record.value();
+             if (m_game.Kon <= 0) {
+                 m_game.Place = 0;
+                 return done(ClubResult<TVyxGame>::Ok(m_game));
+             }
              Post(ClubRequest::ReadPlaceOfRating, {WireFloat(m_game.Rating)}, context,
                   [this, done](const ClubReply& place) {
                       const auto n = place.ok ? ReadNumberAnswer(place.answer) : Result<std::uint64_t>::Fail("");

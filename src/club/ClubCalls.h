@@ -18,7 +18,8 @@ struct ClubReply;
 
 // Why a club request failed.
 enum class ClubFailureKind {
-    NoAnswer,    // nothing usable came back: no server, no address, a timeout, an error status, a damaged answer
+    NoAnswer,    // the exchange failed: no server, no address, no answer in time, an error status
+    Unreadable,  // an answer came that is not what the request reads (a damaged or foreign answer)
     Refused,     // the club answered and said no
     NotAllowed,  // the request was not sent: what it asks cannot be done (no funds, an unknown nick...)
 };

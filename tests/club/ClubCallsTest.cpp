@@ -141,8 +141,9 @@ private slots:
         QTest::newRow("login: silence") << 0 << QList<int>{3} << false << En(kTxtLoginFailed) << 1;
         QTest::newRow("login") << 0 << QList<int>{10} << true << QString() << 1;
         QTest::newRow("top ten: silence") << 1 << QList<int>{3} << false << noConnect << 1;
-        QTest::newRow("top ten: a page") << 1 << QList<int>{6} << false << noConnect << 1;
+        QTest::newRow("top ten: server error") << 1 << QList<int>{2} << false << noConnect << 1;
         QTest::newRow("balance: error") << 2 << QList<int>{2} << false << noConnectX << 1;
+        QTest::newRow("balance: a page") << 2 << QList<int>{6} << false << noConnectX << 1;
         QTest::newRow("balance") << 2 << QList<int>{4} << true << QString() << 1;
         QTest::newRow("transfer: balance unread") << 3 << QList<int>{3} << false << noConnectX << 1;
         QTest::newRow("transfer: funds gone") << 3 << QList<int>{7} << false << En(kTxtNotEnoughVyxs) << 1;

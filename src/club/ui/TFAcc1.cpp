@@ -22,6 +22,7 @@
 #include "club/TextChecks.h"
 #include "club/UserFile.h"
 #include "club/WireNumbers.h"
+#include "club/ui/AccountPage.h"
 #include "presentation/AssetNames.h"
 #include "presentation/widgets/CountryPicker.h"
 #include "presentation/widgets/FlagPainting.h"
@@ -402,7 +403,9 @@ void TFAcc1::FillFromUser() {
     FillCountries();
     UpdateLamps();
     m_members->setText(m_memberCount >= 0 ? LangText(kTxtClubMembers, m_language) + QString::number(m_memberCount)
-                                          : QString());
+                       : m_memberCountFailed
+                           ? LangText(kTxtClubMembers, m_language) + LangText(kTxtNoConnect, m_language)
+                           : QString());
 }
 
 void TFAcc1::UpdateLamps() {
@@ -446,11 +449,21 @@ void TFAcc1::UpdateEnabling() {
 
 const TVyxGame& TFAcc1::game() const { return m_club.Game(); }
 
+QString TFAcc1::resultText(int row) const {
+    return row >= 1 && row <= 16 ? m_resultRows[row - 1][1]->text() : QString();
+}
+
+QString TFAcc1::memberCountText() const { return m_members->text(); }
+
 void TFAcc1::ShowResults() {
     m_resultRows[0][1]->setText(LangText(kTxtGameTitle, m_language));
     const bool shown = m_club.ClubState() > kClubOut && m_gameRead;
     const TVyxGame& g = game();
-    const QString values[15] = {Q(m_club.User().Nick),   Q(FormatRating3(g.Rating)),  QString::number(g.Place),
+    // No place before the first rated game; "No Connect" when it could not be read.
+    const QString place = g.Place >= 1   ? QString::number(g.Place)
+                          : g.Place == 0 ? QString()
+                                         : LangText(kTxtNoConnect, m_language);
+    const QString values[15] = {Q(m_club.User().Nick),   Q(FormatRating3(g.Rating)),  place,
                                 QString::number(g.Best), QString::number(g.Kon / 10), QString::number(g.Kon),
                                 QString::number(g.Win),  QString::number(g.Won),      QString::number(g.Nih),
                                 QString::number(g.Sco),  QString::number(g.KonL),     QString::number(g.WinL),
@@ -495,10 +508,21 @@ void TFAcc1::ReadOnOpening() {
         m_topRead = top.ok();
         if (top) m_top10 = top.value();
         ShowTop();
+        if (!top && top.failure().kind == ClubFailureKind::NoAnswer) {
+            // The club does not answer: the rest is not asked (each would wait as long again), and every
+            // value shows "No Connect" at once.
+            m_gameRead = false;
+            m_memberCountFailed = true;
+            FillFromUser();
+            ShowResults();
+            m_chairmanPage->update();
+            return EndBusy();
+        }
         const auto rest = [this] { ReadOwnPhotoAndInfo([this] { ReadChairman([this] { EndBusy(); }); }); };
         if (m_club.ClubState() > kClubOut) return ReadRecordAndCount(rest);
         m_club.ReadMemberCount(this, [this, rest](const ClubResult<std::int64_t>& count) {
             if (count) m_memberCount = count.value();
+            m_memberCountFailed = !count.ok();
             FillFromUser();
             rest();
         });
@@ -511,6 +535,7 @@ void TFAcc1::ReadRecordAndCount(std::function<void()> then) {
         m_gameRead = record.ok();
         m_club.ReadMemberCount(this, [this, then](const ClubResult<std::int64_t>& count) {
             if (count) m_memberCount = count.value();
+            m_memberCountFailed = !count.ok();
             FillFromUser();
             ShowResults();
             UpdateEnabling();

@@ -84,6 +84,12 @@ public:
     const std::optional<QImage>& ownPhoto() const { return m_ownPhoto; }
     const std::optional<QImage>& chairmanPhoto() const { return m_chairmanPhoto; }
     const TInfo14& chairmanInfo() const { return m_chairmanInfo; }
+    // The lines the chairman's page writes under the photo: "No Connect" while the top ten is unread,
+    // nothing while the club has no rated player, else the name, the nick and the city.
+    QStringList chairmanLines() const;
+    // The text of a row's value on the results page (1 "Game" .. 16).
+    QString resultText(int row) const;
+    QString memberCountText() const;
     // The rectangle of a row of the chairman's page (0 About .. 11 YouTube), for clicks.
     static QRect ChairmanRow(int row);
 
@@ -150,7 +156,8 @@ private:
     bool m_gameRead = false;
     std::array<TVyxTop10, 10> m_top10{};
     bool m_topRead = false;
-    long long m_memberCount = -1;
+    long long m_memberCount = -1;  // -1 not read (yet)
+    bool m_memberCountFailed = false;
     std::optional<QImage> m_ownPhoto;
     std::optional<QImage> m_chairmanPhoto;
     TInfo14 m_chairmanInfo;

@@ -105,6 +105,13 @@ void DrawHeading(QPainter& p, QRect r, const QString& text, Language language, i
 
 QRect TFAcc1::ChairmanRow(int row) { return {260, 40 + 31 * row, 440, 31}; }
 
+QStringList TFAcc1::chairmanLines() const {
+    if (!m_topRead) return {LangText(kTxtNoConnect, m_language)};
+    const TVyxTop10& first = m_top10[0];
+    if (first.Nick.empty()) return {};  // nobody has played a rated game yet: the club has no chairman
+    return {Q(m_chairmanInfo.Name1) + QLatin1Char(' ') + Q(m_chairmanInfo.Name2), Q(first.Nick), Q(first.City)};
+}
+
 std::optional<std::int64_t> TFAcc1::balance() const { return m_club.Balance(); }
 
 QWidget* TFAcc1::BuildVyxsPage() {
@@ -263,12 +270,12 @@ void TFAcc1::DrawChairman(QPainter& p) {
     const auto line = [&](int y, const QString& text) {
         p.drawText(QRect(5, y, 250, 24), Qt::AlignCenter, p.fontMetrics().elidedText(text, Qt::ElideRight, 250));
     };
-    if (first == nullptr) {
-        line(360, LangText(kTxtNoConnect, m_language));
-    } else {
-        if (m_chairmanRead) line(352, Q(m_chairmanInfo.Name1) + QLatin1Char(' ') + Q(m_chairmanInfo.Name2));
-        line(378, Q(first->Nick));
-        line(404, Q(first->City));
+    const QStringList lines = chairmanLines();
+    if (lines.size() == 1) line(360, lines[0]);
+    if (lines.size() == 3) {
+        if (m_chairmanRead) line(352, lines[0]);
+        line(378, lines[1]);
+        line(404, lines[2]);
     }
     QStringList texts;
     if (m_chairmanRead) texts = ProfileTexts(m_chairmanInfo).mid(2);

@@ -152,7 +152,7 @@ void TFStat::SendLike(const std::string& nick) {
     SetBusy(true);
     m_club.SendLike(nick, this, [this, nick](const ClubResult<>& sent) {
         SetBusy(false);
-        if (!sent && sent.failure().told) {
+        if (!sent && sent.failure().kind != ClubFailureKind::Refused) {
             emit attention(sent.Text(m_language));
             return;
         }

@@ -226,6 +226,24 @@ private slots:
         QVERIFY2(started.ok(), started.ok() ? "" : started.error().c_str());
     }
 
+    // Before anybody has played a rated game the club's top ten is empty: the chairman's page says nothing
+    // (the club answered), and an account without a rated game has no place, so none is shown.
+    void aClubWithoutRatedPlayersHasNoChairmanAndNoPlace() {
+        auto session = Session("Fresh1", "secret7");
+        QVERIFY(session);
+        auto window = Open(*session, m_dir.path());
+        QVERIFY(window);
+        TFAcc1& w = *window->w;
+        QVERIFY(w.gameRead());
+        QVERIFY(w.top10()[0].Nick.empty());
+        QCOMPARE(w.chairmanLines(), QStringList());
+        QCOMPARE(w.resultText(2), QStringLiteral("Fresh1"));
+        QCOMPARE(w.resultText(4), QString());            // the place
+        QCOMPARE(w.resultText(7), QStringLiteral("0"));  // the rounds played
+        QVERIFY(w.memberCountText().startsWith(LangText(kTxtClubMembers, Language::English)));
+        QVERIFY(window->messages.isEmpty());
+    }
+
     // The profile window saves texts with "&", "%", "+", "=", "not", "$", "~" and Cyrillic letters; they read
     // back as typed ("$" and "~" as spaces), the window and the About me page show what the club holds.
     void profileReadsBackUnchanged() {
@@ -591,8 +609,9 @@ private slots:
         QCOMPARE(session.ClubState(), static_cast<int>(kClubIn));
     }
 
-    // A server that never answers: each of the window's two opening requests (the top ten, then the member
-    // count) fails after about three seconds; all that time the window is busy and keeps painting.
+    // A server that never answers: the window's first request (the top ten) fails after about three
+    // seconds, all that time the window is busy and keeps painting; then nothing more is asked and every
+    // value says "No Connect".
     void silentServerKeepsTheWindowPainting() {
         HostileServer hostile("silent");
         ClubSession session(ClubInstallationAt(hostile.base()));
@@ -613,9 +632,12 @@ private slots:
         QVERIFY2(counter.paints >= 15, qPrintable(QString::number(counter.paints)));
         QVERIFY(QTest::qWaitFor([&] { return !w.busy(); }, 15000));
         const qint64 failedAfter = clock.elapsed();
-        QVERIFY2(failedAfter >= 5800 && failedAfter < 12000, qPrintable(QString::number(failedAfter)));
+        QVERIFY2(failedAfter >= 2800 && failedAfter < 5500, qPrintable(QString::number(failedAfter)));
         QVERIFY(w.pages()->isEnabled());
-        QCOMPARE(w.findChild<QLabel*>(QStringLiteral("LabelMembers"))->text(), QString());
+        const QString noConnect = LangText(kTxtNoConnect, Language::English);
+        QCOMPARE(w.findChild<QLabel*>(QStringLiteral("LabelMembers"))->text(),
+                 LangText(kTxtClubMembers, Language::English) + noConnect);
+        QCOMPARE(w.chairmanLines(), QStringList{noConnect});
     }
 };
 
