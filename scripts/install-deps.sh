@@ -9,6 +9,7 @@ packages=(
   libqt6sql6-sqlite libqt6sql6-psql qt6-image-formats-plugins qt6-l10n-tools qt6-translations-l10n qt6-tools-dev
   qt6-qpa-plugins libgl-dev
   libgtest-dev libgmock-dev
+  libsodium-dev  # Argon2id for the club server's password hashes
   locales  # locale sources: the club tests make a comma-decimal locale to check the wire numbers
   xvfb xauth espeak-ng sox pulseaudio pulseaudio-utils
   fonts-fantasque-sans fonts-comic-neue fonts-sil-andika fonts-liberation2 fonts-dejavu-core iso-flags-svg

@@ -61,6 +61,39 @@ const char* const kSchema[] = {
     "CREATE TABLE IF NOT EXISTS club_settings (name TEXT PRIMARY KEY, value TEXT NOT NULL)",
     "CREATE INDEX IF NOT EXISTS game_rating ON game_records (prefix, rating)",
     "CREATE INDEX IF NOT EXISTS tour_rating ON participants (gid, rating)",
+    // The series of ten rated games the club saw each member complete, from the saves of his results: the
+    // score of the nine games before the tenth, the series' score, and its entry in the club's list with
+    // the place it took and whether that place's bonus was paid.
+    "CREATE TABLE IF NOT EXISTS club_series ("
+    " id {ID}, nick TEXT NOT NULL, prefix TEXT NOT NULL, game BIGINT NOT NULL, before_score BIGINT NOT NULL,"
+    " score BIGINT NOT NULL, closed_at BIGINT NOT NULL, entered BIGINT NOT NULL DEFAULT 0,"
+    " place BIGINT NOT NULL DEFAULT 0, entered_at BIGINT NOT NULL DEFAULT 0, bonus_paid BIGINT NOT NULL DEFAULT 0,"
+    " UNIQUE (nick, prefix, game))",
+};
+
+// Rows made before a rule that now holds for them.
+const char* const kUpgrades[] = {
+    // Each member has one entry in the club accounts' list of this game (24 + 300): his latest. Earlier
+    // versions stacked them, so one member could hold every place.
+    "DELETE FROM world_entries WHERE gid = 324 AND id NOT IN "
+    "(SELECT MAX(id) FROM world_entries WHERE gid = 324 GROUP BY nick)",
+};
+
+// Columns that came after their table: added to a database made before them.
+struct LaterColumn {
+    const char* table;
+    const char* column;
+    const char* definition;
+};
+const LaterColumn kLaterColumns[] = {
+    // When the member's last rated game began, and whether its provisional loss may still be replaced.
+    {"game_records", "game_at", "BIGINT NOT NULL DEFAULT 0"},
+    {"game_records", "game_open", "BIGINT NOT NULL DEFAULT 0"},
+    // The participant's game at a table: the rating before it, when it began, and the participant who
+    // reported the same game.
+    {"participants", "game_base", "DOUBLE PRECISION NOT NULL DEFAULT 0"},
+    {"participants", "game_at", "BIGINT NOT NULL DEFAULT 0"},
+    {"participants", "game_partner", "TEXT NOT NULL DEFAULT ''"},
 };
 
 QAtomicInt g_connections;
@@ -128,9 +161,28 @@ Result<void> ClubDatabase::createSchema() {
     bool ok = true;
     for (const char* statement : kSchema)
         if (!run(QString::fromLatin1(statement).replace(QLatin1String("{ID}"), id))) ok = false;
+    for (const LaterColumn& later : kLaterColumns)
+        if (ok && !addColumn(QString::fromLatin1(later.table), QString::fromLatin1(later.column),
+                             QString::fromLatin1(later.definition)))
+            ok = false;
+    for (const char* statement : kUpgrades)
+        if (ok && !run(QString::fromLatin1(statement))) ok = false;
     if (m_postgres) run(QStringLiteral("SELECT pg_advisory_unlock(8424)"));
     if (!ok) return Result<void>::Fail("cannot create the club's tables");
     return Result<void>::Ok();
+}
+
+bool ClubDatabase::addColumn(const QString& table, const QString& column, const QString& definition) {
+    if (m_postgres)
+        return run(QStringLiteral("ALTER TABLE %1 ADD COLUMN IF NOT EXISTS %2 %3").arg(table, column, definition))
+            .has_value();
+    // SQLite has no IF NOT EXISTS for a column: its table description says whether it is there.
+    auto columns = run(QStringLiteral("PRAGMA table_info(%1)").arg(table));
+    if (!columns) return false;
+    while (columns->next())
+        if (columns->value(1).toString() == column) return true;
+    columns->finish();
+    return run(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3").arg(table, column, definition)).has_value();
 }
 
 std::optional<QSqlQuery> ClubDatabase::run(const QString& sql, std::initializer_list<QVariant> values) {

@@ -48,6 +48,8 @@ public:
 private:
     ClubDatabase() = default;
     Result<void> createSchema();
+    // Adds a column that a table made by an earlier version lacks. The names are constants of this program.
+    bool addColumn(const QString& table, const QString& column, const QString& definition);
 
     QString m_connection;
     bool m_postgres = false;

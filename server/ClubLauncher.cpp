@@ -43,6 +43,12 @@ void ClubLauncher::stop() {
     m_port = 0;
 }
 
+QByteArray ClubLauncher::readOutput(int waitMs) {
+    if (!m_process) return {};
+    if (waitMs > 0 && m_process->bytesAvailable() == 0) m_process->waitForReadyRead(waitMs);
+    return m_process->readAllStandardOutput();
+}
+
 QString ClubLauncher::errors() const {
     return m_process ? QString::fromUtf8(m_process->readAllStandardError()) : QString();
 }

@@ -25,6 +25,9 @@ public:
     quint16 port() const { return m_port; }
     QString baseUrl() const { return QStringLiteral("http://127.0.0.1:%1").arg(m_port); }
     QString errors() const;
+    // What the process wrote to its standard output (the operator's log) since the last call, waiting up
+    // to `waitMs` for something when nothing is there yet.
+    QByteArray readOutput(int waitMs = 0);
 
 private:
     std::unique_ptr<QProcess> m_process;

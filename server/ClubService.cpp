@@ -9,10 +9,13 @@
 #include <cmath>
 #include <optional>
 
+#include "ClubLog.h"
 #include "Secrets.h"
 #include "club/AnswerVocabulary.h"
 #include "club/TextChecks.h"
+#include "club/TourRating.h"
 #include "club/WireNumbers.h"
+#include "storage/PlayerSlot.h"
 
 namespace korvel::club {
 namespace {
@@ -30,11 +33,12 @@ const std::string kTaken(korvel::kAnswerNickTaken);
 constexpr qint64 kRepeatSeconds = 120;
 // The debit that follows a transfer's credit, and the bonus that follows a list entry, come within this time.
 constexpr qint64 kFollowUpSeconds = 600;
+// The club accounts' list of this game, whose number on the club is 24.
+constexpr qint64 kSeriesList = 24 + 300;
+// The place bonus of that list.
+qint64 BonusOfPlace(qint64 place) { return place == 1 ? 25 : place >= 2 && place <= 10 ? 10 : 0; }
 // A table nobody joined disappears after an hour.
 constexpr qint64 kTableSeconds = 3600;
-// One tournament game changes a rating by less than the largest factor of the rating formula; a
-// provisional loss replaced by a win moves it by less than twice that.
-constexpr double kMostRatingChange = 60.0;
 constexpr qint64 kMostBalance = 1'000'000'000;
 
 qint64 Now() { return QDateTime::currentSecsSinceEpoch(); }
@@ -61,9 +65,10 @@ bool IsKey(const QString& s) {
         if (c.unicode() >= 128 || !c.isLetterOrNumber()) return false;
     return true;
 }
-// A reserved or identity token: "#" or a clean token of bounded length.
+// A reserved or identity token: "#" or a clean token of at most `most` characters (not bytes: a Cyrillic
+// letter is two bytes of UTF-8).
 bool IsToken(const std::string& s, int most = 30) {
-    return s.size() <= static_cast<std::size_t>(most) && (s == "#" || korvel::IsCleanToken(s));
+    return Q(s).size() <= most && (s == "#" || korvel::IsCleanToken(s));
 }
 // A date as the client's short date format writes it.
 bool IsDate(const std::string& s) {
@@ -106,25 +111,17 @@ constexpr int kInfoLengths[] = {20, 20, 50, 20, 50, 50, 50, 50, 50, 50, 60, 50, 
 
 QString Fold(const QString& nick) { return nick.toLower(); }
 
+// Holds the rows a transaction reads until it ends; SQLite's write transaction holds the whole database.
+QString ForUpdate(const ClubDatabase& db) { return db.isPostgres() ? QStringLiteral(" FOR UPDATE") : QString(); }
+
 }  // namespace
 
-bool RateLimiter::allow(const QString& address, qint64 nowMs) {
-    if (m_perMinute <= 0) return true;
-    Bucket& bucket = m_buckets[address];
-    if (bucket.stampMs == 0) bucket.tokens = m_perMinute;
-    bucket.tokens = std::min<double>(m_perMinute, bucket.tokens + (nowMs - bucket.stampMs) * m_perMinute / 60000.0);
-    bucket.stampMs = nowMs;
-    if (m_buckets.size() > 100000) m_buckets.clear();  // a flood of addresses must not eat the memory
-    if (bucket.tokens < 1.0) return false;
-    bucket.tokens -= 1.0;
-    return true;
-}
-
-ClubService::ClubService(ClubDatabase& db, const InstallationSettings& settings, int rateLimitPerMinute)
-    : m_db(db), m_settings(settings), m_catalogue(settings.GamePrefix), m_limiter(rateLimitPerMinute) {}
+ClubService::ClubService(ClubDatabase& db, const InstallationSettings& settings, ClubGuards& guards)
+    : m_db(db), m_settings(settings), m_catalogue(settings.GamePrefix), m_guards(guards) {}
 
 ServiceAnswer ClubService::handle(ClubScript script, std::string_view body, const Caller& caller) {
     ServiceAnswer answer;
+    m_callerAddress = caller.address;
     const auto request = DecodeRequest(m_catalogue, script, body);
     if (!request) {
         answer.text = kNo;
@@ -145,7 +142,8 @@ ServiceAnswer ClubService::handle(ClubScript script, std::string_view body, cons
         case ClubRequest::UpdateTourRating:
         case ClubRequest::CreateTourTable:
         case ClubRequest::RemoveTourTable:
-            if (!m_limiter.allow(caller.address, QDateTime::currentMSecsSinceEpoch())) {
+            if (!m_guards.addresses().allow(caller.address, ClubGuards::NowMs())) {
+                LogEvent("limit-address", {{"address", S(caller.address)}, {"nick", request->value("nick")}});
                 answer.text = kNo;
                 return answer;
             }
@@ -159,16 +157,28 @@ ServiceAnswer ClubService::handle(ClubScript script, std::string_view body, cons
 
 std::string ClubService::dispatch(const DecodedRequest& r, const Caller& caller, ServiceAnswer& answer) {
     const auto session = [&] { return sessionNick(caller.sessionToken); };
+    // The requests that act only for the member logged in on the caller's session (a transfer names the
+    // receiver, so there any session will do): a refusal is the operator's business.
+    const auto member = [&](bool ownNick) {
+        const QString nick = session();
+        if (nick.isEmpty() || (ownNick && nick != Q(r.value("nick"))))
+            LogEvent("session-refused", {{"address", S(caller.address)},
+                                         {"nick", r.value("nick")},
+                                         {"session", caller.sessionToken.isEmpty() ? "none"
+                                                     : nick.isEmpty()              ? "unknown"
+                                                                                   : S(nick)}});
+        return nick;
+    };
     switch (r.layout->id) {
         case ClubRequest::CreateUser: return createUser(r);
         case ClubRequest::LoginUser: return loginUser(r, answer);
         case ClubRequest::ReadClubTopTen: return readClubTopTen();
         case ClubRequest::ReadPlaceOfRating: return readPlaceOfRating(r);
         case ClubRequest::ReadMemberCount: return readMemberCount();
-        case ClubRequest::ReadVyxs: return readVyxs(r, session());
-        case ClubRequest::ChangeVyxs: return changeVyxs(r, session());
+        case ClubRequest::ReadVyxs: return readVyxs(r, member(true));
+        case ClubRequest::ChangeVyxs: return changeVyxs(r, member(false));
         case ClubRequest::ReadInfo: return readInfo(r);
-        case ClubRequest::SaveInfo: return saveInfo(r, session());
+        case ClubRequest::SaveInfo: return saveInfo(r, member(true));
         case ClubRequest::ReadGameRecord: return readGameRecord(r);
         case ClubRequest::SaveGameRecord: return saveGameRecord(r);
         case ClubRequest::ReadWorldCount: return readWorldCount(r);
@@ -205,13 +215,53 @@ QString ClubService::sessionNick(const QByteArray& token) {
 
 bool ClubService::passwordMatches(const QString& nick, const QString& password) {
     const auto stored = m_db.scalar(QStringLiteral("SELECT pw_hash FROM members WHERE nick = ?"), {nick});
-    return stored && SecretMatches(password, stored->toString());
+    return secretMatches(QStringLiteral("member ") + Fold(nick), nick, password, stored, [&](const QString& hash) {
+        m_db.run(QStringLiteral("UPDATE members SET pw_hash = ? WHERE nick = ? AND pw_hash = ?"),
+                 {hash, nick, stored->toString()});
+    });
 }
 
 bool ClubService::participantKeyMatches(qint64 gid, const QString& nick, const QString& key) {
     const auto stored =
         m_db.scalar(QStringLiteral("SELECT key_hash FROM participants WHERE gid = ? AND nick = ?"), {gid, nick});
-    return stored && SecretMatches(key, stored->toString());
+    return secretMatches(QStringLiteral("participant %1 ").arg(gid) + Fold(nick), nick, key, stored,
+                         [&](const QString& hash) {
+                             m_db.run(QStringLiteral("UPDATE participants SET key_hash = ? WHERE gid = ? AND nick = ? "
+                                                     "AND key_hash = ?"),
+                                      {hash, gid, nick, stored->toString()});
+                         });
+}
+
+bool ClubService::secretMatches(const QString& name, const QString& who, const QString& secret,
+                                const std::optional<QVariant>& stored,
+                                const std::function<void(const QString&)>& keep) {
+    const LogFields fields{{"address", S(m_callerAddress)}, {"nick", S(who)}};
+    LoginGuard& guard = m_guards.names();
+    if (const qint64 wait = guard.waitMs(name, ClubGuards::NowMs()); wait > 0) {
+        LogFields delayed = fields;
+        delayed.emplace_back("wait-ms", Num(wait));
+        LogEvent("limit-nick", delayed);
+        return false;
+    }
+    // A nick that is nobody's costs the same work as a wrong password, so the time tells nothing.
+    const SecretCheck check = m_guards.hasher().check(secret, stored ? stored->toString() : QString());
+    switch (check.outcome) {
+        case SecretCheck::Outcome::Busy: LogEvent("hasher-full", fields); return false;
+        case SecretCheck::Outcome::NoMatch:
+            guard.failed(name, ClubGuards::NowMs());
+            LogEvent(name.startsWith(QLatin1String("member ")) ? "login-failed" : "key-failed", fields);
+            return false;
+        case SecretCheck::Outcome::Match: break;
+    }
+    guard.succeeded(name);
+    if (!check.upgraded.isEmpty()) keep(check.upgraded);
+    return true;
+}
+
+std::optional<QString> ClubService::newHash(const QString& secret) {
+    auto hash = m_guards.hasher().hash(secret);
+    if (!hash) LogEvent("hasher-full", {{"address", S(m_callerAddress)}});
+    return hash;
 }
 
 // Inside a transaction: the balance and its ledger row change together; a change that would make the
@@ -270,12 +320,14 @@ std::string ClubService::createUser(const DecodedRequest& r) {
         !IsToken(r.value("R01")) || !IsToken(r.value("R02")) || !IsToken(r.value("R03")) || !r04 || !r05 || !r06)
         return kNo;
     if (m_db.scalar(QStringLiteral("SELECT nick FROM members WHERE nick_fold = ?"), {Fold(nick)})) return kTaken;
+    const auto pwHash = newHash(pw);
+    if (!pwHash) return kNo;
     const QString info = QStringList(14, QString()).join(QLatin1Char('\n'));
     const auto inserted = m_db.run(
         QStringLiteral("INSERT INTO members (nick, nick_fold, pw_hash, city, country1, country2, sex, email, dater, "
                        "r01, r02, r03, balance, r05, r06, info, created) "
                        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?, ?, ?, ?) ON CONFLICT DO NOTHING"),
-        {nick, Fold(nick), HashSecret(pw), city, Q(r.value("country1")), country2, sex, email, Q(r.value("dater")),
+        {nick, Fold(nick), *pwHash, city, Q(r.value("country1")), country2, sex, email, Q(r.value("dater")),
          Q(r.value("R01")), Q(r.value("R02")), Q(r.value("R03")), *r05, *r06, info, Now()});
     if (!inserted) return kNo;
     return inserted->numRowsAffected() == 1 ? kOk : kTaken;
@@ -347,12 +399,15 @@ std::string ClubService::changeVyxs(const DecodedRequest& r, const QString& sess
     if (nick != session && *amount > 0) {
         // A transfer: the credit to the other member is paid from the caller's balance.
         if (!m_db.scalar(QStringLiteral("SELECT nick FROM members WHERE nick = ?"), {nick})) return kNo;
+        if (!lockMembers(session, nick)) return kNo;
         if (!ledgerChange(session, -*amount, QStringLiteral("transfer-out"), nick)) return kNo;
         if (!ledgerChange(nick, *amount, QStringLiteral("transfer-in"), session)) return kNo;
         if (!m_db.run(QStringLiteral("INSERT INTO pending_debits (nick, amount, at) VALUES (?, ?, ?)"),
                       {session, *amount, now}))
             return kNo;
-        return tx.commit() ? kOk : kNo;
+        if (!tx.commit()) return kNo;
+        LogEvent("transfer", {{"from", S(session)}, {"to", S(nick)}, {"amount", Num(*amount)}});
+        return kOk;
     }
     if (nick == session && *amount < 0) {
         // The sender's own debit after a transfer: already paid, so it is absorbed once.
@@ -364,22 +419,36 @@ std::string ClubService::changeVyxs(const DecodedRequest& r, const QString& sess
         if (!removed || removed->numRowsAffected() != 1) return kNo;
         return tx.commit() ? kOk : kNo;
     }
-    if (nick == session && *amount > 0) {
-        // The place bonus of a club series this server saw enter the club accounts' list, paid once.
-        auto entry = m_db.run(QStringLiteral("SELECT id, place FROM world_entries WHERE member = ? AND bonus_paid = 0 "
-                                             "AND place BETWEEN 1 AND 10 AND at >= ? ORDER BY id DESC LIMIT 1"),
-                              {session, now - kFollowUpSeconds});
-        if (!entry || !entry->next()) return kNo;
-        const qint64 id = entry->value(0).toLongLong();
-        const qint64 bonus = entry->value(1).toLongLong() == 1 ? 25 : 10;
-        if (*amount != bonus) return kNo;
-        const auto marked =
-            m_db.run(QStringLiteral("UPDATE world_entries SET bonus_paid = 1 WHERE id = ? AND bonus_paid = 0"), {id});
-        if (!marked || marked->numRowsAffected() != 1) return kNo;
-        if (!ledgerChange(session, bonus, QStringLiteral("bonus"), QString::number(id))) return kNo;
-        return tx.commit() ? kOk : kNo;
-    }
+    if (nick == session && *amount > 0) return claimBonus(*amount, session, tx);
     return kNo;
+}
+
+// Inside the request's transaction: the place bonus of the series the member last entered in the club's
+// list, paid once, in the amount its place earns.
+std::string ClubService::claimBonus(qint64 amount, const QString& session, Transaction& tx) {
+    const auto series = m_series.unpaidBonus(session, Q(m_catalogue.gamePrefix()), Now() - kFollowUpSeconds);
+    if (!series || !*series) return kNo;
+    const qint64 bonus = BonusOfPlace((*series)->place);
+    if (amount != bonus || !m_series.markPaid((*series)->id)) return kNo;
+    if (!ledgerChange(session, bonus, QStringLiteral("bonus"), QStringLiteral("series %1").arg((*series)->game)))
+        return kNo;
+    if (!tx.commit()) return kNo;
+    LogEvent("bonus", {{"nick", S(session)},
+                       {"amount", Num(bonus)},
+                       {"place", Num((*series)->place)},
+                       {"series-game", Num((*series)->game)}});
+    return kOk;
+}
+
+bool ClubService::lockMembers(const QString& first, const QString& second) {
+    // SQLite's write transaction holds the whole database already.
+    if (!m_db.isPostgres()) return true;
+    const QString& low = first < second ? first : second;
+    const QString& high = first < second ? second : first;
+    for (const QString* nick : {&low, &high}) {
+        if (!m_db.scalar(QStringLiteral("SELECT nick FROM members WHERE nick = ? FOR UPDATE"), {*nick})) return false;
+    }
+    return true;
 }
 
 std::string ClubService::readInfo(const DecodedRequest& r) {
@@ -468,34 +537,103 @@ std::string ClubService::saveGameRecord(const DecodedRequest& r) {
         *numbers[i] = *value;
     }
     if (!IsConsistent(g) || !passwordMatches(nick, Q(r.value("pw")))) return kNo;
+    const QString prefix = Q(m_catalogue.gamePrefix());
+    const qint64 now = Now();
     Transaction tx(m_db);
     if (!tx.ok()) return kNo;
-    auto row = m_db.run(QStringLiteral("SELECT kon, win, won, nih FROM game_records WHERE nick = ? AND prefix = ?"),
-                        {nick, Q(m_catalogue.gamePrefix())});
+    // On PostgreSQL the row is held until the end, so two saves of one member come one after the other.
+    auto row = m_db.run(QStringLiteral("SELECT rating, best, kon, win, won, nih, sco, konl, winl, wonl, nihl, scol, "
+                                       "game_at, game_open FROM game_records WHERE nick = ? AND prefix = ?") +
+                            ForUpdate(m_db),
+                        {nick, prefix});
     if (!row) return kNo;
     GameRecord old;
+    qint64 gameAt = 0;
+    bool gameOpen = false;
     if (row->next()) {
-        old.kon = row->value(0).toLongLong();
-        old.win = row->value(1).toLongLong();
-        old.won = row->value(2).toLongLong();
-        old.nih = row->value(3).toLongLong();
+        old.rating = row->value(0).toDouble();
+        qint64* oldNumbers[] = {&old.best, &old.kon,  &old.win,  &old.won,  &old.nih, &old.sco,
+                                &old.konl, &old.winl, &old.wonl, &old.nihl, &old.scol};
+        for (int i = 0; i < 11; ++i) *oldNumbers[i] = row->value(i + 1).toLongLong();
+        gameAt = row->value(12).toLongLong();
+        gameOpen = row->value(13).toLongLong() != 0;
     }
-    // One game at a time: the games never decrease and grow by at most one; a game's result may replace the
-    // provisional loss recorded when it started.
-    const qint64 games = g.kon - old.kon;
-    const qint64 moved = std::llabs(g.win - old.win) + std::llabs(g.won - old.won) + std::llabs(g.nih - old.nih);
-    if (games < 0 || games > 1 || moved > 2 || (games == 1 && moved == 0)) return kNo;
+    row->finish();
+    const auto sameSeries = [](const GameRecord& a, const GameRecord& b) {
+        return a.konl == b.konl && a.winl == b.winl && a.wonl == b.wonl && a.nihl == b.nihl && a.scol == b.scol;
+    };
+    const auto seriesReset = [](const GameRecord& a) {
+        return a.konl == 0 && a.winl == 0 && a.wonl == 0 && a.nihl == 0 && a.scol == 0;
+    };
+    bool opens = false;                  // a game begins: its provisional loss
+    std::optional<qint64> seriesBefore;  // the game is the tenth of a series whose nine scored this
+    std::optional<ClubSeries> closing;   // the series the replaced game closed
+    if (g.kon == old.kon + 1) {
+        // A rated game begins, counted as lost until its result replaces the loss; the next may begin only
+        // a game's shortest time after it.
+        if (gameAt != 0 && now - gameAt < m_minimumGameSeconds) return kNo;
+        if (g.won != old.won + 1 || g.win != old.win || g.nih != old.nih || g.best != old.best) return kNo;
+        if (old.konl == 9) {
+            if (!seriesReset(g)) return kNo;
+            seriesBefore = old.scol;
+        } else {
+            GameRecord next = old;
+            next.konl += 1;
+            next.wonl += 1;
+            next.scol -= 1;
+            if (!sameSeries(g, next)) return kNo;
+        }
+        opens = true;
+    } else if (g.kon == old.kon) {
+        const bool same = g.win == old.win && g.won == old.won && g.nih == old.nih && sameSeries(g, old);
+        // The same record again: a lost game's result (the loss stands, and the game is over), or a request
+        // repeated after its answer was lost.
+        if (same && g.best == old.best) {
+            if (gameOpen && !m_db.run(QStringLiteral("UPDATE game_records SET game_open = 0 WHERE nick = ? AND "
+                                                     "prefix = ?"),
+                                      {nick, prefix}))
+                return kNo;
+            return tx.commit() ? kOk : kNo;
+        }
+        // Otherwise only the game that began last may take its result, once: the loss stays, or becomes a
+        // win or a draw.
+        if (!gameOpen || old.won < 1) return kNo;
+        const bool won = g.win == old.win + 1 && g.won == old.won - 1 && g.nih == old.nih;
+        const bool drawn = g.nih == old.nih + 1 && g.won == old.won - 1 && g.win == old.win;
+        if (!same && !won && !drawn) return kNo;
+        const qint64 step = won ? 2 : drawn ? 1 : 0;  // from the loss
+        auto series = m_series.ofGame(nick, prefix, old.kon);
+        if (!series) return kNo;
+        closing = *series;
+        if (closing) {
+            if (closing->entered || !seriesReset(g)) return kNo;
+            closing->score = closing->beforeScore - 1 + step;
+            if (g.best != std::max(old.best, closing->score)) return kNo;
+        } else {
+            GameRecord next = old;
+            next.wonl -= step == 0 ? 0 : 1;
+            next.winl += won ? 1 : 0;
+            next.nihl += drawn ? 1 : 0;
+            next.scol += step;
+            if (!sameSeries(g, next) || g.best != old.best) return kNo;
+        }
+    } else {
+        return kNo;
+    }
     const auto saved =
         m_db.run(QStringLiteral(
                      "INSERT INTO game_records (nick, prefix, rating, best, kon, win, won, nih, sco, konl, winl, wonl, "
-                     "nihl, scol, r1, r2) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) "
-                     "ON CONFLICT (nick, prefix) DO UPDATE SET rating = excluded.rating, best = excluded.best, "
+                     "nihl, scol, r1, r2, game_at, game_open) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+                     "?, ?) ON CONFLICT (nick, prefix) DO UPDATE SET rating = excluded.rating, best = excluded.best, "
                      "kon = excluded.kon, win = excluded.win, won = excluded.won, nih = excluded.nih, "
                      "sco = excluded.sco, konl = excluded.konl, winl = excluded.winl, wonl = excluded.wonl, "
-                     "nihl = excluded.nihl, scol = excluded.scol, r1 = excluded.r1, r2 = excluded.r2"),
-                 {nick, Q(m_catalogue.gamePrefix()), g.rating, g.best, g.kon, g.win, g.won, g.nih, g.sco, g.konl,
-                  g.winl, g.wonl, g.nihl, g.scol, g.r1, g.r2});
+                     "nihl = excluded.nihl, scol = excluded.scol, r1 = excluded.r1, r2 = excluded.r2, "
+                     "game_at = excluded.game_at, game_open = excluded.game_open"),
+                 {nick, prefix, g.rating, g.best, g.kon, g.win, g.won, g.nih, g.sco, g.konl, g.winl, g.wonl, g.nihl,
+                  g.scol, g.r1, g.r2, opens ? now : gameAt, opens ? 1 : 0});
     if (!saved) return kNo;
+    if (seriesBefore && !m_series.close(nick, prefix, g.kon, *seriesBefore, now)) return kNo;
+    if (closing && !m_series.setScore(closing->id, closing->score)) return kNo;
     return tx.commit() ? kOk : kNo;
 }
 
@@ -504,7 +642,8 @@ std::string ClubService::saveGameRecord(const DecodedRequest& r) {
 namespace {
 
 bool IsChat(qint64 gid) { return gid == korvel::kChatListNumber; }
-// The lists of club accounts' series (a game's number + 300): entries only for the nick logged in.
+// The lists of club accounts' series: a game's number + 300. This club keeps the results of one game, so
+// only its list can hold series the club saw played; the others are read, never written.
 bool IsAccountList(qint64 gid) { return gid >= 300 && gid < 400; }
 bool IsWorldList(qint64 gid) { return IsChat(gid) || (gid >= 1 && gid < 400); }
 
@@ -579,11 +718,17 @@ std::string ClubService::writeWorldEntry(const DecodedRequest& r, const QString&
         !IsToken(r.value("R8"), 10))
         return kNo;
     if (chat ? paused(QStringLiteral("chat")) : paused(QStringLiteral("world"))) return kNo;
-    if (IsAccountList(*gid) && (session.isEmpty() || nick != session)) return kNo;
     const QString r9 = Q(chat ? korvel::SanitizeToken(r.value("R9")) : r.value("R9"));
     const QString r10 = Q(chat ? korvel::SanitizeToken(r.value("R10")) : r.value("R10"));
     if (r9.isEmpty() || r10.isEmpty() || r9.size() > 60 || r10.size() > 80) return kNo;
     if (!chat && (!IsToken(r.value("R9")) || !IsToken(r.value("R10")))) return kNo;
+    if (IsAccountList(*gid)) return *gid == kSeriesList ? enterSeries(*score, r, session) : kNo;
+    // A passport needs no account, but a nick that is a member's speaks only with that member's session.
+    auto member = m_db.run(QStringLiteral("SELECT COUNT(*) FROM members WHERE nick_fold = ?"), {Fold(nick)});
+    if (!member || !member->next()) return kNo;
+    const bool memberNick = member->value(0).toLongLong() > 0;
+    member->finish();
+    if (memberNick && (session.isEmpty() || Fold(session) != Fold(nick))) return kNo;
     const qint64 now = Now();
     Transaction tx(m_db);
     if (!tx.ok()) return kNo;
@@ -613,8 +758,7 @@ std::string ClubService::writeWorldEntry(const DecodedRequest& r, const QString&
         auto inserted = m_db.run(
             QStringLiteral("INSERT INTO world_entries (gid, nick, city, country, score, r7, r8, r9, r10, at, member) "
                            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) RETURNING id"),
-            {*gid, nick, city, country, entryScore, sex, Q(r.value("R8")), r9, r10, now,
-             IsAccountList(*gid) ? session : QStringLiteral("")});
+            {*gid, nick, city, country, entryScore, sex, Q(r.value("R8")), r9, r10, now, QStringLiteral("")});
         if (!inserted || !inserted->next()) return kNo;
         id = inserted->value(0).toLongLong();
     }
@@ -628,6 +772,47 @@ std::string ClubService::writeWorldEntry(const DecodedRequest& r, const QString&
         if (!m_db.run(QStringLiteral("UPDATE world_entries SET place = ? WHERE id = ? AND place = 0"), {place, id}))
             return kNo;
     }
+    return tx.commit() ? AnswerNumber(static_cast<std::uint64_t>(place)) : kNo;
+}
+
+// The club accounts' list of this game: a member enters the series of ten rated games the club saw him
+// complete, with its real score, once; his entry replaces the one he had there.
+std::string ClubService::enterSeries(qint64 score, const DecodedRequest& r, const QString& session) {
+    const QString nick = Q(r.value("nick"));
+    if (session.isEmpty() || Fold(nick) != Fold(session)) return kNo;
+    const QString prefix = Q(m_catalogue.gamePrefix());
+    const qint64 now = Now();
+    Transaction tx(m_db);
+    if (!tx.ok()) return kNo;
+    const auto latest = m_series.latest(session, prefix);
+    if (!latest || !*latest) return kNo;
+    const ClubSeries series = **latest;
+    if (series.score != score) return kNo;
+    // Entered already (the answer to the first request was lost): the place it took.
+    if (series.entered) return tx.commit() ? AnswerNumber(static_cast<std::uint64_t>(series.place)) : kNo;
+    // The series' tenth game keeps the result it has now.
+    if (!m_db.run(QStringLiteral("UPDATE game_records SET game_open = 0 WHERE nick = ? AND prefix = ? AND kon = ?"),
+                  {session, prefix, series.game}))
+        return kNo;
+    if (!m_db.run(QStringLiteral("DELETE FROM world_entries WHERE gid = ? AND (member = ? OR nick = ?)"),
+                  {kSeriesList, session, session}))
+        return kNo;
+    auto inserted = m_db.run(
+        QStringLiteral("INSERT INTO world_entries (gid, nick, city, country, score, r7, r8, r9, r10, at, member) "
+                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) RETURNING id"),
+        {kSeriesList, session, Q(r.value("city")), Q(r.value("country")), score, Q(r.value("R7")), Q(r.value("R8")),
+         Q(r.value("R9")), Q(r.value("R10")), now, session});
+    if (!inserted || !inserted->next()) return kNo;
+    const qint64 id = inserted->value(0).toLongLong();
+    inserted->finish();
+    const auto above = m_db.scalar(QStringLiteral("SELECT COUNT(*) FROM world_entries WHERE gid = ? AND "
+                                                  "(score > ? OR (score = ? AND id < ?))"),
+                                   {kSeriesList, score, score, id});
+    if (!above) return kNo;
+    const qint64 place = above->toLongLong() + 1;
+    if (!m_db.run(QStringLiteral("UPDATE world_entries SET place = ? WHERE id = ?"), {place, id}) ||
+        !m_series.markEntered(series.id, place, now))
+        return kNo;
     return tx.commit() ? AnswerNumber(static_cast<std::uint64_t>(place)) : kNo;
 }
 
@@ -714,8 +899,18 @@ std::string ClubService::sendGameCounters(const DecodedRequest& r) {
 // ---- The online tournament ----------------------------------------------------------------------
 
 namespace {
+
 constexpr double kStartRating = 1000.0;
+
+// A rating one game can give from `base`: the rating formula's step against the strongest opponent, from
+// the base taken to the nearest integer as the game takes it.
+bool IsOneGameStep(double base, double rating) {
+    const int from = TourRatingInteger(base);
+    const int most = EloRating(from, from + 4000, 1.0) - from;
+    return std::fabs(rating - from) <= most;
 }
+
+}  // namespace
 
 std::string ClubService::createTourParticipant(const DecodedRequest& r) {
     const auto gid = Integer(r.value("pid"), 1, kMostGameNumber);
@@ -726,13 +921,15 @@ std::string ClubService::createTourParticipant(const DecodedRequest& r) {
         !Real(r.value("rating")) || !Integer(r.value("sessions"), 0, 1000000) || !IsDate(r.value("date2")) || !r13 ||
         !r14 || !IsToken(r.value("R15")))
         return kNo;
+    const auto keyHash = newHash(key);
+    if (!keyHash) return kNo;
     // Every participant starts at the same rating with no games, whatever the client proposed.
     const auto inserted = m_db.run(
         QStringLiteral("INSERT INTO participants (gid, nick, nick_fold, country, city, sex, email, key_hash, date1, "
                        "rating, sessions, date2, r13, r14, r15, created) "
                        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, '00.00.0000', ?, ?, ?, ?) ON CONFLICT DO NOTHING"),
         {*gid, nick, Fold(nick), Q(r.value("country")), Q(r.value("city")), Q(r.value("sex")), Q(r.value("email")),
-         HashSecret(key), Q(r.value("date1")), kStartRating, *r13, *r14, Q(r.value("R15")), Now()});
+         *keyHash, Q(r.value("date1")), kStartRating, *r13, *r14, Q(r.value("R15")), Now()});
     return inserted && inserted->numRowsAffected() == 1 ? kOk : kNo;
 }
 
@@ -756,17 +953,49 @@ std::string ClubService::updateTourRating(const DecodedRequest& r) {
     const auto sessions = Integer(r.value("sessions"), 0, 10'000'000);
     if (!gid || !rating || !sessions || !IsDate(r.value("date2"))) return kNo;
     if (!participantKeyMatches(*gid, nick, Q(r.value("keyx")))) return kNo;
+    const qint64 now = Now();
     Transaction tx(m_db);
     if (!tx.ok()) return kNo;
-    auto row =
-        m_db.run(QStringLiteral("SELECT rating, sessions FROM participants WHERE gid = ? AND nick = ?"), {*gid, nick});
+    auto row = m_db.run(QStringLiteral("SELECT rating, sessions, game_base, game_at, game_partner FROM participants "
+                                       "WHERE gid = ? AND nick = ?") +
+                            ForUpdate(m_db),
+                        {*gid, nick});
     if (!row || !row->next()) return kNo;
-    // One game at a time, and a change one game can make.
-    const qint64 games = *sessions - row->value(1).toLongLong();
-    if (games < 0 || games > 1 || std::fabs(*rating - row->value(0).toDouble()) > kMostRatingChange) return kNo;
-    if (!m_db.run(
-            QStringLiteral("UPDATE participants SET rating = ?, sessions = ?, date2 = ? WHERE gid = ? AND nick = ?"),
-            {*rating, *sessions, Q(r.value("date2")), *gid, nick}))
+    const double rating0 = row->value(0).toDouble();
+    const qint64 sessions0 = row->value(1).toLongLong();
+    double base = row->value(2).toDouble();
+    qint64 gameAt = row->value(3).toLongLong();
+    QString partner = row->value(4).toString();
+    row->finish();
+    if (*sessions == sessions0 + 1) {
+        // A game at a table begins: the rating before it is the base of its result, and the next game may
+        // begin only a game's shortest time after it.
+        if (gameAt != 0 && now - gameAt < m_minimumGameSeconds) return kNo;
+        base = rating0;
+        gameAt = now;
+        partner.clear();
+    } else if (*sessions != sessions0 || gameAt == 0) {
+        return kNo;
+    }
+    // Both players of a game report its beginning when the lobby closes on either side, so a game counts
+    // only when another participant reported a game beginning at the same time (the nearest is kept as the
+    // opponent). A game nobody else reported can only keep or lower the rating. The reports are not
+    // matched one to one: the lobby does not say which table was joined, and a report that is left over
+    // (its partner's request lost) must not take the place of the next game's opponent.
+    if (partner.isEmpty()) {
+        auto other =
+            m_db.run(QStringLiteral("SELECT nick FROM participants WHERE gid = ? AND nick <> ? AND "
+                                    "game_at BETWEEN ? AND ? ORDER BY ABS(game_at - ?), game_at LIMIT 1"),
+                     {*gid, nick, gameAt - ClubService::kPairSeconds, gameAt + ClubService::kPairSeconds, gameAt});
+        if (!other) return kNo;
+        if (other->next()) partner = other->value(0).toString();
+        other->finish();
+    }
+    if (!IsOneGameStep(base, *rating) || (partner.isEmpty() && *rating > base)) return kNo;
+    if (!m_db.run(QStringLiteral("UPDATE participants SET rating = ?, sessions = ?, date2 = ?, game_base = ?, "
+                                 "game_at = ?, game_partner = ? WHERE gid = ? AND nick = ?"),
+                  {*rating, *sessions, Q(r.value("date2")), base, gameAt,
+                   partner.isEmpty() ? QStringLiteral("") : partner, *gid, nick}))
         return kNo;
     return tx.commit() ? kOk : kNo;
 }

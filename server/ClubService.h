@@ -5,41 +5,36 @@
 // server processes may serve one club.
 //
 // Beyond what the wire says, the club guards itself:
-// - passwords and participant keys are kept only as salted PBKDF2 hashes and never returned;
+// - passwords and participant keys are kept only as salted Argon2id hashes, made and checked on the shared
+//   hasher pool (ClubGuards.h), and never returned; a name guessed again and again is answered only after a
+//   growing delay;
 // - a login opens a session (a cookie); the balance, the profile, the photo and the entries of the club
-//   accounts' world lists act only for the nick logged in on that session;
+//   accounts' world list act only for the nick logged in on that session, and a chat line or world entry
+//   under a member's nick needs that member's session;
 // - the currency is never minted by a client: every change is a ledger row written in the same transaction
-//   as the balance, balances equal their ledger sums and are never negative;
-// - results, ratings, scores and counters are checked for plausibility;
-// - writers that need no login are rate-limited per address.
+//   as the balance, balances equal their ledger sums and are never negative; the only Vyxs a member earns
+//   are the place bonus of a series of ten rated games the club recorded (SeriesTable.h);
+// - results move one game at a time as the game makes them, a game's shortest time apart; tournament
+//   ratings one game's rating step, and up only for games another participant reported too;
+// - counters and scores are checked for plausibility;
+// - writers that need no login, and the requests that check a secret, are rate-limited per address.
 
 #include <QByteArray>
-#include <QHash>
 #include <QString>
+#include <QVariant>
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "ClubDatabase.h"
+#include "ClubGuards.h"
+#include "SeriesTable.h"
 #include "club/ClubRequests.h"
 #include "club/FormBody.h"
 #include "storage/InstallationSettings.h"
 
 namespace korvel::club {
-
-// A token bucket per address: `perMinute` requests a minute, up to `perMinute` at once. 0 switches it off.
-class RateLimiter {
-public:
-    explicit RateLimiter(int perMinute) : m_perMinute(perMinute) {}
-    bool allow(const QString& address, qint64 nowMs);
-
-private:
-    struct Bucket {
-        double tokens = 0;
-        qint64 stampMs = 0;
-    };
-    int m_perMinute;
-    QHash<QString, Bucket> m_buckets;
-};
 
 struct Caller {
     QString address;          // the peer's address as text
@@ -53,7 +48,7 @@ struct ServiceAnswer {
 
 class ClubService {
 public:
-    ClubService(ClubDatabase& db, const InstallationSettings& settings, int rateLimitPerMinute);
+    ClubService(ClubDatabase& db, const InstallationSettings& settings, ClubGuards& guards);
 
     ServiceAnswer handle(ClubScript script, std::string_view body, const Caller& caller);
 
@@ -67,6 +62,14 @@ public:
 
     // Lifetime of a session.
     static constexpr qint64 kSessionSeconds = 7 * 24 * 3600;
+
+    // The shortest a rated game or a game at a table lasts: a member's or a participant's next game may
+    // begin no sooner after the last one began. 0 switches the bound off (the tests that play fast).
+    static constexpr qint64 kMinimumGameSeconds = 30;
+    void setMinimumGameSeconds(qint64 seconds) { m_minimumGameSeconds = seconds; }
+    // Both players of a game at a table report its beginning (the lobby closes on both sides): a game
+    // counts when another participant reported one this close to it.
+    static constexpr qint64 kPairSeconds = 120;
 
 private:
     std::string dispatch(const DecodedRequest& request, const Caller& caller, ServiceAnswer& answer);
@@ -102,13 +105,26 @@ private:
 
     bool passwordMatches(const QString& nick, const QString& password);
     bool participantKeyMatches(qint64 gid, const QString& nick, const QString& key);
+    // Checks a secret on the hasher pool under the guard of `name`; on a match of an older form `keep`
+    // stores the new hash. False for a wrong secret, a name in its delay and a full pool alike.
+    bool secretMatches(const QString& name, const QString& who, const QString& secret,
+                       const std::optional<QVariant>& stored, const std::function<void(const QString&)>& keep);
+    // The secret hashed on the pool, or nothing when the pool is full.
+    std::optional<QString> newHash(const QString& secret);
     bool ledgerChange(const QString& nick, qint64 amount, const QString& kind, const QString& other);
+    // Locks two members' rows in the order of their nicks, so crossed transfers wait instead of deadlocking.
+    bool lockMembers(const QString& first, const QString& second);
+    std::string enterSeries(qint64 score, const DecodedRequest& r, const QString& session);
+    std::string claimBonus(qint64 amount, const QString& session, Transaction& tx);
     std::string prefixed(std::string_view name) const { return m_catalogue.gamePrefix() + std::string(name); }
 
     ClubDatabase& m_db;
     InstallationSettings m_settings;
     RequestCatalogue m_catalogue;
-    RateLimiter m_limiter;
+    ClubGuards& m_guards;
+    QString m_callerAddress;  // of the request being handled, for the operator's log
+    SeriesTable m_series{m_db};
+    qint64 m_minimumGameSeconds = kMinimumGameSeconds;
 };
 
 }  // namespace korvel::club

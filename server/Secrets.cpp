@@ -1,5 +1,7 @@
 #include "Secrets.h"
 
+#include <sodium.h>
+
 #include <QCryptographicHash>
 #include <QPasswordDigestor>
 #include <QRandomGenerator>
@@ -8,10 +10,15 @@
 namespace korvel::club {
 namespace {
 
-// Slow enough to make guessing from a stolen database expensive, fast enough that a login stays a few
-// milliseconds on a small server.
-constexpr int kIterations = 20000;
-constexpr int kHashBytes = 32;
+constexpr int kPbkdf2HashBytes = 32;
+const QLatin1String kPbkdf2Prefix("pbkdf2-sha256$");
+const QLatin1String kArgon2Prefix("$argon2id$");
+
+// libsodium must be set up once before its first use; it is safe to ask from any thread.
+bool SodiumReady() {
+    static const bool ready = sodium_init() >= 0;
+    return ready;
+}
 
 QByteArray RandomBytes(int count) {
     QByteArray bytes(count, Qt::Uninitialized);
@@ -20,37 +27,44 @@ QByteArray RandomBytes(int count) {
     return bytes;
 }
 
-QByteArray Derive(const QString& secret, const QByteArray& salt, int iterations) {
-    return QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, secret.toUtf8(), salt, iterations,
-                                              kHashBytes);
-}
-
-// Compares in time independent of where the first difference lies.
-bool SameBytes(const QByteArray& a, const QByteArray& b) {
-    if (a.size() != b.size()) return false;
-    unsigned char diff = 0;
-    for (qsizetype i = 0; i < a.size(); ++i) diff |= static_cast<unsigned char>(a[i] ^ b[i]);
-    return diff == 0;
-}
-
-}  // namespace
-
-QString HashSecret(const QString& secret) {
-    const QByteArray salt = RandomBytes(16);
-    return QStringLiteral("pbkdf2-sha256$%1$%2$%3")
-        .arg(kIterations)
-        .arg(QString::fromLatin1(salt.toBase64()), QString::fromLatin1(Derive(secret, salt, kIterations).toBase64()));
-}
-
-bool SecretMatches(const QString& secret, const QString& stored) {
+bool Pbkdf2Matches(const QByteArray& secret, const QString& stored) {
     const QStringList parts = stored.split(QLatin1Char('$'));
-    if (parts.size() != 4 || parts[0] != QLatin1String("pbkdf2-sha256")) return false;
+    if (parts.size() != 4) return false;
     bool ok = false;
     const int iterations = parts[1].toInt(&ok);
     if (!ok || iterations < 1 || iterations > 10'000'000) return false;
     const QByteArray salt = QByteArray::fromBase64(parts[2].toLatin1());
     const QByteArray hash = QByteArray::fromBase64(parts[3].toLatin1());
-    return SameBytes(Derive(secret, salt, iterations), hash);
+    const QByteArray derived =
+        QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, secret, salt, iterations, kPbkdf2HashBytes);
+    // Compared in time independent of where the first difference lies.
+    return derived.size() == hash.size() && sodium_memcmp(derived.constData(), hash.constData(), hash.size()) == 0;
+}
+
+}  // namespace
+
+QString HashSecret(const QString& secret) {
+    if (!SodiumReady()) return {};
+    const QByteArray bytes = secret.toUtf8();
+    char out[crypto_pwhash_STRBYTES];
+    if (crypto_pwhash_str_alg(out, bytes.constData(), static_cast<unsigned long long>(bytes.size()), kHashPasses,
+                              kHashMemoryBytes, crypto_pwhash_ALG_ARGON2ID13) != 0)
+        return {};
+    return QString::fromLatin1(out);
+}
+
+bool SecretMatches(const QString& secret, const QString& stored) {
+    const QByteArray bytes = secret.toUtf8();
+    if (stored.startsWith(kPbkdf2Prefix)) return Pbkdf2Matches(bytes, stored);
+    if (!stored.startsWith(kArgon2Prefix) || stored.size() >= crypto_pwhash_STRBYTES || !SodiumReady()) return false;
+    const QByteArray text = stored.toLatin1();
+    return crypto_pwhash_str_verify(text.constData(), bytes.constData(),
+                                    static_cast<unsigned long long>(bytes.size())) == 0;
+}
+
+bool SecretNeedsUpgrade(const QString& stored) {
+    if (!stored.startsWith(kArgon2Prefix) || stored.size() >= crypto_pwhash_STRBYTES || !SodiumReady()) return true;
+    return crypto_pwhash_str_needs_rehash(stored.toLatin1().constData(), kHashPasses, kHashMemoryBytes) != 0;
 }
 
 QByteArray NewSessionToken() { return RandomBytes(32).toHex(); }

@@ -1,9 +1,10 @@
 // korvel-club: the club server.
 //
 //   korvel-club [--listen ADDRESS] [--port PORT] [--db PATH|postgresql://...] [--data DIR] [--settings Korvel.ini]
-//               [--rate-limit PER_MINUTE]
+//               [--rate-limit PER_MINUTE] [--limiter-entries COUNT] [--min-game-seconds SECONDS]
 //   korvel-club credit NICK AMOUNT [--db ...] [--data DIR]
 //   korvel-club pause world|chat on|off [--db ...] [--data DIR]
+//   korvel-club hash-bench
 //
 // The server listens on 127.0.0.1:8424 unless told otherwise (port 0 picks a free one) and prints
 // "listening ADDRESS:PORT" once it accepts requests. The database and the photos live in the data folder,
@@ -18,8 +19,10 @@
 #include <optional>
 
 #include "ClubDatabase.h"
+#include "ClubGuards.h"
 #include "ClubHttp.h"
 #include "ClubService.h"
+#include "HashBench.h"
 #include "storage/InstallationSettings.h"
 
 using namespace korvel;
@@ -36,6 +39,8 @@ struct Options {
     QString data;
     QString settings;
     int rateLimit = kDefaultRateLimit;
+    int limiterEntries = 100'000;  // addresses, and guessed names, the limiters remember at most
+    int minGameSeconds = static_cast<int>(ClubService::kMinimumGameSeconds);
     QStringList words;  // the command and its arguments
 };
 
@@ -62,7 +67,8 @@ std::optional<Options> Parse(const QStringList& args, QString& error) {
             return args[++i];
         };
         if (a == QLatin1String("--listen") || a == QLatin1String("--port") || a == QLatin1String("--db") ||
-            a == QLatin1String("--data") || a == QLatin1String("--settings") || a == QLatin1String("--rate-limit")) {
+            a == QLatin1String("--data") || a == QLatin1String("--settings") || a == QLatin1String("--rate-limit") ||
+            a == QLatin1String("--limiter-entries") || a == QLatin1String("--min-game-seconds")) {
             const auto value = next();
             if (!value) return std::nullopt;
             bool ok = true;
@@ -72,7 +78,10 @@ std::optional<Options> Parse(const QStringList& args, QString& error) {
             if (a == QLatin1String("--data")) o.data = *value;
             if (a == QLatin1String("--settings")) o.settings = *value;
             if (a == QLatin1String("--rate-limit")) o.rateLimit = value->toInt(&ok);
-            if (!ok || o.port < 0 || o.port > 65535 || o.rateLimit < 0) {
+            if (a == QLatin1String("--limiter-entries")) o.limiterEntries = value->toInt(&ok);
+            if (a == QLatin1String("--min-game-seconds")) o.minGameSeconds = value->toInt(&ok);
+            if (!ok || o.port < 0 || o.port > 65535 || o.rateLimit < 0 || o.limiterEntries < 10 ||
+                o.minGameSeconds < 0) {
                 error = QStringLiteral("bad value for ") + a + QStringLiteral(": ") + *value;
                 return std::nullopt;
             }
@@ -97,6 +106,7 @@ int main(int argc, char** argv) {
     QString error;
     const auto options = Parse(app.arguments(), error);
     if (!options) return Fail(error);
+    if (options->words == QStringList{QStringLiteral("hash-bench")}) return RunHashBench();
 
     if (!QDir().mkpath(options->data)) return Fail(QStringLiteral("cannot create the data folder ") + options->data);
     auto db = ClubDatabase::Open(options->db);
@@ -109,7 +119,12 @@ int main(int argc, char** argv) {
         for (const auto& problem : read.problems) QTextStream(stderr) << QString::fromStdString(problem) << Qt::endl;
         settings = read.settings;
     }
-    ClubService service(**db, settings, options->rateLimit);
+    GuardLimits limits;
+    limits.requestsPerMinute = options->rateLimit;
+    limits.mostRemembered = static_cast<std::size_t>(options->limiterEntries);
+    ClubGuards guards(limits);
+    ClubService service(**db, settings, guards);
+    service.setMinimumGameSeconds(options->minGameSeconds);
 
     const QStringList& w = options->words;
     if (!w.isEmpty() && w[0] == QLatin1String("credit")) {

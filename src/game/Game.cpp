@@ -37,7 +37,6 @@ void Game::StartGame(int slot, const std::string& computerName, const std::strin
                      double now) {
     s.GameSlot = slot;
     s.OnMenuScreen = false;
-    s.RemoteStepReady = false;
     s.SearchPlies = 7;
     s.InGame = true;
     s.DrawOffered = false;
@@ -101,9 +100,7 @@ std::string Game::NameLabel() const { return TrimRight(s.OwnName) + " : " + Trim
 
 bool Game::BeginOpponentStep() {
     if (s.GameResult != ResultRunning || s.SideToMove != 1) return false;
-    if (s.NetGame && !s.RemoteStepReady) return false;
     s.SideToMove = 2;
-    s.RemoteStepReady = false;
     if (!s.NetGame) s.SearchPlies = ComputerSearchPlies();
     return true;
 }

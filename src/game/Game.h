@@ -83,12 +83,14 @@ public:
     std::string NameLabel() const;
 
     // --- The turn timer ---
-    // The start of a tick of the turn timer: true when the opponent is to step now; `SideToMove` is then
-    // 2 so that a nested tick does nothing, and `SearchPlies` is set for the computer's step.
+    // The start of a tick of the turn timer (the opponent has a step to give: the computer always, a remote
+    // copy once its step has arrived): true when the opponent is to step now; `SideToMove` is then 2 so
+    // that a nested tick does nothing, and `SearchPlies` is set for the computer's step.
     bool BeginOpponentStep();
     // Applies the opponent's step found by the search (or received) to the position: the start square's
-    // announcement, the step itself, whether its capture goes on. A step that is not legal for side 1 in
-    // the position is not applied, and the turn stays with the opponent for its next tick.
+    // announcement, the step itself, whether its capture goes on. The one check of an opponent's step: one
+    // that is not legal for side 1 in the position is not applied, and the turn stays with the opponent for
+    // its next tick.
     OpponentStepOutcome ApplyOpponentStep(const Step& step);
     // The hand-over after an applied step, once it has been shown and heard: back to the opponent for
     // the next jump of its capture, or the end of its move (history, clocks, game-over tests, commands).

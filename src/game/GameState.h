@@ -80,8 +80,6 @@ struct GameState {
     int GamePhase = PhaseNew;
     int LastMover = 0;  // 0 nobody yet, 1 the opponent, 2 the local player
     bool GameLoaded = false;
-    Step RemoteStep;
-    bool RemoteStepReady = false;
 
     // Thinking clocks in seconds; a clock runs while its flag is on and counts from its tick.
     double OpponentTime = 0.0;

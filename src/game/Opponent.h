@@ -24,6 +24,8 @@ struct OpponentNews {
         TimeExpired,     // the opponent's clock ran out (an online tournament table)
         ConnectionGone,  // the opponent can no longer be reached; `brokenProtocol` when it sent what cannot be
     };
+    // The control messages (a surrender, a draw offer or answer, a time run out) arrive as the opponent
+    // received them; the match lets through only those the running game allows.
     Kind kind = Kind::ConnectionGone;
     bool accepted = false;
     double seconds = 0.0;
@@ -72,15 +74,22 @@ public:
     // The game the last request was for is gone (left, replaced, finished or closed): an answer still
     // on its way is dropped.
     virtual void Abandon() = 0;
+    // The step it offered is not a legal step of side 1 in the position: the match did not apply it. The
+    // computer is asked again on the next tick; a remote copy that sends such a step has broken the
+    // protocol, since both copies would wait for ever.
+    virtual void StepRefused(const Step& /*step*/) {}
 
     // What the local player did: each applied step, a finished move with the own thinking time, a
-    // surrender, a draw offered or answered; and the start of a new game.
+    // surrender, a draw offered or answered, the own clock run out at a table, a chat line (UTF-8); and
+    // the start of a new game. The match decides whether each may go out; the opponent only passes it on.
     virtual void GameStarted() {}
     virtual void LocalStep(const Step& /*step*/) {}
     virtual void LocalMoveFinished(double /*ownTimeSeconds*/) {}
     virtual void LocalSurrender() {}
     virtual void LocalDrawOffer() {}
     virtual void LocalDrawAnswer(bool /*accepted*/) {}
+    virtual void LocalTimeUp() {}
+    virtual void LocalChat(const std::string& /*text*/) {}
 
 protected:
     OpponentEvents* events() const { return m_events; }

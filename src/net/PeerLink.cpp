@@ -78,6 +78,9 @@ PeerLink::PeerLink(SessionSetup setup, QObject* parent) : QObject(parent), m_ses
         const Busy busy(this);
         Deliver(m_parser.Flush());
     });
+    m_paceTimer.setSingleShot(true);
+    m_paceTimer.setInterval(kPaceMs);
+    connect(&m_paceTimer, &QTimer::timeout, this, &PeerLink::WriteWaiting);
 }
 
 PeerLink::~PeerLink() {
@@ -118,6 +121,12 @@ void PeerLink::Join(const QString& address, quint16 port) {
 bool PeerLink::IsOpen() const { return (m_server && m_server->isListening()) || m_socket; }
 
 void PeerLink::Close() {
+    // What the game has said still goes, without the pause: the peer is about to see the connection end.
+    m_paceTimer.stop();
+    while (!m_outbox.empty()) {
+        WriteNow(m_outbox.front().bytes, false);
+        m_outbox.pop_front();
+    }
     ++m_connectionNumber;
     m_candidateTimer.stop();
     m_settleTimer.stop();
@@ -155,6 +164,8 @@ void PeerLink::DropCandidate() {
     ++m_connectionNumber;
     m_candidateTimer.stop();
     m_settleTimer.stop();
+    m_paceTimer.stop();
+    m_outbox.clear();
     if (m_socket) Bury(m_socket, false);
     m_socket = nullptr;
     m_parser = StreamParser{};
@@ -221,7 +232,7 @@ void PeerLink::Deliver(const std::vector<PeerEvent>& events) {
 void PeerLink::Act(const SessionAction& action) {
     using Kind = SessionAction::Kind;
     switch (action.kind) {
-        case Kind::Send: Write(action.text); break;
+        case Kind::Send: Write(action.text, true); break;
         case Kind::Started:
             if (m_server) {
                 // The game has its connection: nobody else gets in.
@@ -252,6 +263,9 @@ void PeerLink::EndConnection() {
     ++m_connectionNumber;
     m_candidateTimer.stop();
     m_settleTimer.stop();
+    // The peer is gone: nothing that waited can reach it.
+    m_paceTimer.stop();
+    m_outbox.clear();
     if (m_socket) Bury(m_socket, true);
     m_socket = nullptr;
     if (handshake == 2) {
@@ -262,19 +276,38 @@ void PeerLink::EndConnection() {
     }
 }
 
-void PeerLink::Write(const std::string& bytes) {
+void PeerLink::Write(const std::string& bytes, bool text) {
+    if (!m_socket || m_socket->state() != QAbstractSocket::ConnectedState) return;
+    if (m_paceTimer.isActive()) {
+        m_outbox.push_back({bytes, text});
+        return;
+    }
+    WriteNow(bytes, text);
+}
+
+void PeerLink::WriteNow(const std::string& bytes, bool text) {
     if (!m_socket || m_socket->state() != QAbstractSocket::ConnectedState) return;
     m_socket->write(bytes.data(), static_cast<qint64>(bytes.size()));
+    if (text) m_paceTimer.start();
     emit traffic(true, Readable(bytes));
 }
 
-void PeerLink::SendStep(const Step& step) { Write(StepMessage(step)); }
-void PeerLink::SendTimeReport(double seconds) { Write(TimeReportMessage(seconds)); }
-void PeerLink::SendControl(Control control) { Write(ControlMessage(control)); }
+void PeerLink::WriteWaiting() {
+    const Busy busy(this);
+    while (!m_outbox.empty() && !m_paceTimer.isActive()) {
+        const Outgoing next = m_outbox.front();
+        m_outbox.pop_front();
+        WriteNow(next.bytes, next.text);
+    }
+}
+
+void PeerLink::SendStep(const Step& step) { Write(StepMessage(step), false); }
+void PeerLink::SendTimeReport(double seconds) { Write(TimeReportMessage(seconds), false); }
+void PeerLink::SendControl(Control control) { Write(ControlMessage(control), false); }
 
 void PeerLink::SendChat(const QString& text) {
     if (text.isEmpty()) return;
-    Write(ChatMessage(text.toStdString()));
+    Write(ChatMessage(text.toStdString()), true);
 }
 
 }  // namespace korvel

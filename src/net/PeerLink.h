@@ -9,11 +9,16 @@
 // Bytes go through the stream parser and the session rules (`PeerSession`); what they let through
 // arrives as signals, in the order the peer sent it. When the connection ends, what is still on the
 // socket is read and delivered first, then `disconnected`. Nothing here waits: every call returns at once.
+//
+// What goes out is paced: a text without a fixed length (the handshake request or answer, a chat line)
+// ends where its sender pauses, so nothing else is written for kPaceMs after it; messages sent meanwhile
+// wait, in order. A peer that reads each arrival as one unit then never finds a step glued to a name.
 
 #include <QObject>
 #include <QPointer>
 #include <QString>
 #include <QTimer>
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,6 +36,8 @@ public:
     static constexpr int kCandidateTimeoutMs = 10000;
     // A text (handshake, chat) is complete when the sender pauses this long.
     static constexpr int kSettleMs = 150;
+    // After a text is written, nothing else goes out for this long.
+    static constexpr int kPaceMs = 250;
 
     explicit PeerLink(SessionSetup setup, QObject* parent = nullptr);
     ~PeerLink() override;
@@ -41,7 +48,7 @@ public:
     quint16 listeningPort() const;
     // Client: connects; the outcome arrives as `started` or `socketError`.
     void Join(const QString& address, quint16 port);
-    // Closes every socket; no signal follows.
+    // Closes every socket, once what waits to go out is written; no signal follows.
     void Close();
     // Closes and deletes the link once none of its handlers is running any more (one may be waiting for a
     // nested event loop, such as a question to the player, further up the stack).
@@ -58,6 +65,8 @@ public:
     void SendChat(const QString& text);
 
     void setCandidateTimeoutMs(int ms) { m_candidateTimer.setInterval(ms); }
+    // Messages waiting for the pause after a text.
+    std::size_t waitingToGo() const { return m_outbox.size(); }
 
 signals:
     // The handshake succeeded: the opponent's name, and its rating when a table request carried one.
@@ -84,7 +93,10 @@ private:
     void OnSocketEnded();
     void Deliver(const std::vector<PeerEvent>& events);
     void Act(const SessionAction& action);
-    void Write(const std::string& bytes);
+    // `text`: a message without a fixed length, after which the sender pauses.
+    void Write(const std::string& bytes, bool text);
+    void WriteNow(const std::string& bytes, bool text);
+    void WriteWaiting();
     void EndConnection();
 
     PeerSession m_session;
@@ -93,6 +105,12 @@ private:
     QPointer<QTcpSocket> m_socket;
     QTimer m_candidateTimer;
     QTimer m_settleTimer;
+    QTimer m_paceTimer;
+    struct Outgoing {
+        std::string bytes;
+        bool text = false;
+    };
+    std::deque<Outgoing> m_outbox;
     bool m_socketErrorSeen = false;
     unsigned m_connectionNumber = 0;  // changes whenever the connection is dropped or closed
     int m_depth = 0;                  // handlers of this link running now

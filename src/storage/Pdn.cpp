@@ -336,7 +336,7 @@ Result<std::vector<PdnGame>> LoadPdnFile(const std::filesystem::path& path) {
 }
 
 Result<> SavePdnFile(const std::filesystem::path& path, const PdnGame& game) {
-    return WriteFileAtomically(path, Utf8ToCp1251(FormatPdnGame(game)));
+    return WriteFileAtomically(path, FormatPdnGame(game));
 }
 
 }  // namespace korvel

@@ -58,7 +58,7 @@ std::string DecodePdnBytes(std::string_view bytes);
 constexpr std::size_t kMaxPdnFileSize = 16u << 20;
 
 Result<std::vector<PdnGame>> LoadPdnFile(const std::filesystem::path& path);
-// Written in Windows-1251, atomically.
+// Written in UTF-8 (without a byte-order mark), which other draughts programs read, atomically.
 Result<> SavePdnFile(const std::filesystem::path& path, const PdnGame& game);
 
 }  // namespace korvel

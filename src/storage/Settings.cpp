@@ -21,7 +21,11 @@ Settings ReadSettings(const std::filesystem::path& folder, const InstallationSet
     std::error_code noFile;
     const bool configurationFound = std::filesystem::exists(configurationPath, noFile);
     static_cast<Configuration&>(s) = ReadConfiguration(configurationPath, installation);
-    if (!configurationFound) s.LaunchNoticeSent = false;
+    // A fresh installation has neither announced its first start nor voted for the game.
+    if (!configurationFound) {
+        s.LaunchNoticeSent = false;
+        s.StatsVoted = false;
+    }
     s.ShowOpponentMove = LoadViewSettings(folder / kViewSettingsFileName).ShowOpponentMove;
     return s;
 }

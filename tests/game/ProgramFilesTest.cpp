@@ -31,9 +31,10 @@ TEST(ProgramFiles, SettingsReadOverTheInstallationsSettings) {
     files.ReadSettings();
     ASSERT_TRUE(files.settingsRead());
     EXPECT_EQ(files.installation().StatsScriptCoded, stats);
-    // No configuration yet: the installation's address and a start not yet announced.
+    // No configuration yet: the installation's address, a start not yet announced and no vote given.
     EXPECT_EQ(files.settings().StatsServerCoded, stats);
     EXPECT_FALSE(files.settings().LaunchNoticeSent);
+    EXPECT_FALSE(files.settings().StatsVoted);
     EXPECT_EQ(testing::CountFiles(folder.path()), 1) << "reading writes nothing";
 
     files.settings().Language = 2;

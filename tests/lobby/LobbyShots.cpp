@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QTcpServer>
 #include <QTemporaryDir>
+#include <algorithm>
 
 #include "KorvelAssets.h"
 #include "LobbyTestSupport.h"
@@ -25,22 +26,29 @@ int main(int argc, char** argv) {
     club::ClubLauncher server;
     if (!server
              .start(QStringLiteral(KORVEL_CLUB_BINARY), {QStringLiteral("--data"), data.path(), QStringLiteral("--db"),
-                                                         data.filePath(QStringLiteral("c.sqlite"))})
+                                                         data.filePath(QStringLiteral("c.sqlite")),
+                                                         QStringLiteral("--min-game-seconds"), QStringLiteral("0")})
              .ok())
         return 1;
     auto club = SessionFor(server.baseUrl());
     const char* nicks[] = {"amber", "jade", "Ostal", "Venn", "Kirill", "marta"};
     const char* cities[] = {"Ostal", "Venn", "Москва", "Lyon", "Тула", "Brno"};
     const char* countries[] = {"1-001", "2-005", "1-010", "3-002", "1-001", "1-020"};
+    TVyxTour sparring;
     for (int i = 0; i < 6; ++i) {
         TVyxTour p = Participant(nicks[i], countries[i], cities[i], i % 3 == 1 ? "W" : "M");
         if (!Register(*club, p)) return 2;
+        if (i == 0) sparring = p;
         if (i >= 2) {
-            // Some games, so the ratings differ.
-            p.Rating = 1000 + 13 * i;
-            p.Sessions = 1;
-            p.Date2 = "12.12.2026";
-            (void)Ask(*club, ClubRequest::UpdateTourRating, TourRatingValues(kClubGameId, p));
+            // Some games won against the first participant (who reports each game too), so the ratings differ.
+            p.Date2 = sparring.Date2 = "12.12.2026";
+            while (p.Rating < 1000 + 13 * i) {
+                sparring.Sessions += 1;
+                (void)Ask(*club, ClubRequest::UpdateTourRating, TourRatingValues(kClubGameId, sparring));
+                p.Rating = std::min(p.Rating + 20, 1000.0 + 13 * i);
+                p.Sessions += 1;
+                (void)Ask(*club, ClubRequest::UpdateTourRating, TourRatingValues(kClubGameId, p));
+            }
             TVyxTable t;
             t.GID = kClubGameId;
             t.Nick = p.Nick;

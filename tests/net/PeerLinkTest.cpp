@@ -3,8 +3,11 @@
 #include <QTcpSocket>
 #include <QTest>
 
+#include <functional>
+
 #include "net/OwnAddresses.h"
 #include "net/PeerLink.h"
+#include "net/Protocol.h"
 
 using namespace korvel;
 
@@ -168,6 +171,78 @@ private slots:
         // A stream of garbage beyond the cap ends the connection.
         raw->write(QByteArray(10000, 'g'));
         QTRY_COMPARE(atServer.lines.last(), QStringLiteral("disconnected"));
+    }
+
+    // A peer that reads each arrival as one unit (as the protocol's first programs did) finds the handshake
+    // answer and a chat line alone, never glued to the step sent right after them.
+    void aTextArrivesAloneBeforeWhatFollowsIt() {
+        PeerLink server(SetupFor(NetRoleCode::Server, "Host1"));
+        QVERIFY(server.Host(0));
+        // The host moves first, the moment the game starts.
+        const Step first{8, 3, 7, 4};
+        connect(&server, &PeerLink::started, &server, [&server, first] { server.SendStep(first); });
+        QTcpSocket* raw = RawPeer(this, server.listeningPort());
+        raw->write("vyx2415connect1Guest2");
+        // One arrival: what came until the sender has been quiet for a while after its first byte.
+        const auto nextUnit = [raw] {
+            // The server lives on this thread: the wait serves its events.
+            if (!QTest::qWaitFor([raw] { return raw->bytesAvailable() > 0; }, 3000)) return QByteArray();
+            QTest::qWait(120);
+            return raw->readAll();
+        };
+        const QByteArray step = QByteArray::fromStdString(StepMessage(first));
+        QCOMPARE(nextUnit(), QByteArray("connect2Host1"));
+        QCOMPARE(nextUnit(), step);
+
+        struct Case {
+            const char* what;
+            std::function<void()> send;
+            QList<QByteArray> units;
+        };
+        const Case cases[] = {
+            {"a chat line, then a step",
+             [&] {
+                 server.SendChat(QStringLiteral("Hello"));
+                 server.SendStep(first);
+             },
+             {QByteArray("sHello"), step}},
+            {"two chat lines and a surrender",
+             [&] {
+                 server.SendChat(QStringLiteral("Good"));
+                 server.SendChat(QStringLiteral("game"));
+                 server.SendControl(Control::Surrender);
+             },
+             {QByteArray("sGood"), QByteArray("sgame"), QByteArray::fromStdString(ControlMessage(Control::Surrender))}},
+            {"game messages go out together",
+             [&] {
+                 server.SendStep(first);
+                 server.SendTimeReport(12.4);
+             },
+             {step + QByteArray::fromStdString(TimeReportMessage(12.4))}},
+        };
+        for (const Case& c : cases) {
+            QTest::qWait(PeerLink::kPaceMs + 50);  // the last case's pause is over
+            c.send();
+            for (const QByteArray& unit : c.units) QVERIFY2(nextUnit() == unit, c.what);
+            QVERIFY2(server.waitingToGo() == 0, c.what);
+        }
+    }
+
+    // Closing writes what waited for its pause: the steps of a last move are never lost behind a chat line.
+    void closingSendsWhatWaits() {
+        PeerLink server(SetupFor(NetRoleCode::Server, "Host1"));
+        QVERIFY(server.Host(0));
+        QTcpSocket* raw = RawPeer(this, server.listeningPort());
+        raw->write("vyx2415connect1Guest2");
+        QTRY_COMPARE(server.HandshakeState(), 2);
+        QTest::qWait(PeerLink::kPaceMs + 50);  // the handshake answer's pause is over
+        server.SendChat(QStringLiteral("Bye"));
+        server.SendStep(Step{8, 3, 7, 4});
+        QCOMPARE(server.waitingToGo(), std::size_t(1));
+        server.Close();
+        QByteArray all;
+        QTRY_VERIFY((all += raw->readAll()).endsWith(QByteArray::fromStdString(StepMessage(Step{8, 3, 7, 4}))));
+        QVERIFY(all.contains("sBye"));
     }
 
     void aRefusedConnectionIsASocketError() {

@@ -162,6 +162,15 @@ TEST_F(ClubReadersTest, WorldStatisticsAndTournamentAnswersReadAlikeBothWays) {
     }
     EXPECT_EQ(ReadTourParticipantAnswer(c.callRaw(R::ReadTourParticipant, {"24", "amber", "x" + key}), TVyxTour{}).code,
               2);
+    // A game with jade that both report: jade charged the loss, amber's win.
+    const std::string jadeKey = "ZyXwVuTsRqPoNmLkJiHgFeDcBa9876";
+    rememberSecret(jadeKey);
+    ASSERT_TRUE(
+        StatusAlike(c.callRaw(R::CreateTourParticipant, {"24", "jade", "1-001", "Ostal", "W", "j@b.org", jadeKey,
+                                                         "01.02.2026", "1000", "0", "#", "0", "0", "#"}),
+                    StatusRule::LastDollarOk));
+    ASSERT_TRUE(StatusAlike(c.callRaw(R::UpdateTourRating, {"24", "jade", jadeKey, "985", "1", "02.02.2026"}),
+                            StatusRule::LastDollarOk));
     EXPECT_TRUE(StatusAlike(c.callRaw(R::UpdateTourRating, {"24", "amber", key, "1015", "1", "02.02.2026"}),
                             StatusRule::LastDollarOk));
     EXPECT_TRUE(
@@ -185,7 +194,7 @@ TEST_F(ClubReadersTest, WorldStatisticsAndTournamentAnswersReadAlikeBothWays) {
         ReadAlike<std::array<TVyxTour, 10>>([&](AnswerReading how) { return ReadTourTopTenAnswer(answer, 24, how); });
     EXPECT_EQ(top[0].Nick, "amber");
     EXPECT_EQ(top[0].Sessions, 1);
-    EXPECT_EQ(Number(c.callRaw(R::ReadTourPlayerCount, {"24"})), 1u);
+    EXPECT_EQ(Number(c.callRaw(R::ReadTourPlayerCount, {"24"})), 2u);
     EXPECT_TRUE(StatusAlike(c.callRaw(R::RemoveTourTable, {"24", "amber", key}), StatusRule::LastDollarOk));
 }
 

@@ -13,6 +13,9 @@
 #include <atomic>
 
 #include "ClubDatabase.h"
+#include "ClubService.h"
+#include "club/ClubRating.h"
+#include "club/RequestValues.h"
 
 namespace korvel::club::test {
 namespace {
@@ -84,13 +87,25 @@ void ClubServerFixture::TearDown() {
             EXPECT_EQ(balance, sum->toLongLong()) << "balance of " << nick.toStdString() << " is not its ledger sum";
             EXPECT_GE(balance, 0) << nick.toStdString();
             const QString& hash = member.hash;
-            EXPECT_TRUE(hash.startsWith(QLatin1String("pbkdf2-sha256$"))) << nick.toStdString();
+            EXPECT_TRUE(hash.startsWith(QLatin1String("$argon2id$"))) << nick.toStdString();
             for (const QString& secret : m_secrets) EXPECT_FALSE(hash.contains(secret)) << nick.toStdString();
+        }
+        // Every bonus paid is the place bonus of a series the club recorded, one per series.
+        for (const Member& member : all) {
+            const auto bonuses = (*db)->scalar(
+                QStringLiteral("SELECT COALESCE(SUM(amount), 0) FROM ledger WHERE nick = ? AND kind = 'bonus'"),
+                {member.nick});
+            const auto earned = (*db)->scalar(
+                QStringLiteral("SELECT COALESCE(SUM(CASE WHEN place = 1 THEN 25 ELSE 10 END), 0) FROM club_series "
+                               "WHERE nick = ? AND bonus_paid = 1 AND place BETWEEN 1 AND 10"),
+                {member.nick});
+            ASSERT_TRUE(bonuses.has_value() && earned.has_value());
+            EXPECT_EQ(bonuses->toLongLong(), earned->toLongLong()) << "bonuses of " << member.nick.toStdString();
         }
         auto keys = (*db)->run(QStringLiteral("SELECT key_hash FROM participants"));
         ASSERT_TRUE(keys.has_value());
         while (keys->next()) {
-            EXPECT_TRUE(keys->value(0).toString().startsWith(QLatin1String("pbkdf2-sha256$")));
+            EXPECT_TRUE(keys->value(0).toString().startsWith(QLatin1String("$argon2id$")));
             for (const QString& secret : m_secrets) EXPECT_FALSE(keys->value(0).toString().contains(secret));
         }
         for (const auto& cookie :
@@ -170,6 +185,48 @@ void ClubServerFixture::createMember(const std::string& nick, const std::string&
 void ClubServerFixture::login(ClubClient& client, const std::string& nick, const std::string& pw) {
     const std::string answer = client.call(ClubRequest::LoginUser, {nick, pw, "0"});
     ASSERT_EQ(answer.rfind("$Ostal ", 0), 0u) << answer;
+}
+
+void ClubServerFixture::passTime(qint64 seconds) {
+    auto db = ClubDatabase::Open(m_dbLocation);
+    ASSERT_TRUE(db.ok()) << db.error();
+    ASSERT_TRUE((*db)->run(QStringLiteral("UPDATE game_records SET game_at = game_at - ?"), {seconds}));
+    ASSERT_TRUE(
+        (*db)->run(QStringLiteral("UPDATE participants SET game_at = game_at - ? WHERE game_at > 0"), {seconds}));
+}
+
+TVyxGame ClubServerFixture::record(ClubClient& c, const std::string& nick, const std::string& pw) {
+    const auto game = ReadGameRecordAnswer(c.call(ClubRequest::ReadGameRecord, {nick, pw, "0"}), TVyxGame{});
+    EXPECT_TRUE(game.ok()) << game.error();
+    return game ? game.value() : TVyxGame{};
+}
+
+std::pair<std::string, std::string> ClubServerFixture::playRated(ClubClient& c, const std::string& nick,
+                                                                 const std::string& pw, GameEnd end) {
+    const TVyxGame before = record(c, nick, pw);
+    const std::string started =
+        c.call(ClubRequest::SaveGameRecord, SaveGameRecordValues(nick, pw, WithProvisionalLoss(before)));
+    TPlayerSlot slot = GameToSlot(nick, before);
+    slot.Games += 1;
+    slot.SeriesGames += 1;
+    (end == Won ? slot.Wins : end == Lost ? slot.Losses : slot.Draws) += 1;
+    (end == Won ? slot.SeriesWins : end == Lost ? slot.SeriesLosses : slot.SeriesDraws) += 1;
+    slot.Score += end;
+    slot.SeriesScore += end;
+    const std::string finished =
+        c.call(ClubRequest::SaveGameRecord, SaveGameRecordValues(nick, pw, WithSlotResult(before, slot)));
+    return {started, finished};
+}
+
+void ClubServerFixture::playSeries(ClubClient& c, const std::string& nick, const std::string& pw,
+                                   const std::vector<GameEnd>& ends) {
+    ASSERT_EQ(ends.size(), 10u);
+    for (GameEnd end : ends) {
+        const auto answers = playRated(c, nick, pw, end);
+        ASSERT_EQ(answers.first, "$1ok#");
+        ASSERT_EQ(answers.second, "$1ok#");
+        passTime(ClubService::kMinimumGameSeconds);
+    }
 }
 
 }  // namespace korvel::club::test

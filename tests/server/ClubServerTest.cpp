@@ -173,6 +173,7 @@ TEST_F(ClubServerTest, WorldListsPlaceEntriesAndTheChatNumbersItsMessages) {
 
 TEST_F(ClubServerTest, ClubSeriesEntryNeedsTheLoginAndPaysItsBonusOnce) {
     twoMembers(0);
+    playSeries(*m_client, "amber", "secret1", kSevenWins);
     auto stranger = newClient();
     const QString before = fingerprint();
     EXPECT_EQ(stranger->call(R::WriteWorldEntry, {"324", "amber", "Ostal", "Russia", "5", "M", "4.0", "#", "#"}),

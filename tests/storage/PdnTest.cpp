@@ -7,6 +7,8 @@
 
 #include "TempFolder.h"
 #include "rules/Moves.h"
+#include "storage/Cp1251.h"
+#include "storage/FileIO.h"
 #include "storage/Pdn.h"
 #include "storage/PdnReplay.h"
 #include "support/Positions.h"
@@ -275,15 +277,25 @@ TEST(Pdn, IllegalMovesAndForeignGamesAreRefusedByName) {
     }
 }
 
-TEST(Pdn, FilesAreWrittenInWindows1251AndReadInEitherCode) {
+TEST(Pdn, FilesAreWrittenInUtf8AndReadInEitherCode) {
     testing::TempFolder folder;
     PdnGame game = ParseOne("1. c3-d4 *");
     game.SetTag("White", "Вы");
+    game.SetTag("Black", "Компьютер");
     ASSERT_TRUE(SavePdnFile(folder / "game.pdn", game).ok());
+    const auto bytes = ReadFileBytes(folder / "game.pdn", kMaxPdnFileSize);
+    ASSERT_TRUE(bytes.ok());
+    EXPECT_NE(bytes->find("[White \"Вы\"]"), std::string::npos) << *bytes;
+    EXPECT_NE(bytes->find("[Black \"Компьютер\"]"), std::string::npos) << *bytes;
     const auto read = LoadPdnFile(folder / "game.pdn");
     ASSERT_TRUE(read.ok()) << read.error();
     EXPECT_EQ(read->front().Tag("White"), "Вы");
     EXPECT_EQ(ParsePdn(DecodePdnBytes("\xEF\xBB\xBF[White \"Вы\"]\n*"))->front().Tag("White"), "Вы");
+    // A file an older copy wrote in Windows-1251.
+    testing::PutFile(folder / "old.pdn", Utf8ToCp1251("[White \"Вы\"]\r\n\r\n1. c3-d4 *\r\n"));
+    const auto old = LoadPdnFile(folder / "old.pdn");
+    ASSERT_TRUE(old.ok()) << old.error();
+    EXPECT_EQ(old->front().Tag("White"), "Вы");
     EXPECT_FALSE(LoadPdnFile(folder / "none.pdn").ok());
 }
 

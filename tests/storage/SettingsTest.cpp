@@ -16,6 +16,7 @@ TEST(Settings, AFolderWithoutConfigurationIsAFreshInstallation) {
     const Settings read = ReadSettings(folder.path(), kInstallation);
     Settings expected = DefaultSettings(kInstallation);
     expected.LaunchNoticeSent = false;
+    expected.StatsVoted = false;
     EXPECT_EQ(read, expected);
     EXPECT_EQ(read.StatsServerCoded, kInstallation.StatsScriptCoded);
     EXPECT_EQ(testing::CountFiles(folder.path()), 0) << "reading writes nothing";

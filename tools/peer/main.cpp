@@ -1,6 +1,8 @@
 // korvel-peer: a network opponent without a window, for players who want to try their network set-up
-// and for tests. It hosts a game or joins one, speaks exactly the game's protocol, and lets the computer
-// play its side through the same turn flow as the game.
+// and for tests. It hosts a game or joins one and plays it on the game's own flow: a `Match` against the
+// remote copy (`RemoteOpponent`), with the match's turn timer, clocks and judgement of what the other copy
+// sends, while the computer (`ComputerOpponent`, on its worker thread, the position turned round) finds
+// the steps of the local side and plays them as a player's drops.
 //
 //   korvel-peer (--host PORT | --join ADDRESS:PORT) [--name NAME] [--level 7|9|10|11]
 //               [--slot 6|7|9 [--rating R | --folder DIR [--club URL]]] [--draw accept|refuse]
@@ -25,12 +27,10 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
-#include <QElapsedTimer>
 #include <QHostAddress>
 #include <QTimer>
 #include <cstdio>
 #include <cstdlib>
-#include <deque>
 #include <optional>
 #include <string>
 
@@ -42,10 +42,10 @@
 #include "club/ParticipantFile.h"
 #include "club/RequestValues.h"
 #include "club/TourRating.h"
-#include "engine/Search.h"
-#include "game/Game.h"
 #include "game/Hint.h"
-#include "net/NetGameRules.h"
+#include "game/match/ComputerOpponent.h"
+#include "game/match/Match.h"
+#include "game/match/RemoteOpponent.h"
 #include "net/OwnAddresses.h"
 #include "net/PeerLink.h"
 #include "storage/Cp1251.h"
@@ -145,13 +145,25 @@ Options ParseArguments(const QStringList& arguments) {
     return o;
 }
 
-class Peer : public QObject {
+// The remote copy's steps are taken as fast as they come: nobody watches them slide.
+constexpr int kTurnIntervalMs = 10;
+
+class Peer : public QObject, private OpponentEvents {
 public:
     explicit Peer(const Options& options) : m_options(options) {
-        m_clock.start();
-        // At a table the clocks are watched as the game's clock timers do.
-        m_tableClock.setInterval(1000);
-        connect(&m_tableClock, &QTimer::timeout, this, &Peer::TableClockTick);
+        m_settings.LevelSetting = m_options.level;
+        m_match.UseSettings(m_settings);
+        m_match.setTurnInterval(kTurnIntervalMs);
+        m_player.setEvents(this);
+        // Nothing is drawn: a step is shown as soon as it is applied.
+        connect(&m_match, &Match::opponentStepApplied, this, [this] { m_match.StepShown(); });
+        connect(&m_match, &Match::moveFinished, this, [this](int side) {
+            if (side == 1) QTimer::singleShot(0, this, &Peer::PlayWhenDue);
+        });
+        connect(&m_match, &Match::gameFinished, this, &Peer::Finished);
+        connect(&m_match, &Match::newsArrived, this, &Peer::News);
+        connect(&m_match, &Match::tableTimeUp, this,
+                [this](int side) { m_match.EndGame(side == 1 ? ResultWon : ResultLost); });
     }
 
     bool Open() {
@@ -165,15 +177,9 @@ private:
         connect(m_link.get(), &PeerLink::traffic, this,
                 [](bool sent, const QString& text) { Say((sent ? "> " : "< ") + text.toStdString()); });
         connect(m_link.get(), &PeerLink::started, this, &Peer::Start);
-        connect(m_link.get(), &PeerLink::stepReceived, this, &Peer::OpponentStep);
-        connect(m_link.get(), &PeerLink::timeReportReceived, this, [this](bool readable, double seconds) {
-            m_game.ClockTick(1, Now());
-            if (readable) m_game.s.OpponentTime = seconds;
-            m_game.s.OpponentClockRunning = false;
-        });
-        connect(m_link.get(), &PeerLink::controlReceived, this, &Peer::ControlMessage);
+        // Once the game has started the match judges the end of the connection.
         connect(m_link.get(), &PeerLink::disconnected, this, [this] {
-            if (m_game.s.GameResult == ResultRunning) End("interrupted", 1);
+            if (!m_started) End("interrupted", 1);
         });
         connect(m_link.get(), &PeerLink::socketError, this, [this] {
             Say("there are no accessible games");
@@ -243,7 +249,7 @@ private:
             if (!opened) return Refused("could not create the table");
             m_tableOpen = true;
             Say("table " + m_table.Ip + ":" + std::to_string(m_table.Port));
-            Say("listening " + std::to_string(m_link->listeningPort()));
+            Say("listening " + std::to_string(m_table.Port));
         });
         return true;
     }
@@ -292,23 +298,6 @@ private:
         End("interrupted", 1);
     }
 
-    void TableClockTick() {
-        const double now = Now();
-        m_game.ClockTick(1, now);
-        m_game.ClockTick(2, now);
-        switch (m_game.TableTimeUp()) {
-            case 2:
-                m_game.s.GameResult = ResultLost;
-                m_link->SendControl(Control::TimeUp);
-                return Finished();
-            case 1:
-                // The opponent's copy has said nothing although its clock is past the limit.
-                m_game.s.GameResult = ResultWon;
-                return Finished();
-            default: return;
-        }
-    }
-
     static SessionSetup Setup(const Options& o) {
         SessionSetup setup;
         setup.role = o.host ? NetRoleCode::Server : NetRoleCode::Client;
@@ -318,94 +307,75 @@ private:
         return setup;
     }
 
-    double Now() const { return static_cast<double>(m_clock.elapsed()) / 1000.0; }
-
     void Start(const QString& opponent, bool hasRating, double rating) {
-        GameState& s = m_game.s;
-        s.NetGame = true;
-        s.NetRole = m_options.host ? 1 : 2;
+        GameState& s = m_match.setup();
         s.OwnName = PeerName(Utf8ToCp1251(m_options.name));
         s.OpponentName = opponent.toStdString();
-        m_settings.LevelSetting = m_options.level;
-        m_game.UseSettings(m_settings);
-        s.SearchPlies = m_options.level;
+        s.StartConfirmed = true;
         if (m_options.host && hasRating) m_opponentRating = rating;
+        m_match.UseRemoteOpponent(std::make_unique<RemoteOpponent>(std::move(m_link), m_match.state()),
+                                  m_options.host ? 1 : 2, m_opponentRating);
         const QDateTime now = QDateTime::currentDateTime();
-        m_game.StartGame(m_options.slot, "", "",
-                         {now.toString(QStringLiteral("dd.MM.yyyy")).toStdString(),
-                          now.toString(QStringLiteral("hh:mm")).toStdString()},
-                         Now());
+        m_match.StartGame(m_options.slot, "", "",
+                          {now.toString(QStringLiteral("dd.MM.yyyy")).toStdString(),
+                           now.toString(QStringLiteral("hh:mm")).toStdString()});
         m_started = true;
-        if (s.GameSlot == kOnlineTournamentSlot) {
-            ChargeProvisionalLoss();
-            m_tableClock.start();
-        }
-        if (s.SideToMove == 2) QTimer::singleShot(0, this, &Peer::OwnMove);
+        if (m_options.slot == kOnlineTournamentSlot) ChargeProvisionalLoss();
+        PlayWhenDue();
     }
 
-    // The computer plays the local side: each jump of a capture is found, applied and sent on its own.
-    void OwnMove() {
-        GameState& s = m_game.s;
-        if (m_drawOffered) return;  // the answer comes first
-        if (m_options.offerDrawFrom > 0 && m_game.InputAllowed() && s.history.moveNumber >= m_options.offerDrawFrom &&
+    // The local side's turn: a draw offered first when it is due, otherwise the computer looks for the step
+    // (each jump of a capture on its own) on the position turned round, as the hint does.
+    void PlayWhenDue() {
+        if (m_ended || m_searching || !m_match.InputAllowed()) return;
+        const GameState& s = m_match.state();
+        if (m_options.offerDrawFrom > 0 && s.history.moveNumber >= m_options.offerDrawFrom &&
             s.history.moveNumber != m_drawRefusedAt) {
-            m_drawOffered = true;
-            m_link->SendControl(Control::DrawOffer);
+            m_match.OfferDraw();  // the answer comes first
             return;
         }
-        while (m_game.InputAllowed()) {
-            // The search plays side 1: it gets the local side's position turned round.
-            const SearchView view = LocalPlayerAsSearchSide(s.board, s.movable);
-            SearchRequest request;
-            request.searchPlies = m_options.level;
-            const Step step = FromSearchView(m_searcher.ChooseComputerMove(view.board, view.movable, request).step);
-            if (!m_game.PickUp(step.fromRow, step.fromCol)) return Broken("the search chose a piece that cannot move");
-            const DropOutcome dropped = m_game.Drop(step.toRow, step.toCol);
-            if (dropped.kind == DropKind::Illegal || dropped.kind == DropKind::Ignored)
-                return Broken("the search chose an illegal step");
-            m_link->SendStep(step);
-            if (!dropped.moveFinished()) continue;
-            const bool over = m_game.FinishOwnMove(step, Now());
-            if (MoveReportsTime(s.GameSlot == kOnlineTournamentSlot, s.FirstSide, s.history.moveNumber))
-                m_link->SendTimeReport(s.OwnTime);
-            if (over) return Finished();
-            return;
-        }
+        m_searching = true;
+        const SearchView view = LocalPlayerAsSearchSide(s.board, s.movable);
+        m_player.RequestStep(view.board, view.movable, m_options.level);
     }
 
-    void OpponentStep(const Step& step) {
-        GameState& s = m_game.s;
-        if (s.GameResult != ResultRunning) return;
-        s.RemoteStep = step;
-        s.RemoteStepReady = true;
-        if (!m_game.BeginOpponentStep()) return Broken("a step out of turn");
-        OpponentStepOutcome out = m_game.ApplyOpponentStep(step);
-        if (!out.applied) return Broken("an illegal step");
-        m_game.HandOverOpponentStep(out, Now());
-        if (out.finishGame) return Finished();
-        if (out.moveFinished) QTimer::singleShot(0, this, &Peer::OwnMove);
+    // The computer's step, played as the player's drop: the match checks it, sends it, and hands the move
+    // over (with the time report) once it is finished.
+    void OnStepReady(const OpponentStep& found) override {
+        m_searching = false;
+        if (m_ended || !m_match.InputAllowed()) return;
+        const Step step = FromSearchView(found.step);
+        if (!m_match.PickUp(step.fromRow, step.fromCol)) return Broken("the search chose a piece that cannot move");
+        const DropOutcome dropped = m_match.Drop(step.toRow, step.toCol);
+        if (dropped.kind == DropKind::Illegal || dropped.kind == DropKind::Ignored)
+            return Broken("the search chose an illegal step");
+        m_match.StepShown();
+        if (!dropped.moveFinished()) QTimer::singleShot(0, this, &Peer::PlayWhenDue);
     }
+    void OnStepAbandoned() override { m_searching = false; }
+    void OnSearchProgress(int) override {}
+    void OnNews(const OpponentNews&) override {}
 
-    void ControlMessage(Control control) {
-        GameState& s = m_game.s;
-        if (!ControlMayAct(control, {s.InGame, s.GameResult, m_drawOffered, s.GameSlot == kOnlineTournamentSlot}))
-            return;
-        switch (control) {
-            case Control::Surrender:
-            case Control::TimeUp: s.GameResult = ResultWon; return Finished();
-            case Control::DrawOffer:
-                if (m_options.acceptDraw) {
-                    m_link->SendControl(Control::DrawAccepted);
-                    s.GameResult = ResultDraw;
-                    return Finished();
+    // What the match let through of the other copy's news.
+    void News(const OpponentNews& news) {
+        switch (news.kind) {
+            case OpponentNews::Kind::ChatLine:
+            case OpponentNews::Kind::TimeReport: return;
+            case OpponentNews::Kind::Surrendered:
+            case OpponentNews::Kind::TimeExpired: m_match.EndGame(ResultWon); return;
+            case OpponentNews::Kind::DrawOffered: m_match.AnswerDraw(m_options.acceptDraw); return;
+            case OpponentNews::Kind::DrawAnswered:
+                if (news.accepted) {
+                    m_match.EndGame(ResultDraw);
+                    return;
                 }
-                m_link->SendControl(Control::DrawRefused);
+                m_match.SetDrawOffered(false);
+                m_drawRefusedAt = m_match.state().history.moveNumber;
+                QTimer::singleShot(0, this, &Peer::PlayWhenDue);
                 return;
-            case Control::DrawAccepted: s.GameResult = ResultDraw; return Finished();
-            case Control::DrawRefused:
-                m_drawOffered = false;
-                m_drawRefusedAt = s.history.moveNumber;
-                QTimer::singleShot(0, this, &Peer::OwnMove);
+            case OpponentNews::Kind::ConnectionGone:
+                if (news.brokenProtocol) return Broken("an illegal step");
+                End("interrupted", 1);
                 return;
         }
     }
@@ -416,25 +386,29 @@ private:
     }
 
     void Finished() {
-        const int result = m_game.s.GameResult;
+        const int result = m_match.state().GameResult;
         End(result == ResultWon ? "won" : result == ResultLost ? "lost" : "drawn", 0);
     }
 
     void End(const char* result, int status) {
         if (m_ended) return;
         m_ended = true;
-        m_tableClock.stop();
-        // A game at a table that the other side broke off is won, as in the game.
-        const bool brokenOff = m_game.s.GameResult == ResultRunning;
-        if (brokenOff) m_game.s.GameResult = ResultAbandoned;
+        m_player.Abandon();
+        // A game at a table that the other side broke off is won, as in the game (the match has declared it
+        // so when the connection ended; a search that went wrong leaves it running).
+        const int gameResult =
+            m_match.state().GameResult == ResultRunning ? int(ResultWon) : m_match.state().GameResult;
         Say(std::string("result ") + result);
         if (m_link) m_link->Close();
+        // The clocks stop; the connection closes with the remote copy once the handler that ended the game
+        // (perhaps the remote copy's own) has returned.
+        m_match.Close();
+        QTimer::singleShot(0, this, [this] { m_match.UseComputerOpponent(); });
         const auto exitSoon = [status] {
             // A moment for the last bytes to leave before the process ends.
             QTimer::singleShot(300, qApp, [status] { QCoreApplication::exit(status); });
         };
         if (m_club && m_started) {
-            const int gameResult = brokenOff ? int(ResultWon) : m_game.s.GameResult;
             m_tour.OwnTourRecord =
                 WithTourResult(m_tour.OwnTourRecord, m_tour.PreGameRating, m_opponentRating, gameResult);
             StoreRating(exitSoon);
@@ -456,13 +430,11 @@ private:
     bool m_tableOpen = false;
     bool m_started = false;
     double m_opponentRating = 0.0;
-    QTimer m_tableClock;
     Settings m_settings = DefaultSettings();  // the level the game searches at
-    Game m_game;
-    Searcher m_searcher;
-    QElapsedTimer m_clock;
+    Match m_match;
+    ComputerOpponent m_player;  // finds the local side's steps
+    bool m_searching = false;
     bool m_ended = false;
-    bool m_drawOffered = false;
     int m_drawRefusedAt = 0;
 };
 

@@ -33,8 +33,23 @@ Match::~Match() {
 
 void Match::setOpponent(std::unique_ptr<Opponent> opponent) {
     StopOpponent();
+    m_peerGone = false;
+    m_remote = false;
     m_opponent = std::move(opponent);
     m_opponent->setEvents(this);
+}
+
+void Match::UseRemoteOpponent(std::unique_ptr<Opponent> remote, int netRole, double opponentRating) {
+    setOpponent(std::move(remote));
+    m_remote = true;
+    m_net = NetGameFlags{};
+    m_net.OpponentRating = opponentRating;
+    SetKind(true, netRole);
+}
+
+void Match::UseComputerOpponent() {
+    m_peerGone = false;
+    if (m_remote) setOpponent(std::make_unique<ComputerOpponent>());
 }
 
 void Match::setClock(std::function<double()> now) { m_now = std::move(now); }
@@ -60,6 +75,8 @@ void Match::StartGame(int slot, const std::string& computerName, const std::stri
                       const Game::Header& header) {
     StopOpponent();
     m_finished = false;
+    m_peerGone = false;
+    m_net.GameCutShort = m_net.DrawOfferOut = false;
     m_game.StartGame(slot, computerName, youName, header, Now());
     m_opponent->GameStarted();
     SyncClockTimers();
@@ -125,11 +142,8 @@ void Match::Timer1Timer() {
     // A step being shown (its sounds wait in a nested event loop) holds the turn until it is handed over.
     if (m_shown != Shown::Nothing || m_awaitingStep) return;
     GameState& s = m_game.s;
-    if (s.NetGame)
-        s.RemoteStepReady = m_opponent->StepWaiting();
-    else if (!m_opponent->StepWaiting())
-        return;
-    if (!m_game.BeginOpponentStep()) return;
+    // The computer can always look for a step; a remote copy only once its next step has arrived.
+    if (!m_opponent->StepWaiting() || !m_game.BeginOpponentStep()) return;
     m_awaitingStep = true;
     emit turnTaken();
     if (m_opponent->Searches()) {
@@ -166,14 +180,87 @@ void Match::OnStepReady(const OpponentStep& step) {
     EndThinking();
     if (step.searchPliesAfter) m_game.s.SearchPlies = *step.searchPliesAfter;
     const OpponentStepOutcome out = m_game.ApplyOpponentStep(step.step);
-    // A refused step changes nothing: the turn stays with the opponent for its next tick.
-    if (!out.applied) return;
+    // A refused step changes nothing: the turn stays with the opponent for its next tick, and the opponent
+    // is told (a remote copy that sends one has broken the protocol).
+    if (!out.applied) {
+        if (m_game.s.GameResult == ResultRunning) m_opponent->StepRefused(step.step);
+        return;
+    }
     m_shown = Shown::OpponentStep;
     m_shownOpponentStep = out;
     emit opponentStepApplied(out);
 }
 
-void Match::OnNews(const OpponentNews& news) { emit newsArrived(news); }
+NetGameFacts Match::Facts() const {
+    const GameState& s = m_game.s;
+    return {s.InGame, s.GameResult, m_net.DrawOfferOut, s.GameSlot == kOnlineTournamentSlot};
+}
+
+void Match::OnNews(const OpponentNews& news) {
+    using Kind = OpponentNews::Kind;
+    switch (news.kind) {
+        case Kind::ChatLine: emit newsArrived(news); return;
+        case Kind::TimeReport:
+            // A report that does not read as a time keeps the time measured here.
+            OpponentTimeReport(news.readable, news.seconds);
+            emit clocksChanged();
+            return;
+        case Kind::Surrendered:
+            if (!ControlMayAct(Control::Surrender, Facts())) return;
+            DeclareResult(ResultWon);
+            emit newsArrived(news);
+            return;
+        case Kind::TimeExpired:
+            if (!ControlMayAct(Control::TimeUp, Facts())) return;
+            m_net.GameCutShort = true;
+            DeclareResult(ResultWon, true);
+            emit newsArrived(news);
+            return;
+        case Kind::DrawOffered:
+            if (!ControlMayAct(Control::DrawOffer, Facts())) return;
+            HandClockTo(2);
+            emit newsArrived(news);
+            return;
+        case Kind::DrawAnswered:
+            if (!ControlMayAct(news.accepted ? Control::DrawAccepted : Control::DrawRefused, Facts())) return;
+            m_net.DrawOfferOut = false;
+            if (news.accepted) {
+                StopOpponentClock();
+                DeclareResult(ResultDraw);
+            } else {
+                HandClockTo(2);
+            }
+            emit newsArrived(news);
+            return;
+        case Kind::ConnectionGone:
+            m_peerGone = true;
+            m_peerBrokeProtocol = news.brokenProtocol;
+            DrainAfterConnectionEnd();
+            return;
+    }
+}
+
+void Match::DrainAfterConnectionEnd() {
+    if (!m_peerGone) return;
+    // The steps that came before the end are the game: they are played first, one after another as each
+    // has been shown, and a result the rules give stands.
+    if (m_shown != Shown::Nothing) return;  // again once the step is handed over
+    const GameState& s = m_game.s;
+    if (!m_peerBrokeProtocol && m_opponent->StepWaiting() && s.InGame && s.GameResult == ResultRunning &&
+        s.SideToMove == 1) {
+        Timer1Timer();
+        if (m_shown == Shown::Nothing) QTimer::singleShot(0, this, &Match::DrainAfterConnectionEnd);
+        return;
+    }
+    m_peerGone = false;
+    if (!s.InGame || s.GameResult != ResultRunning) return;
+    m_net.GameCutShort = true;
+    DeclareResult(ResultWon);
+    OpponentNews news;
+    news.kind = OpponentNews::Kind::ConnectionGone;
+    news.brokenProtocol = m_peerBrokeProtocol;
+    emit newsArrived(news);
+}
 
 // ---------------------------------------------------------------------------------------------------
 // The local player's input
@@ -202,6 +289,8 @@ DropOutcome Match::Drop(int row, int col) {
 void Match::StepShown() {
     const Shown shown = m_shown;
     m_shown = Shown::Nothing;
+    // After each step handed over, the next one an ended connection left is played.
+    if (m_peerGone && shown != Shown::Nothing) QTimer::singleShot(0, this, &Match::DrainAfterConnectionEnd);
     if (shown == Shown::OpponentStep) {
         OpponentStepOutcome out = m_shownOpponentStep;
         if (!m_game.HandOverOpponentStep(out, Now())) return;
@@ -238,6 +327,7 @@ void Match::FinishGame() {
 void Match::Surrender() {
     if (!m_game.s.InGame || m_game.s.GameResult != ResultRunning) return;
     m_game.Surrender();
+    if (m_game.s.NetGame) m_net.GameCutShort = true;
     m_opponent->LocalSurrender();
     FinishGame();
 }
@@ -272,6 +362,15 @@ void Match::PlayerClockTick(int side) {
     if (m_game.TableTimeUp() == side) {
         (side == 1 ? m_game.s.OpponentClockRunning : m_game.s.OwnClockRunning) = false;
         SyncClockTimers();
+        m_net.GameCutShort = true;
+        if (side == 1) {
+            // The opponent's copy has said nothing although its clock is past the limit: as if it had.
+            DeclareResult(ResultWon, true);
+        } else {
+            // `LoseOnTime`.
+            DeclareResult(ResultLost);
+            m_opponent->LocalTimeUp();
+        }
         emit tableTimeUp(side);
     }
 }
@@ -320,6 +419,31 @@ void Match::DeclareResult(int gameResult, bool stopClocks) {
 }
 
 void Match::SetDrawOffered(bool offered) { m_game.s.DrawOffered = offered; }
+
+bool Match::OfferDraw() {
+    const GameState& s = m_game.s;
+    if (!s.NetGame || s.DrawOffered || !s.InGame || s.GameResult != ResultRunning) return false;
+    m_opponent->LocalDrawOffer();
+    m_net.DrawOfferOut = true;
+    SetDrawOffered(true);
+    HandClockTo(1);
+    return true;
+}
+
+void Match::AnswerDraw(bool accepted) {
+    // The game may have ended while the question was open: then the answer does nothing.
+    if (!DrawAnswerMaySend(Facts())) return;
+    m_opponent->LocalDrawAnswer(accepted);
+    if (accepted) {
+        EndGame(ResultDraw);
+        return;
+    }
+    HandClockTo(1);
+}
+
+void Match::SendChat(const std::string& text) {
+    if (!text.empty()) m_opponent->LocalChat(text);
+}
 
 // ---------------------------------------------------------------------------------------------------
 // The tournament against the computer and the local club

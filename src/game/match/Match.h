@@ -10,6 +10,12 @@
 // take nothing, so the jumps of a capture never run into each other. The same holds for the local
 // player's steps. `FinishGame` runs at most once per game.
 //
+// In a network game the match is the only way to the remote copy: the window offers and answers draws,
+// sends chat lines and reads the game's flags through it. The match judges what the remote copy sends
+// besides its steps (a control message counts only while the game allows it) and, when the connection
+// ends, first plays the steps that came before the end and judges the interruption only if the game still
+// runs.
+//
 // Qt Core only; tested without widgets.
 
 #include <QElapsedTimer>
@@ -22,6 +28,7 @@
 #include "game/Game.h"
 #include "game/LocalTournament.h"
 #include "game/Opponent.h"
+#include "net/NetGameRules.h"
 #include "storage/Result.h"
 
 class QTimer;
@@ -50,6 +57,14 @@ public:
     // The opponent of the games that start from now on; the computer by default.
     void setOpponent(std::unique_ptr<Opponent> opponent);
     Opponent& opponent() const { return *m_opponent; }
+    // The copy at the other end of a network game becomes the opponent of the next game, in `netRole` (1
+    // server, 2 client); at an online tournament table `opponentRating` is its tournament rating.
+    void UseRemoteOpponent(std::unique_ptr<Opponent> remote, int netRole, double opponentRating);
+    // The computer again, once a network game's connection is no longer wanted (it closes).
+    void UseComputerOpponent();
+    bool remoteOpponent() const { return m_remote; }
+    // The state of a network game besides the position and the clocks.
+    const NetGameFlags& netFlags() const { return m_net; }
     // The clock in seconds that stamps moves and thinking times (tests give their own).
     void setClock(std::function<double()> now);
     double Now() const;
@@ -109,7 +124,17 @@ public:
     // The player clocks follow the clock flags of the game state (after it was changed from outside).
     void SyncClockTimers();
 
-    // --- A network game's news and the draw offer ---
+    // --- A network game: the draw offer, its answer and the chat ---
+    // The local player offers a draw (asked and answered Yes): the offer goes out and the board takes no
+    // input until the answer; the opponent's clock runs meanwhile. False when it cannot be offered now.
+    bool OfferDraw();
+    // The local player's answer to the opponent's draw offer: accepted ends the game drawn, refused gives
+    // the opponent's clock the time again. Nothing when the game ended while the question was open.
+    void AnswerDraw(bool accepted);
+    // A line of the chat to the remote copy (UTF-8).
+    void SendChat(const std::string& text);
+
+    // --- The clocks of a network game ---
     // The opponent's report of its own time: its clock is counted up to now and stops; a readable report
     // replaces the time measured here.
     void OpponentTimeReport(bool readable, double seconds);
@@ -148,8 +173,15 @@ signals:
     void gameFinished(const korvel::FinishPlan& plan);
     void clocksChanged();
     // At an online tournament table the clock of side 1 (the opponent, who has said nothing for the
-    // grace after the limit) or side 2 (the local player) has run out; the clock has stopped.
+    // grace after the limit) or side 2 (the local player) has run out; the clock has stopped, the result is
+    // declared (side 2: "time is up" has gone to the opponent) and `EndGame` follows once the notice closed.
     void tableTimeUp(int side);
+    // News from the opponent that the running game lets through. A surrender, an opponent's time run out, an
+    // accepted draw and the end of the connection (once the steps that came before it are played, and only
+    // while the game runs) come with the result declared: the window shows its notice and calls `EndGame`
+    // with it. A draw offer comes with the local player's clock running (`AnswerDraw` follows); a refused
+    // offer with the local player's clock running, the offer still out until `SetDrawOffered(false)`.
+    // Chat lines come as they are; time reports only move the clocks.
     void newsArrived(const korvel::OpponentNews& news);
 
 private:
@@ -161,6 +193,9 @@ private:
     void OnNews(const OpponentNews& news) override;
 
     void PlayerClockTick(int side);
+    // The connection ended: the steps it brought are played first, then the end is judged.
+    void DrainAfterConnectionEnd();
+    NetGameFacts Facts() const;
     void EndThinking();
     void StopOpponent();
     void FinishGame();
@@ -178,6 +213,10 @@ private:
     OpponentStepOutcome m_shownOpponentStep;
     DropOutcome m_shownLocalStep;
     bool m_finished = false;  // `FinishGame` has run for this game
+    bool m_remote = false;    // the opponent is the copy at the other end of a network game
+    NetGameFlags m_net;
+    bool m_peerGone = false;  // the connection ended; the steps it brought are still being played
+    bool m_peerBrokeProtocol = false;
 };
 
 }  // namespace korvel

@@ -1,7 +1,5 @@
 #include "game/match/RemoteOpponent.h"
 
-#include <algorithm>
-
 #include "net/PeerLink.h"
 
 namespace korvel {
@@ -35,25 +33,18 @@ RemoteOpponent::~RemoteOpponent() {
     m_link.release()->DisposeLater();
 }
 
-NetGameFacts RemoteOpponent::Facts() const {
-    return {m_state.InGame, m_state.GameResult, m_flags.DrawOfferOut, m_state.GameSlot == kOnlineTournamentSlot};
+void RemoteOpponent::RequestStep(const Board& /*board*/, const Movable& /*movable*/, int /*searchPlies*/) {
+    const auto step = m_steps.Take();
+    if (!events()) return;
+    if (!step) {
+        events()->OnStepAbandoned();
+        return;
+    }
+    // The match checks the step against the position; a step it refuses comes back as `StepRefused`.
+    events()->OnStepReady(OpponentStep{*step, std::nullopt});
 }
 
-void RemoteOpponent::RequestStep(const Board& board, const Movable& movable, int /*searchPlies*/) {
-    const auto step = m_steps.Take();
-    if (!step) {
-        if (events()) events()->OnStepAbandoned();
-        return;
-    }
-    const auto legal = EnumerateSteps(board, movable);
-    if (std::find(legal.begin(), legal.end(), *step) == legal.end()) {
-        // Both copies would wait for ever on a step one of them cannot play.
-        if (events()) events()->OnStepAbandoned();
-        Gone(true);
-        return;
-    }
-    if (events()) events()->OnStepReady(OpponentStep{*step, std::nullopt});
-}
+void RemoteOpponent::StepRefused(const Step& /*step*/) { Gone(true); }
 
 void RemoteOpponent::LocalStep(const Step& step) { m_link->SendStep(step); }
 
@@ -62,46 +53,27 @@ void RemoteOpponent::LocalMoveFinished(double ownTimeSeconds) {
         m_link->SendTimeReport(ownTimeSeconds);
 }
 
-void RemoteOpponent::LocalSurrender() {
-    m_flags.GameCutShort = true;
-    m_link->SendControl(Control::Surrender);
-}
+void RemoteOpponent::LocalSurrender() { m_link->SendControl(Control::Surrender); }
 
-void RemoteOpponent::LocalDrawOffer() {
-    m_flags.DrawOfferOut = true;
-    m_link->SendControl(Control::DrawOffer);
-}
+void RemoteOpponent::LocalDrawOffer() { m_link->SendControl(Control::DrawOffer); }
 
 void RemoteOpponent::LocalDrawAnswer(bool accepted) {
-    if (!DrawAnswerMaySend(Facts())) return;
     m_link->SendControl(accepted ? Control::DrawAccepted : Control::DrawRefused);
 }
 
-void RemoteOpponent::LocalTimeUp() {
-    m_flags.GameCutShort = true;
-    m_link->SendControl(Control::TimeUp);
-}
+void RemoteOpponent::LocalTimeUp() { m_link->SendControl(Control::TimeUp); }
 
-void RemoteOpponent::SendChat(const QString& text) { m_link->SendChat(text); }
-
-void RemoteOpponent::Leave() {
-    m_link->Close();
-    m_gone = true;
-}
+void RemoteOpponent::LocalChat(const std::string& text) { m_link->SendChat(QString::fromStdString(text)); }
 
 void RemoteOpponent::Control(korvel::Control control) {
-    if (!ControlMayAct(control, Facts()) || !events()) return;
+    if (!events()) return;
     OpponentNews news;
     switch (control) {
         case Control::Surrender: news.kind = OpponentNews::Kind::Surrendered; break;
-        case Control::TimeUp:
-            m_flags.GameCutShort = true;
-            news.kind = OpponentNews::Kind::TimeExpired;
-            break;
+        case Control::TimeUp: news.kind = OpponentNews::Kind::TimeExpired; break;
         case Control::DrawOffer: news.kind = OpponentNews::Kind::DrawOffered; break;
         case Control::DrawAccepted:
         case Control::DrawRefused:
-            m_flags.DrawOfferOut = false;
             news.kind = OpponentNews::Kind::DrawAnswered;
             news.accepted = control == Control::DrawAccepted;
             break;

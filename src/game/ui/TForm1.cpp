@@ -334,7 +334,7 @@ void TForm1::MGamePC1Click() {
 
 void TForm1::StartGame(int slot) {
     DropShowing();
-    if (!state().NetGame) UseComputerOpponent();
+    if (!state().NetGame) m_match->UseComputerOpponent();
     ProgressBar1->hide();
     m_moodState.Reset();
     for (int i = 0; i < 2; ++i) {
@@ -375,7 +375,7 @@ void TForm1::LeaveToMenu() {
     DropShowing();
     m_match->LeaveToMenu();
     // The game is left (or over) before the connection closes, so the peer wins only a running game.
-    UseComputerOpponent();
+    m_match->UseComputerOpponent();
     ShowMenuScreen(true);
 }
 
@@ -388,7 +388,7 @@ void TForm1::closeEvent(QCloseEvent* event) {
     if (state().InGame) ApplyLeavePenalties();
     DropShowing();
     m_match->Close();
-    UseComputerOpponent();
+    m_match->UseComputerOpponent();
     ProgressBar1->hide();
     CloseDown();
     event->accept();

@@ -51,7 +51,6 @@ struct WorldSubmission;
 class FramePlayer;
 class LocalTournament;
 class PeerLink;
-class RemoteOpponent;
 class TFormPw;
 class TFTour;
 class TVyxLabel;
@@ -147,8 +146,6 @@ public:
     // The lobby (window-modal; a game at a table starts when it closes on a handshake).
     void OpenTournamentLobby();
     TFTour* lobbyWindow() const { return m_lobby; }
-    // The remote copy while a network game's connection belongs to the match.
-    RemoteOpponent* remoteOpponent() const;
     QListWidget* chatList() const { return Memo2; }
     QLineEdit* chatLine() const { return Edit1; }
     // The chat line's Enter key: the line goes to the peer and into the chat list.
@@ -319,15 +316,10 @@ private:
     void CloseGameSockets();
     void CreateChat();
     void OpenConnection(int slot);
-    void UseComputerOpponent();
     void OnNews(const OpponentNews& news);
-    void ConnectionEnded(bool brokenProtocol);
-    // "xtim" received, or the opponent's clock at a table past the limit and the grace.
-    void OpponentTimeExpired();
     void OnTableTimeUp(int side);
     // The end of a game at an online tournament table: the participant's rating for the real result.
     void FinishTableGame();
-    void DrainAfterConnectionEnd();
     void OfferDraw();
     void RecolourChat();
     void ClearChat();
@@ -391,8 +383,6 @@ private:
     QLineEdit* Edit1 = nullptr;    // the chat line
     TFormPw* m_connection = nullptr;
     TFTour* m_lobby = nullptr;
-    bool m_peerGone = false;  // the connection ended; the steps it brought are still being played
-    bool m_peerBrokeProtocol = false;
     FramePlayer* Mood[2] = {};
     int m_moodTarget[2] = {0, 0};  // the frame each figure runs to
     FramePlayer* RxGIFAnHand = nullptr;

@@ -4,7 +4,6 @@
 
 #include <QLineEdit>
 #include <QListWidget>
-#include <QTimer>
 
 #include "club/ClubSession.h"
 #include "club/RequestValues.h"
@@ -12,7 +11,6 @@
 #include "game/LocalTournament.h"
 #include "game/NetResult.h"
 #include "game/ProgramFiles.h"
-#include "game/match/ComputerOpponent.h"
 #include "game/match/RemoteOpponent.h"
 #include "game/ui/StartupParts.h"
 #include "game/ui/TForm1.h"
@@ -78,15 +76,7 @@ void TForm1::CreateChat() {
     connect(MGameNetT, &QAction::triggered, this, &TForm1::MGameNetTClick);
     connect(m_match, &Match::newsArrived, this, &TForm1::OnNews);
     connect(m_match, &Match::tableTimeUp, this, &TForm1::OnTableTimeUp);
-    // After each step handed over, the next one the ended connection left is played.
-    const auto drainLater = [this] {
-        if (m_peerGone) QTimer::singleShot(0, this, &TForm1::DrainAfterConnectionEnd);
-    };
-    connect(m_match, &Match::moveFinished, this, drainLater);
-    connect(m_match, &Match::opponentJumpGoesOn, this, drainLater);
 }
-
-RemoteOpponent* TForm1::remoteOpponent() const { return dynamic_cast<RemoteOpponent*>(&m_match->opponent()); }
 
 void TForm1::MGameNet1Click() { OpenConnection(kSingleGameSlot); }
 void TForm1::MGameNetTClick() { OpenConnection(kNewMemberSlot); }
@@ -131,151 +121,82 @@ void TForm1::StartNetGame(int slot, std::unique_ptr<PeerLink> link, double oppon
         st.NetRole = 0;
         return;
     }
-    const int role = st.NetRole;
-    auto remote = std::make_unique<RemoteOpponent>(std::move(link), m_match->state());
-    remote->flags().OpponentRating = opponentRating;
-    m_match->setOpponent(std::move(remote));
-    m_match->SetKind(true, role);
+    m_match->UseRemoteOpponent(std::make_unique<RemoteOpponent>(std::move(link), m_match->state()), st.NetRole,
+                               opponentRating);
     StartGame(slot);
-}
-
-void TForm1::UseComputerOpponent() {
-    m_peerGone = false;
-    if (remoteOpponent()) m_match->setOpponent(std::make_unique<ComputerOpponent>());
 }
 
 void TForm1::CloseGameSockets() {
     // A connection window keeps its own socket while it waits; only a finished game's connection closes.
-    if (!state().InGame) UseComputerOpponent();
+    if (!state().InGame) m_match->UseComputerOpponent();
 }
 
 // ---------------------------------------------------------------------------------------------------
 // The opponent's news
 
+// The match has judged the news and declared what it decides; the window says it and, once the notice is
+// closed, ends the game with the declared result.
 void TForm1::OnNews(const OpponentNews& news) {
-    RemoteOpponent* remote = remoteOpponent();
-    if (!remote) return;
-    const GameState& s = m_match->state();
     switch (news.kind) {
         case OpponentNews::Kind::ChatLine:
             if (m_settings.SoundOn) m_sound->PlaySoundNamed(kSoundMessage, false);
             AddChatLine(1, QString::fromStdString(news.text));
             return;
-        case OpponentNews::Kind::TimeReport:
-            // A report that does not read as a time keeps the time measured here.
-            m_match->OpponentTimeReport(news.readable, news.seconds);
-            ShowClocks();
-            return;
+        case OpponentNews::Kind::TimeReport: return;  // the match has moved the clocks
         case OpponentNews::Kind::Surrendered:
-            m_match->DeclareResult(ResultWon);
             Ask(QuestionOpponentSurrendered);
             m_match->EndGame(ResultWon);
             return;
-        case OpponentNews::Kind::TimeExpired: OpponentTimeExpired(); return;
-        case OpponentNews::Kind::DrawOffered: {
-            m_match->HandClockTo(2);
-            const bool accepted = Ask(QuestionAgreeDraw) == AnswerFirst;
-            // The game may have ended while the question was open: then the answer does nothing.
-            if (!s.InGame || s.GameResult != ResultRunning) return;
-            remote->LocalDrawAnswer(accepted);
-            if (accepted) {
-                m_match->EndGame(ResultDraw);
-                return;
-            }
-            m_match->HandClockTo(1);
+        case OpponentNews::Kind::TimeExpired:
+            Ask(QuestionOpponentTimeUp);
+            m_match->EndGame(ResultWon);
             return;
-        }
+        case OpponentNews::Kind::DrawOffered: m_match->AnswerDraw(Ask(QuestionAgreeDraw) == AnswerFirst); return;
         case OpponentNews::Kind::DrawAnswered:
             if (news.accepted) {
-                m_match->StopOpponentClock();
-                m_match->DeclareResult(ResultDraw);
                 Ask(QuestionOpponentAgreedDraw);
                 m_match->EndGame(ResultDraw);
                 return;
             }
-            m_match->HandClockTo(2);
             Ask(QuestionOpponentRefusedDraw);
             m_match->SetDrawOffered(false);
             SyncControls();
             return;
-        case OpponentNews::Kind::ConnectionGone: ConnectionEnded(news.brokenProtocol); return;
+        case OpponentNews::Kind::ConnectionGone:
+            m_showMessage(state().NetRole == 1 ? Tx(kTxtClientInterruptedGame) : Tx(kTxtServerInterruptedGame));
+            m_match->EndGame(ResultWon);
+            return;
     }
-}
-
-void TForm1::OpponentTimeExpired() {
-    RemoteOpponent* remote = remoteOpponent();
-    if (!remote || !state().InGame || state().GameResult != ResultRunning) return;
-    remote->flags().GameCutShort = true;
-    m_match->DeclareResult(ResultWon, true);
-    Ask(QuestionOpponentTimeUp);
-    m_match->EndGame(ResultWon);
 }
 
 void TForm1::OnTableTimeUp(int side) {
-    RemoteOpponent* remote = remoteOpponent();
-    if (!remote || !state().InGame || state().GameResult != ResultRunning) return;
-    // The opponent's copy has said nothing although its clock is past the limit: as if it had.
     if (side == 1) {
-        OpponentTimeExpired();
+        Ask(QuestionOpponentTimeUp);
+        m_match->EndGame(ResultWon);
         return;
     }
-    // `LoseOnTime`.
-    m_match->DeclareResult(ResultLost);
-    remote->LocalTimeUp();
     ShowClocks();
     Ask(QuestionTimeUp);
     m_match->EndGame(ResultLost);
 }
 
 void TForm1::FinishTableGame() {
-    RemoteOpponent* remote = remoteOpponent();
-    if (!remote) return;
+    if (!m_match->remoteOpponent()) return;
     // The loss charged when the lobby closed is replaced by the real result, counted from the rating the
     // participant had before the game.
     TourSeat& tour = club().Tour();
     tour.OwnTourRecord =
-        WithTourResult(tour.OwnTourRecord, tour.PreGameRating, remote->flags().OpponentRating, state().GameResult);
+        WithTourResult(tour.OwnTourRecord, tour.PreGameRating, m_match->netFlags().OpponentRating, state().GameResult);
     club().StoreTourRating(tour.OwnTourRecord);
-}
-
-void TForm1::ConnectionEnded(bool brokenProtocol) {
-    m_peerGone = true;
-    m_peerBrokeProtocol = brokenProtocol;
-    DrainAfterConnectionEnd();
-}
-
-void TForm1::DrainAfterConnectionEnd() {
-    if (!m_peerGone) return;
-    // The steps that came before the end are the game: they are played first, one after another as each
-    // has been shown, and a result the rules give stands.
-    if (m_match->stepBeingShown()) return;  // called again once the step is handed over
-    RemoteOpponent* remote = remoteOpponent();
-    if (!m_peerBrokeProtocol && remote && remote->StepWaiting() && state().InGame &&
-        state().GameResult == ResultRunning && state().SideToMove == 1) {
-        m_match->Timer1Timer();
-        if (!m_match->stepBeingShown()) QTimer::singleShot(0, this, &TForm1::DrainAfterConnectionEnd);
-        return;
-    }
-    m_peerGone = false;
-    if (!state().InGame || state().GameResult != ResultRunning) return;
-    if (remote) remote->flags().GameCutShort = true;
-    m_match->DeclareResult(ResultWon);
-    m_showMessage(state().NetRole == 1 ? Tx(kTxtClientInterruptedGame) : Tx(kTxtServerInterruptedGame));
-    m_match->EndGame(ResultWon);
 }
 
 // ---------------------------------------------------------------------------------------------------
 // The draw offer
 
 void TForm1::OfferDraw() {
-    RemoteOpponent* remote = remoteOpponent();
-    if (!remote || state().DrawOffered) return;
+    if (!m_match->remoteOpponent() || state().DrawOffered) return;
     if (Ask(QuestionOfferDraw) != AnswerFirst) return;
-    if (!state().InGame || state().GameResult != ResultRunning) return;
-    remote->LocalDrawOffer();
-    m_match->SetDrawOffered(true);
-    m_match->HandClockTo(1);
-    SyncControls();
+    if (m_match->OfferDraw()) SyncControls();
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -284,7 +205,7 @@ void TForm1::OfferDraw() {
 void TForm1::Edit1KeyPress() {
     const QString text = Edit1->text();
     if (text.isEmpty()) return;
-    if (RemoteOpponent* remote = remoteOpponent()) remote->SendChat(text);
+    m_match->SendChat(text.toStdString());
     AddChatLine(2, text);
     Edit1->clear();
 }

@@ -2,6 +2,7 @@
 #include "presentation/widgets/ThemePaint.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 
@@ -70,7 +71,8 @@ TFormQuest::TFormQuest(int state, const QString& detail, QWidget* parent) : QDia
                 text += (layout.oneLine ? QStringLiteral(" ") : QStringLiteral("\n")) + Tx(*layout.secondText);
             m_text->setText(text);
             m_text->setGeometry(textLeft, 6, textWidth, layout.clientHeight - 50);
-            if (layout.kind == QuestionKind::YesNo) {
+            m_question = layout.kind == QuestionKind::YesNo;
+            if (m_question) {
                 m_first = new ArmedButton(Tx(kTxtYes), this);
                 m_second = new ArmedButton(Tx(kTxtNo), this);
             } else {
@@ -151,6 +153,16 @@ void TFormQuest::answer(int value) {
 }
 
 void TFormQuest::reject() {}
+
+void TFormQuest::keyPressEvent(QKeyEvent* event) {
+    if (!m_question) return QDialog::keyPressEvent(event);
+    switch (event->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter: return answer(AnswerFirst);
+        case Qt::Key_Escape: return answer(AnswerSecond);
+        default: return QDialog::keyPressEvent(event);
+    }
+}
 
 void TFormQuest::closeEvent(QCloseEvent* event) {
     if (m_answer == AnswerNone) event->ignore();

@@ -1,7 +1,8 @@
 #pragma once
 // The message and confirmation window: shows the message chosen by `QuestionState` with its animation and
 // buttons, and returns the button pressed (`QuestionAnswer`: 1 Ok or Yes, 2 To menu or No). It is modal,
-// centred on its parent, and closes only through one of its buttons.
+// centred on its parent, and closes only through one of its buttons: in a question Enter is Yes and Escape
+// is No; a result or a notice waits for its own button.
 
 #include <QDialog>
 #include <QString>
@@ -32,12 +33,13 @@ public:
     ArmedButton* secondButton() const { return m_second; }
 
 public slots:
-    void reject() override;  // Escape and the close box do nothing
+    void reject() override;  // the close box does nothing; Escape answers No in a question
 
 protected:
     void showEvent(QShowEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void answer(int value);
@@ -53,6 +55,7 @@ private:
     FramePlayer* m_animation = nullptr;
     int m_stopFrame = -1;
     bool m_animate = true;
+    bool m_question = false;  // Yes and No
 };
 
 }  // namespace korvel

@@ -138,7 +138,9 @@ int main(int argc, char** argv) {
             (*database)->run(QStringLiteral("UPDATE members SET country1 = ?, country2 = ? WHERE nick = ?"),
                              {QString::fromStdString(std::string(CountryEntry(code.continent, code.number).wireName)),
                               QString::fromLatin1(m.country), QString::fromLatin1(m.nick)});
-            (*database)->run(QStringLiteral("INSERT INTO game_records VALUES (?, 'melk5', ?, 14, 37, 12, 9, 6, 21, "
+            (*database)->run(QStringLiteral("INSERT INTO game_records (nick, prefix, rating, best, kon, win, won, nih, "
+                                            "sco, konl, winl, wonl, nihl, scol, r1, r2) "
+                                            "VALUES (?, 'melk5', ?, 14, 37, 12, 9, 6, 21, "
                                             "7, 2, 1, 1, 3, 0, '#')"),
                              {QString::fromLatin1(m.nick), m.rating});
         }

@@ -474,7 +474,9 @@ private slots:
             auto db = club::ClubDatabase::Open(databasePath());
             QVERIFY(db.ok());
             QVERIFY(
-                (*db)->run(QStringLiteral("INSERT INTO game_records VALUES ('Chair1', 'melk5', 2999, 10, 20, 5, 3, 2, "
+                (*db)->run(QStringLiteral("INSERT INTO game_records (nick, prefix, rating, best, kon, win, won, nih, "
+                                          "sco, konl, winl, wonl, nihl, scol, r1, r2) "
+                                          "VALUES ('Chair1', 'melk5', 2999, 10, 20, 5, 3, 2, "
                                           "12, 0, 0, 0, 0, 0, 0, '#')")));
         }
         TInfo14 info;

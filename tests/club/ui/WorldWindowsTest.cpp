@@ -18,7 +18,9 @@
 
 #include "ClubLauncher.h"
 #include "KorvelAssets.h"
+#include "club/ClubRating.h"
 #include "club/ClubSession.h"
+#include "club/RequestValues.h"
 #include "club/ui/TFormServerInfo.h"
 #include "club/ui/TFormServerRead.h"
 #include "club/ui/TFormServerWrite.h"
@@ -186,7 +188,32 @@ private:
         QVERIFY2(ReadNumberAnswer(answer).ok(), (nick + " " + country + " " + answer).c_str());
     }
 
-    // An account of the club, logged in on its own session, entering a series into the accounts' list.
+    // Ten rated games scoring `score` (wins or losses, then draws), saved as the game saves them: the loss
+    // when a game begins, then its result.
+    void PlaySeries(ClubSession& session, const std::string& nick, const std::string& pw, int score) {
+        for (int game = 0; game < 10; ++game) {
+            const int end = game < std::abs(score) ? (score > 0 ? 1 : -1) : 0;
+            const auto before =
+                ReadGameRecordAnswer(Ask(session, ClubRequest::ReadGameRecord, {nick, pw, "0"}), TVyxGame{});
+            QVERIFY(before.ok());
+            const std::string started = Ask(session, ClubRequest::SaveGameRecord,
+                                            SaveGameRecordValues(nick, pw, WithProvisionalLoss(before.value())));
+            QVERIFY2(ReadStatusAnswer(started, StatusRule::OkAnywhere), started.c_str());
+            TPlayerSlot slot = GameToSlot(nick, before.value());
+            slot.Games += 1;
+            slot.SeriesGames += 1;
+            (end > 0 ? slot.Wins : end < 0 ? slot.Losses : slot.Draws) += 1;
+            (end > 0 ? slot.SeriesWins : end < 0 ? slot.SeriesLosses : slot.SeriesDraws) += 1;
+            slot.Score += end;
+            slot.SeriesScore += end;
+            const std::string finished = Ask(session, ClubRequest::SaveGameRecord,
+                                             SaveGameRecordValues(nick, pw, WithSlotResult(before.value(), slot)));
+            QVERIFY2(ReadStatusAnswer(finished, StatusRule::OkAnywhere), finished.c_str());
+        }
+    }
+
+    // An account of the club, logged in on its own session, entering a series it played into the accounts'
+    // list.
     void EnterAsAccount(const std::string& nick, int score) {
         auto session = NewSession();
         const std::string created = Ask(*session, ClubRequest::CreateUser,
@@ -194,6 +221,7 @@ private:
                                          "xxx", "xxx", "xxx", "0", "0", "0"});
         QCOMPARE(ReadCreateUserAnswer(created), 0);
         QVERIFY(ReadLoginAnswer(Ask(*session, ClubRequest::LoginUser, {nick, "secret7", "0"}), TVyxUser{}).ok());
+        PlaySeries(*session, nick, "secret7", score);
         Enter(324, nick, "Omsk", "Russia", score, "W", session.get());
     }
 
@@ -227,9 +255,13 @@ private slots:
     void initTestCase() {
         InitKorvelAssets();
         QVERIFY(m_dir.isValid());
-        const auto started = m_server.start(QStringLiteral(KORVEL_CLUB_BINARY),
-                                            {QStringLiteral("--data"), m_dir.path(), QStringLiteral("--db"),
-                                             m_dir.filePath(QStringLiteral("club.sqlite"))});
+        // The accounts' series are played here faster than real games could be, and faster than the
+        // writers without a login may write.
+        const auto started =
+            m_server.start(QStringLiteral(KORVEL_CLUB_BINARY),
+                           {QStringLiteral("--data"), m_dir.path(), QStringLiteral("--db"),
+                            m_dir.filePath(QStringLiteral("club.sqlite")), QStringLiteral("--min-game-seconds"),
+                            QStringLiteral("0"), QStringLiteral("--rate-limit"), QStringLiteral("0")});
         QVERIFY2(started.ok(), started.ok() ? "" : started.error().c_str());
         m_seeder = NewSession();
     }

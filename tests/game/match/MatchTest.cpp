@@ -34,6 +34,11 @@ public:
     int abandoned = 0;
     std::vector<Step> localSteps;
     int localMoves = 0;
+    std::vector<Step> refused;
+    int drawOffers = 0;
+    std::vector<bool> drawAnswers;
+    int timeUps = 0;
+    std::vector<std::string> chat;
 
     bool StepWaiting() const override { return !steps.empty(); }
     void RequestStep(const Board&, const Movable&, int) override {
@@ -51,8 +56,21 @@ public:
             events()->OnStepReady({step, {}});
     }
     void Abandon() override { ++abandoned; }
+    void StepRefused(const Step& step) override { refused.push_back(step); }
     void LocalStep(const Step& step) override { localSteps.push_back(step); }
     void LocalMoveFinished(double) override { ++localMoves; }
+    void LocalDrawOffer() override { ++drawOffers; }
+    void LocalDrawAnswer(bool accepted) override { drawAnswers.push_back(accepted); }
+    void LocalTimeUp() override { ++timeUps; }
+    void LocalChat(const std::string& text) override { chat.push_back(text); }
+    // What a remote copy reports besides its steps.
+    void Report(OpponentNews::Kind kind, bool accepted = false, bool brokenProtocol = false) {
+        OpponentNews news;
+        news.kind = kind;
+        news.accepted = accepted;
+        news.brokenProtocol = brokenProtocol;
+        events()->OnNews(news);
+    }
 
 private:
     QObject m_context;
@@ -113,6 +131,16 @@ ScriptedOpponent* StartWithOpponentToMove(Match& match, const Board& board) {
     return opponent;
 }
 
+// A network game of `slot` against the scripted copy, this copy the client (the opponent moves first).
+ScriptedOpponent* StartNetGame(Match& match, int slot = kSingleGameSlot) {
+    auto script = std::make_unique<ScriptedOpponent>();
+    ScriptedOpponent* opponent = script.get();
+    match.UseRemoteOpponent(std::move(script), 2, 1234.0);
+    match.setTurnInterval(60 * 60 * 1000);
+    match.StartGame(slot, "Computer", "You", kHeader);
+    return opponent;
+}
+
 // Side 1 has one capture, three jumps long, over three of side 2's four men.
 const std::vector<std::string> kThreeJumps = {".m......", "..M.....", "........", "..M.....",
                                               "........", "..M.....", "........", "M......."};
@@ -133,6 +161,9 @@ private slots:
     void tableClocksRunOutOnce();
     void drawOfferHandsTheClocksOver();
     void declaredResultTakesNoMoreSteps();
+    void controlMessagesCountOnlyWhileTheGameAllowsThem();
+    void connectionEndPlaysTheStepsThatCameBeforeIt();
+    void drawOfferAnswerAndChatGoThroughTheMatch();
 };
 
 void MatchTest::oneStepPerTick() {
@@ -197,6 +228,9 @@ void MatchTest::refusedStepChangesNothing() {
         QCOMPARE(match.state().LastMover, before.LastMover);
         QCOMPARE(match.state().movable.map, before.movable.map);
         QVERIFY(!match.stepBeingShown());
+        // The opponent hears of each refusal once, with the step it offered.
+        QCOMPARE(opponent->refused.size(), std::size_t(asked));
+        QCOMPARE(opponent->refused.back(), bad);
     }
     // The next tick takes the next step as usual.
     opponent->steps.push_back(kJumps[0]);
@@ -298,8 +332,7 @@ void MatchTest::tableClocksRunOutOnce() {
         Match match;
         double now = 10.0;
         match.setClock([&now] { return now; });
-        match.setOpponent(std::make_unique<ScriptedOpponent>());
-        match.SetKind(true, c.role);
+        match.UseRemoteOpponent(std::make_unique<ScriptedOpponent>(), c.role, 1000.0);
         match.StartGame(kOnlineTournamentSlot, "Computer", "You", kHeader);
         QList<int> sides;
         connect(&match, &Match::tableTimeUp, [&sides](int side) { sides << side; });
@@ -314,6 +347,10 @@ void MatchTest::tableClocksRunOutOnce() {
         QCOMPARE(sides, QList<int>{c.side});
         const GameState& s = match.state();
         QVERIFY(!(c.side == 2 ? s.OwnClockRunning : s.OpponentClockRunning));
+        // The result is declared at once; the local player's own clock run out is told to the other copy.
+        QCOMPARE(s.GameResult, int(c.side == 2 ? ResultLost : ResultWon));
+        QCOMPARE(static_cast<ScriptedOpponent&>(match.opponent()).timeUps, c.side == 2 ? 1 : 0);
+        QVERIFY(match.netFlags().GameCutShort);
         // The stopped clock does not run out again while the window asks its question.
         now += 5.0;
         tick();
@@ -380,6 +417,166 @@ void MatchTest::declaredResultTakesNoMoreSteps() {
     match.DeclareResult(ResultDraw);
     QCOMPARE(viewer.gamesFinished, 1);
     QCOMPARE(match.state().GameResult, int(ResultWon));
+}
+
+void MatchTest::controlMessagesCountOnlyWhileTheGameAllowsThem() {
+    using Kind = OpponentNews::Kind;
+    struct Case {
+        const char* what;
+        int slot;
+        bool offerOut;  // the local player's draw offer is out
+        bool gameOver;  // the game has already ended
+        Kind kind;
+        bool accepted;
+        bool passed;    // the window hears of it
+        int result;     // the result declared
+        bool ownClock;  // the local player's clock runs afterwards
+    };
+    const Case cases[] = {
+        {"a surrender", kSingleGameSlot, false, false, Kind::Surrendered, false, true, ResultWon, false},
+        {"a surrender after the end", kSingleGameSlot, false, true, Kind::Surrendered, false, false, ResultLost, false},
+        {"a draw offer", kSingleGameSlot, false, false, Kind::DrawOffered, false, true, ResultRunning, true},
+        {"an acceptance without an offer", kSingleGameSlot, false, false, Kind::DrawAnswered, true, false,
+         ResultRunning, false},
+        {"a refusal without an offer", kSingleGameSlot, false, false, Kind::DrawAnswered, false, false, ResultRunning,
+         false},
+        {"an acceptance of our offer", kSingleGameSlot, true, false, Kind::DrawAnswered, true, true, ResultDraw, false},
+        {"a refusal of our offer", kSingleGameSlot, true, false, Kind::DrawAnswered, false, true, ResultRunning, true},
+        {"time up outside a table", kSingleGameSlot, false, false, Kind::TimeExpired, false, false, ResultRunning,
+         false},
+        {"time up at a table", kOnlineTournamentSlot, false, false, Kind::TimeExpired, false, true, ResultWon, false},
+    };
+    for (const Case& c : cases) {
+        Match match;
+        double now = 10.0;
+        match.setClock([&now] { return now; });
+        ScriptedOpponent* opponent = StartNetGame(match, c.slot);
+        if (c.offerOut) {
+            // The local player's turn: the offer hands the clock to the opponent.
+            match.HandClockTo(2);
+            QVERIFY2(match.OfferDraw(), c.what);
+            QCOMPARE(opponent->drawOffers, 1);
+        }
+        if (c.gameOver) {
+            match.DeclareResult(ResultLost);
+            match.EndGame(ResultLost);
+        }
+        QList<OpponentNews::Kind> heard;
+        connect(&match, &Match::newsArrived, [&heard](const OpponentNews& news) { heard << news.kind; });
+        now = 20.0;
+        opponent->Report(c.kind, c.accepted);
+        QVERIFY2(heard.size() == (c.passed ? 1 : 0), c.what);
+        QVERIFY2(match.state().GameResult == c.result, c.what);
+        QVERIFY2(match.state().OwnClockRunning == c.ownClock, c.what);
+        QVERIFY2(!match.netFlags().DrawOfferOut || (c.offerOut && !c.passed), c.what);
+        QVERIFY2(match.netFlags().GameCutShort == (c.kind == Kind::TimeExpired && c.passed), c.what);
+        // A second copy of the same message changes nothing once the first has acted.
+        if (c.passed && c.result != ResultRunning) {
+            opponent->Report(c.kind, c.accepted);
+            QVERIFY2(heard.size() == 1, c.what);
+        }
+    }
+}
+
+void MatchTest::connectionEndPlaysTheStepsThatCameBeforeIt() {
+    for (const bool broken : {false, true}) {
+        Match match;
+        Viewer viewer(match);
+        ScriptedOpponent* opponent = StartNetGame(match);
+        GameState& s = match.game().s;
+        s.board = MakeBoard(kThreeJumps);
+        s.SideToMove = 1;
+        s.LastMover = 2;
+        s.movable = FindMovablePieces(1, s.board);
+        // The three jumps of a capture arrived; then the connection ended (or the copy broke the protocol).
+        opponent->steps.assign(kJumps.begin(), kJumps.end());
+        QList<OpponentNews> heard;
+        connect(&match, &Match::newsArrived, [&heard](const OpponentNews& news) { heard << news; });
+        opponent->Report(OpponentNews::Kind::ConnectionGone, false, broken);
+        if (broken) {
+            // Nothing more is taken from a copy that broke the protocol.
+            QCOMPARE(heard.size(), 1);
+            QVERIFY(viewer.shown.empty());
+        } else {
+            QTRY_COMPARE(heard.size(), 1);
+            QCOMPARE(viewer.shown, kJumps);
+            QCOMPARE(viewer.finishedMoves, std::vector<int>{1});
+        }
+        QCOMPARE(int(heard.front().kind), int(OpponentNews::Kind::ConnectionGone));
+        QCOMPARE(heard.front().brokenProtocol, broken);
+        // The game still ran after the steps: the local player wins, and the game was cut short.
+        QCOMPARE(s.GameResult, int(ResultWon));
+        QVERIFY(match.netFlags().GameCutShort);
+        QTest::qWait(20);
+        QCOMPARE(heard.size(), 1);
+        QCOMPARE(viewer.gamesFinished, 0);  // the window ends it once its notice is closed
+        match.EndGame(ResultWon);
+        QCOMPARE(viewer.gamesFinished, 1);
+    }
+    // A game the rules ended with the last step that came is not judged again.
+    Match match;
+    Viewer viewer(match);
+    ScriptedOpponent* opponent = StartNetGame(match);
+    GameState& s = match.game().s;
+    s.board =
+        MakeBoard({".m......", "..M.....", "........", "........", "........", "........", "........", "........"});
+    s.SideToMove = 1;
+    s.LastMover = 2;
+    s.movable = FindMovablePieces(1, s.board);
+    opponent->steps.push_back({3, 4, 5, 6});
+    int heard = 0;
+    connect(&match, &Match::newsArrived, [&heard] { ++heard; });
+    opponent->Report(OpponentNews::Kind::ConnectionGone);
+    QTRY_COMPARE(viewer.gamesFinished, 1);
+    QTest::qWait(20);
+    QCOMPARE(heard, 0);
+    QCOMPARE(s.GameResult, int(ResultLost));
+    QVERIFY(!match.netFlags().GameCutShort);
+}
+
+void MatchTest::drawOfferAnswerAndChatGoThroughTheMatch() {
+    // Against the computer there is nobody to offer a draw to, and chat goes nowhere.
+    {
+        Match match;
+        auto script = std::make_unique<ScriptedOpponent>();
+        ScriptedOpponent* computer = script.get();
+        match.setOpponent(std::move(script));
+        match.StartGame(kSingleGameSlot, "Computer", "You", kHeader);
+        QVERIFY(!match.OfferDraw());
+        QCOMPARE(computer->drawOffers, 0);
+        QVERIFY(!match.remoteOpponent());
+    }
+    Match match;
+    double now = 10.0;
+    match.setClock([&now] { return now; });
+    ScriptedOpponent* opponent = StartNetGame(match);
+    QVERIFY(match.remoteOpponent());
+    QCOMPARE(match.netFlags().OpponentRating, 1234.0);
+    match.HandClockTo(2);
+    QVERIFY(match.OfferDraw());
+    QVERIFY2(!match.OfferDraw(), "one offer at a time");
+    QCOMPARE(opponent->drawOffers, 1);
+    QVERIFY(match.state().DrawOffered && !match.InputAllowed());
+    QVERIFY(match.state().OpponentClockRunning && !match.state().OwnClockRunning);
+    // The opponent's own offer, answered No and then Yes.
+    opponent->Report(OpponentNews::Kind::DrawOffered);
+    QVERIFY(match.state().OwnClockRunning);
+    match.AnswerDraw(false);
+    QVERIFY(match.state().OpponentClockRunning && !match.state().OwnClockRunning);
+    QCOMPARE(match.state().GameResult, int(ResultRunning));
+    match.AnswerDraw(true);
+    QCOMPARE(opponent->drawAnswers, (std::vector<bool>{false, true}));
+    QCOMPARE(match.state().GameResult, int(ResultDraw));
+    // After the end an answer no longer goes out; chat still does, but never an empty line.
+    match.AnswerDraw(true);
+    QCOMPARE(opponent->drawAnswers.size(), std::size_t(2));
+    match.SendChat("");
+    match.SendChat("Привет");
+    QCOMPARE(opponent->chat, std::vector<std::string>{"Привет"});
+    // The computer again: the remote copy is let go.
+    match.UseComputerOpponent();
+    QVERIFY(!match.remoteOpponent());
+    QVERIFY(match.opponent().Searches());
 }
 
 QTEST_GUILESS_MAIN(MatchTest)

@@ -308,9 +308,11 @@ private slots:
     void initTestCase() {
         InitKorvelAssets();
         QVERIFY(m_dir.isValid());
-        const auto started = m_server.start(
-            QStringLiteral(KORVEL_CLUB_BINARY),
-            {QStringLiteral("--data"), m_dir.path(), QStringLiteral("--rate-limit"), QStringLiteral("0")});
+        // The games here follow one another faster than real games could.
+        const auto started =
+            m_server.start(QStringLiteral(KORVEL_CLUB_BINARY),
+                           {QStringLiteral("--data"), m_dir.path(), QStringLiteral("--rate-limit"), QStringLiteral("0"),
+                            QStringLiteral("--min-game-seconds"), QStringLiteral("0")});
         QVERIFY2(started.ok(), started.ok() ? "" : started.error().c_str());
     }
 

@@ -126,8 +126,8 @@ private slots:
         QCOMPARE(b->s().GameSlot, kOnlineTournamentSlot);
         QCOMPARE(a->s().NetRole, 1);
         QCOMPARE(b->s().NetRole, 2);
-        QCOMPARE(a->form->remoteOpponent()->flags().OpponentRating, 1000.0);
-        QCOMPARE(b->form->remoteOpponent()->flags().OpponentRating, 1000.0);
+        QCOMPARE(a->form->match().netFlags().OpponentRating, 1000.0);
+        QCOMPARE(b->form->match().netFlags().OpponentRating, 1000.0);
 
         // The table is gone; both carry the lost game, one more session and today's date.
         QTRY_VERIFY(!Listed("ostal"));

@@ -7,6 +7,7 @@
 
 #include <memory>
 
+#include "game/match/RemoteOpponent.h"
 #include "game/ui/TForm1.h"
 #include "presentation/BoardGeometry.h"
 
@@ -46,6 +47,8 @@ struct Copy {
         form->show();
     }
     const GameState& s() const { return form->game().s; }
+    // The remote copy while the match plays against it (its queue of steps, its connection).
+    RemoteOpponent* remote() const { return dynamic_cast<RemoteOpponent*>(&form->match().opponent()); }
 
     QPoint Point(int row, int col) const {
         const TBoardGeometry& g = BoardGeometry(0);

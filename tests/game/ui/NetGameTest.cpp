@@ -103,9 +103,8 @@ class NetGameTest : public QObject {
 
     // Both boards are the same position, half turned, once the receiving copy has played every step.
     void WaitForBothBoardsEqual() {
-        QTRY_VERIFY_WITH_TIMEOUT(host->s().board == Turned(guest->s().board) &&
-                                     !host->form->remoteOpponent()->StepWaiting() &&
-                                     !guest->form->remoteOpponent()->StepWaiting(),
+        QTRY_VERIFY_WITH_TIMEOUT(host->s().board == Turned(guest->s().board) && !host->remote()->StepWaiting() &&
+                                     !guest->remote()->StepWaiting(),
                                  5000);
     }
 
@@ -231,7 +230,7 @@ private slots:
         QCOMPARE(guest->s().GameResult, int(ResultLost));
         QTRY_COMPARE(host->s().GameResult, int(ResultWon));
         QVERIFY(host->asked.contains(QuestionOpponentSurrendered));
-        QVERIFY(guest->form->remoteOpponent() == nullptr || guest->form->remoteOpponent()->flags().GameCutShort);
+        QVERIFY(guest->remote() == nullptr || guest->form->match().netFlags().GameCutShort);
     }
 
     void leavingARunningGame() {
@@ -349,7 +348,7 @@ private slots:
         QCOMPARE(host->asked.count(QuestionOpponentSurrendered), 1);
         // A second connection during the game is not taken.
         QTcpSocket late;
-        late.connectToHost(QStringLiteral("127.0.0.1"), host->form->remoteOpponent()->link().listeningPort());
+        late.connectToHost(QStringLiteral("127.0.0.1"), host->remote()->link().listeningPort());
         QVERIFY(!late.waitForConnected(500) || late.waitForDisconnected(2000));
     }
 
@@ -379,7 +378,7 @@ private slots:
         }
         QVERIFY2(jumps >= 3, "no capture of three jumps came up");
         Copy* receiver = mover == host.get() ? guest.get() : host.get();
-        QTRY_COMPARE(receiver->form->remoteOpponent()->steps().WaitingSteps(), std::size_t(jumps - 1));
+        QTRY_COMPARE(receiver->remote()->steps().WaitingSteps(), std::size_t(jumps - 1));
         const Board final = mover->s().board;
         const int moverResult = mover->s().GameResult;
         // The mover closes its window with the capture still waiting on the other side.

@@ -43,6 +43,7 @@ QByteArray ReadBytes(const QString& path) {
 
 const std::string kKeyHost = "HhHhHhHhHhHhHhHhHhHhHhHhHhHh01";
 const std::string kKeyGuest = "GgGgGgGgGgGgGgGgGgGgGgGgGgGg02";
+const std::string kKeySpar = "SsSsSsSsSsSsSsSsSsSsSsSsSsSs03";
 
 }  // namespace
 
@@ -88,9 +89,14 @@ class TableGameTest : public QObject {
         TVyxTour record = Participant(nick, key);
         record.GID = 24;
         QCOMPARE(record.Rating, 1000.0);
-        // Walk the club's rating to `rating` one game's change at a time, as games would.
+        // Walk the club's rating to `rating` one game's change at a time, as games would: each a game
+        // against a sparring partner who reports it too.
         while (record.Rating != rating) {
-            const double step = std::clamp(rating - record.Rating, -50.0, 50.0);
+            TVyxTour spar = Participant("spar", kKeySpar);
+            spar.Sessions += 1;
+            QCOMPARE(Club(ClubRequest::UpdateTourRating, TourRatingValues(24, spar)),
+                     std::optional<std::string>("$1ok#"));
+            const double step = std::clamp(rating - record.Rating, -25.0, 25.0);
             record.Rating += step;
             record.Sessions += 1;
             QCOMPARE(Club(ClubRequest::UpdateTourRating, TourRatingValues(24, record)),
@@ -141,17 +147,24 @@ class TableGameTest : public QObject {
         guest->form->StartNetGame(kOnlineTournamentSlot, std::move(guestLink), hostRating);
         QVERIFY(host->s().InGame && guest->s().InGame);
         QCOMPARE(host->s().GameSlot, kOnlineTournamentSlot);
-        QCOMPARE(host->form->remoteOpponent()->flags().OpponentRating, guestRating);
-        QCOMPARE(guest->form->remoteOpponent()->flags().OpponentRating, hostRating);
+        QCOMPARE(host->form->match().netFlags().OpponentRating, guestRating);
+        QCOMPARE(guest->form->match().netFlags().OpponentRating, hostRating);
     }
 
 private slots:
     void initTestCase() {
         QVERIFY(m_dir.isValid());
-        const auto started = m_server.start(QStringLiteral(KORVEL_CLUB_BINARY),
-                                            {QStringLiteral("--data"), m_dir.path(), QStringLiteral("--db"),
-                                             m_dir.filePath(QStringLiteral("club.sqlite"))});
+        // The games here follow one another faster than real games could, and faster than the requests
+        // with a key may come.
+        const auto started =
+            m_server.start(QStringLiteral(KORVEL_CLUB_BINARY),
+                           {QStringLiteral("--data"), m_dir.path(), QStringLiteral("--db"),
+                            m_dir.filePath(QStringLiteral("club.sqlite")), QStringLiteral("--min-game-seconds"),
+                            QStringLiteral("0"), QStringLiteral("--rate-limit"), QStringLiteral("0")});
         QVERIFY2(started.ok(), started.ok() ? "" : started.error().c_str());
+        QCOMPARE(Club(ClubRequest::CreateTourParticipant, {"24", "spar", "1-001", "Ostal", "M", "spar@a.org", kKeySpar,
+                                                           "01.02.2026", "1000", "0", "#", "0", "0", "#"}),
+                 std::optional<std::string>("$1ok#"));
     }
 
     void cleanup() {
@@ -181,10 +194,10 @@ private slots:
         // "Your time is up!" here; "Your opponent's time has expired!" on the other copy, which wins.
         QCOMPARE(host->s().GameResult, int(ResultLost));
         QVERIFY(host->asked.contains(QuestionTimeUp));
-        QVERIFY(host->form->remoteOpponent()->flags().GameCutShort);
+        QVERIFY(host->form->match().netFlags().GameCutShort);
         QTRY_COMPARE(guest->s().GameResult, int(ResultWon));
         QVERIFY(guest->asked.contains(QuestionOpponentTimeUp));
-        QVERIFY(guest->form->remoteOpponent()->flags().GameCutShort);
+        QVERIFY(guest->form->match().netFlags().GameCutShort);
         QVERIFY(!host->s().OwnClockRunning && !guest->s().OpponentClockRunning);
         QCOMPARE(host->asked.count(QuestionTimeUp), 1);
         QCOMPARE(guest->asked.count(QuestionOpponentTimeUp), 1);
@@ -200,7 +213,7 @@ private slots:
         guest->form->match().TimerPl1Timer();
         QCOMPARE(guest->s().GameResult, int(ResultWon));
         QCOMPARE(guest->asked.count(QuestionOpponentTimeUp), 1);
-        QVERIFY(guest->form->remoteOpponent()->flags().GameCutShort);
+        QVERIFY(guest->form->match().netFlags().GameCutShort);
         QVERIFY(!guest->s().OwnClockRunning && !guest->s().OpponentClockRunning);
         QCOMPARE(host->s().GameResult, int(ResultRunning));
     }

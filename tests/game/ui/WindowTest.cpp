@@ -559,6 +559,24 @@ void WindowTest::questionWindow() {
         QTest::mouseClick(q->secondButton(), Qt::LeftButton, {}, QPoint(6, 6));
     });
     QCOMPARE(TFormQuest::Ask(&parent, QuestionWon), int(AnswerSecond));
+
+    // In a question Escape is No and Enter is Yes.
+    const struct {
+        int state;
+        Qt::Key key;
+        int answer;
+    } keys[] = {{QuestionLeaveMenu, Qt::Key_Escape, AnswerSecond},
+                {QuestionLeaveMenu, Qt::Key_Return, AnswerFirst},
+                {QuestionSurrender, Qt::Key_Enter, AnswerFirst},
+                {QuestionLeaveGameNet, Qt::Key_Escape, AnswerSecond}};
+    for (const auto& row : keys) {
+        QTimer::singleShot(0, [&row] {
+            auto* q = qobject_cast<TFormQuest*>(QApplication::activeModalWidget());
+            QVERIFY(q);
+            QTest::keyClick(q, row.key);
+        });
+        QCOMPARE(TFormQuest::Ask(&parent, row.state), row.answer);
+    }
 }
 
 void WindowTest::captionLabel() {
