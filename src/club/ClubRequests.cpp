@@ -6,9 +6,17 @@
 namespace korvel {
 namespace {
 
-std::vector<std::string> Prefixed(std::string_view prefix, std::initializer_list<std::string_view> names) {
+using Names = std::initializer_list<std::string_view>;
+
+std::vector<std::string> Fields(Names names) {
     std::vector<std::string> out;
-    for (auto name : names) out.push_back(std::string(prefix) + std::string(name));
+    for (auto name : names) out.emplace_back(name);
+    return out;
+}
+
+std::vector<std::string> Prefixed(std::string_view prefix, Names stems) {
+    std::vector<std::string> out;
+    for (auto stem : stems) out.push_back(GameField(prefix, stem));
     return out;
 }
 
@@ -19,7 +27,7 @@ std::vector<std::string> Join(std::vector<std::string> a, const std::vector<std:
 
 std::vector<std::string> Numbered(std::string_view stem, int first, int last) {
     std::vector<std::string> out;
-    for (int i = first; i <= last; ++i) out.push_back(std::string(stem) + std::to_string(i));
+    for (int i = first; i <= last; ++i) out.push_back(NumberedField(stem, i));
     return out;
 }
 
@@ -30,84 +38,67 @@ std::vector<std::string> SortedCopy(std::vector<std::string> names) {
 
 }  // namespace
 
+std::string GameField(std::string_view gamePrefix, std::string_view stem) {
+    return std::string(gamePrefix) + std::string(stem);
+}
+
+std::string NumberedField(std::string_view stem, int number) { return std::string(stem) + std::to_string(number); }
+
 RequestCatalogue::RequestCatalogue(std::string_view gamePrefix) : m_gamePrefix(gamePrefix) {
     using S = ClubScript;
     using W = WireStyle;
     using R = ClubRequest;
+    using namespace field;
+    namespace g = gamefield;
     const std::string_view p = m_gamePrefix;
     m_specs = {
-        {R::CreateUser,
-         "CreateUser",
-         S::Accounts,
-         W::Raw,
-         false,
-         {"nick", "pw", "city", "country1", "country2", "sex", "email", "dater", "R01", "R02", "R03", "R04", "R05",
-          "R06"}},
-        {R::LoginUser, "LoginUser", S::Accounts, W::Encoded, false, {"nick", "pw", "label0"}},
-        {R::ReadClubTopTen, "ReadClubTopTen", S::Accounts, W::Encoded, false, Prefixed(p, {"kon"})},
-        {R::ReadPlaceOfRating, "ReadPlaceOfRating", S::Accounts, W::Raw, false, Prefixed(p, {"rating"})},
-        {R::ReadMemberCount, "ReadMemberCount", S::Accounts, W::Raw, false, {"label1"}},
-        {R::ReadVyxs, "ReadVyxs", S::Accounts, W::Encoded, false, {"nick", "labelvyxread"}},
-        {R::ChangeVyxs, "ChangeVyxs", S::Accounts, W::Raw, false, {"nick", "labelvyxsave", "R04"}},
-        {R::ReadInfo, "ReadInfo", S::Accounts, W::Encoded, false, {"nick", "labelinforead"}},
-        {R::SaveInfo,
-         "SaveInfo",
-         S::Accounts,
-         W::Raw,
-         false,
-         {"nick", "labelinfosave", "namei", "name2", "about", "telephone", "emailo", "website", "skype", "ok", "vk",
-          "telegram", "facebook", "twitter", "instagramm", "youtube"}},
+        {R::CreateUser, "CreateUser", S::Accounts, W::Raw, false,
+         Fields({kNick, kPw, kCity, kCountry1, kCountry2, kSex, kEmail, kDateR, kR01, kR02, kR03, kR04, kR05, kR06})},
+        {R::LoginUser, "LoginUser", S::Accounts, W::Encoded, false, Fields({kNick, kPw, kLogin})},
+        {R::ReadClubTopTen, "ReadClubTopTen", S::Accounts, W::Encoded, false, Prefixed(p, {g::kKon})},
+        {R::ReadPlaceOfRating, "ReadPlaceOfRating", S::Accounts, W::Raw, false, Prefixed(p, {g::kRating})},
+        {R::ReadMemberCount, "ReadMemberCount", S::Accounts, W::Raw, false, Fields({kMemberCount})},
+        {R::ReadVyxs, "ReadVyxs", S::Accounts, W::Encoded, false, Fields({kNick, kVyxsRead})},
+        {R::ChangeVyxs, "ChangeVyxs", S::Accounts, W::Raw, false, Fields({kNick, kVyxsSave, kR04})},
+        {R::ReadInfo, "ReadInfo", S::Accounts, W::Encoded, false, Fields({kNick, kInfoRead})},
+        {R::SaveInfo, "SaveInfo", S::Accounts, W::Raw, false,
+         Fields({kNick, kInfoSave, kName1, kName2, kAbout, kTelephone, kEmailO, kWebSite, kSkype, kOk, kVk, kTelegram,
+                 kFaceBook, kTwitter, kInstagramm, kYouTube})},
         {R::ReadGameRecord, "ReadGameRecord", S::Accounts, W::Encoded, false,
-         Join({"nick", "pw"}, Prefixed(p, {"best"}))},
+         Join(Fields({kNick, kPw}), Prefixed(p, {g::kBest}))},
         {R::SaveGameRecord, "SaveGameRecord", S::Accounts, W::Raw, false,
-         Join({"nick", "pw"}, Prefixed(p, {"rating", "best", "kon", "win", "won", "nih", "sco", "konl", "winl", "wonl",
-                                           "nihl", "scol", "R1", "R2"}))},
+         Join(Fields({kNick, kPw}), Prefixed(p, {g::kRating, g::kBest, g::kKon, g::kWin, g::kWon, g::kNih, g::kSco,
+                                                 g::kKonL, g::kWinL, g::kWonL, g::kNihL, g::kScoL, g::kR1, g::kR2}))},
 
-        {R::ReadWorldCount, "ReadWorldCount", S::World, W::Encoded, false, {"rgid"}},
-        {R::ReadWorldTopTen, "ReadWorldTopTen", S::World, W::Encoded, true, {"gid"}},
-        {R::ReadWorldOwn, "ReadWorldOwn", S::World, W::Raw, true, {"gid", "nick", "city"}},
-        {R::WriteWorldEntry,
-         "WriteWorldEntry",
-         S::World,
-         W::Raw,
-         false,
-         {"gid", "nick", "city", "country", "score", "R7", "R8", "R9", "R10"},
+        {R::ReadWorldCount, "ReadWorldCount", S::World, W::Encoded, false, Fields({kRgid})},
+        {R::ReadWorldTopTen, "ReadWorldTopTen", S::World, W::Encoded, true, Fields({kGid})},
+        {R::ReadWorldOwn, "ReadWorldOwn", S::World, W::Raw, true, Fields({kGid, kNick, kCity})},
+        {R::WriteWorldEntry, "WriteWorldEntry", S::World, W::Raw, false,
+         Fields({kGid, kNick, kCity, kCountry, kScore, kR7, kR8, kR9, kR10}), true},
+
+        {R::ReadStats, "ReadStats", S::Stats, W::Encoded, true, Fields({kGid})},
+        {R::CountLaunch, "CountLaunch", S::Stats, W::Raw, false, Fields({kGid, kStat1, kStat2})},
+        {R::SendLike, "SendLike", S::Stats, W::Raw, false, Fields({kGid, kStat3, kStat4})},
+        {R::SendGameCounters, "SendGameCounters", S::Stats, W::Raw, false,
+         Join(Fields({kGid}), Numbered(kCounterStem, 1, 12))},
+        {R::CreateTourParticipant, "CreateTourParticipant", S::Stats, W::Raw, false,
+         Fields(
+             {kPid, kNick, kCountry, kCity, kSex, kEmail, kKey, kDate1, kRating, kSessions, kDate2, kR13, kR14, kR15}),
          true},
-
-        {R::ReadStats, "ReadStats", S::Stats, W::Encoded, true, {"gid"}},
-        {R::CountLaunch, "CountLaunch", S::Stats, W::Raw, false, {"gid", "stat1", "stat2"}},
-        {R::SendLike, "SendLike", S::Stats, W::Raw, false, {"gid", "stat3", "stat4"}},
-        {R::SendGameCounters, "SendGameCounters", S::Stats, W::Raw, false, Join({"gid"}, Numbered("R", 1, 12))},
-        {R::CreateTourParticipant,
-         "CreateTourParticipant",
-         S::Stats,
-         W::Raw,
-         false,
-         {"pid", "nick", "country", "city", "sex", "email", "keyx", "date1", "rating", "sessions", "date2", "R13",
-          "R14", "R15"},
+        {R::ReadTourParticipant, "ReadTourParticipant", S::Stats, W::Raw, true, Fields({kPid, kNick, kKey}), false,
          true},
-        {R::ReadTourParticipant, "ReadTourParticipant", S::Stats, W::Raw, true, {"pid", "nick", "keyx"}, false, true},
-        {R::UpdateTourRating,
-         "UpdateTourRating",
-         S::Stats,
-         W::Raw,
-         false,
-         {"qid", "nick", "keyx", "rating", "sessions", "date2"}},
+        {R::UpdateTourRating, "UpdateTourRating", S::Stats, W::Raw, false,
+         Fields({kQid, kNick, kKey, kRating, kSessions, kDate2})},
 
-        {R::ReadTourTables, "ReadTourTables", S::Stats, W::Encoded, true, {"vid"}},
-        {R::CreateTourTable,
-         "CreateTourTable",
-         S::Stats,
-         W::Raw,
-         false,
-         {"vid", "nick", "rating", "ip", "port", "keyx", "R1", "R2", "R3"},
-         true},
-        {R::RemoveTourTable, "RemoveTourTable", S::Stats, W::Raw, false, {"wid", "nick", "keyx"}},
-        {R::ReadTourPlace, "ReadTourPlace", S::Stats, W::Raw, true, {"tid", "nick", "keyx"}},
-        {R::ReadTourTopTen, "ReadTourTopTen", S::Stats, W::Encoded, true, {"sid"}},
-        {R::ReadTourPlayerCount, "ReadTourPlayerCount", S::Stats, W::Encoded, false, {"uid"}},
+        {R::ReadTourTables, "ReadTourTables", S::Stats, W::Encoded, true, Fields({kVid})},
+        {R::CreateTourTable, "CreateTourTable", S::Stats, W::Raw, false,
+         Join(Fields({kVid, kNick, kRating, kIp, kPort, kKey}), Numbered(kCounterStem, 1, 3)), true},
+        {R::RemoveTourTable, "RemoveTourTable", S::Stats, W::Raw, false, Fields({kWid, kNick, kKey})},
+        {R::ReadTourPlace, "ReadTourPlace", S::Stats, W::Raw, true, Fields({kTid, kNick, kKey})},
+        {R::ReadTourTopTen, "ReadTourTopTen", S::Stats, W::Encoded, true, Fields({kSid})},
+        {R::ReadTourPlayerCount, "ReadTourPlayerCount", S::Stats, W::Encoded, false, Fields({kUid})},
 
-        {R::UploadPhoto, "UploadPhoto", S::PhotoUpload, W::Multipart, false, {"file"}},
+        {R::UploadPhoto, "UploadPhoto", S::PhotoUpload, W::Multipart, false, Fields({kFile})},
         {R::FetchPhoto, "FetchPhoto", S::PhotoFolder, W::Get, false, {}},
     };
 }

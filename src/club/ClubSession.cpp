@@ -99,11 +99,6 @@ void ClubSession::FetchEndpointDirectory(Configuration& configuration, std::func
     });
 }
 
-void ClubSession::Post(ClubRequest request, const std::vector<std::string>& values, QObject* context,
-                       ClubCallback done) {
-    m_client->post(m_catalogue.layout(request), values, context, std::move(done));
-}
-
 QUrl ClubSession::photoUrl(const std::string& nick) const {
     if (m_photoFolder.isEmpty() || nick.empty()) return {};
     // The nick is one path segment, whatever characters it holds.
@@ -138,12 +133,12 @@ void ClubSession::AutoLogin(const std::string& programFolder, std::function<void
     for (char& c : pw)
         if (c == ' ' || c == '#' || c == '$') c = '-';
     const std::string nick = file.login.nick;
-    Post(ClubRequest::LoginUser, {nick, pw, "0"}, this, [this, nick, pw, done](const ClubReply& reply) {
-        Result<TVyxUser> user = reply.ok ? ReadLoginAnswer(reply.answer, LoginDefaults(nick, pw))
-                                         : Result<TVyxUser>::Fail(reply.error.toStdString());
-        m_user = user ? user.value() : LoginDefaults(nick, pw);
-        m_user.PwC = EncodeWithKey(pw, m_installation.ClubKey, m_installation);
-        if (user) SetClubState(kClubIn);
+    Login(nick, pw, this, [this, nick, pw, done](const ClubResult<TVyxUser>& user) {
+        // Not logged in: the account window shows the nick and password of the file.
+        if (!user) {
+            m_user = LoginDefaults(nick, pw);
+            m_user.PwC = EncodeWithKey(pw, m_installation.ClubKey, m_installation);
+        }
         done(QString());
     });
 }
@@ -160,63 +155,69 @@ void ClubSession::Logout() {
     SetClubState(kClubOut);
 }
 
-void ClubSession::ReadGameRecord(std::function<void(bool)> done) {
+void ClubSession::ReadGameRecord(ClubAnswer<TVyxGame> done) {
     Post(ClubRequest::ReadGameRecord, {m_user.Nick, m_user.Pw, "0"}, this, [this, done](const ClubReply& reply) {
         // The record starts from the values kept for the run; a read that is not complete changes nothing.
-        Result<TVyxGame> game =
-            reply.ok ? ReadGameRecordAnswer(reply.answer, m_game) : Result<TVyxGame>::Fail(reply.error.toStdString());
-        if (game) m_game = game.value();
-        done(game.ok());
+        if (!reply.ok) return done(ClubResult<TVyxGame>::Fail(NoAnswerFailure(reply, &kTxtNoConnectExclaim)));
+        const Result<TVyxGame> game = ReadGameRecordAnswer(reply.answer, m_game);
+        if (!game)
+            return done(ClubResult<TVyxGame>::Fail(ClubFailureKind::NoAnswer, &kTxtNoConnectExclaim, game.error()));
+        m_game = game.value();
+        done(ClubResult<TVyxGame>::Ok(m_game));
     });
 }
 
-void ClubSession::StartRatedGame(std::function<void(bool)> done) {
+void ClubSession::StartRatedGame(ClubAnswer<> done) {
     m_ratedSaved = false;
     m_ratedGameOpen = false;
-    if (m_clubState != kClubRated) return done(false);
-    const auto refuse = [this, done] {
+    const auto refuse = [this, done](std::string why) {
         Logout();
-        done(false);
+        done(ClubResult<>::Fail(ClubFailureKind::NoAnswer, &kTxtCouldNotConnectToServer, std::move(why)));
     };
-    ReadGameRecord([this, done, refuse](bool read) {
-        if (!read) return refuse();
+    if (m_clubState != kClubRated)
+        return done(ClubResult<>::Fail(ClubFailureKind::NotAllowed, &kTxtCouldNotConnectToServer, "not rated"));
+    ReadGameRecord([this, done, refuse](const ClubResult<TVyxGame>& read) {
+        if (!read) return refuse(read.failure().detail);
         // The server gets the game as lost before the first move; the program keeps the values from before.
         const TVyxGame lost = WithProvisionalLoss(m_game);
         Post(ClubRequest::SaveGameRecord, SaveGameRecordValues(m_user.Nick, m_user.Pw, lost), this,
              [this, done, refuse](const ClubReply& reply) {
                  m_ratedSaved = reply.ok && ReadStatusAnswer(reply.answer, StatusRule::OkAnywhere);
-                 if (!m_ratedSaved) return refuse();
+                 if (!m_ratedSaved) return refuse("the loss was not recorded");
                  m_ratedGameOpen = true;
-                 done(true);
+                 done(ClubResult<>::Ok());
              });
     });
 }
 
-void ClubSession::SaveRatedResult(const TPlayerSlot& slot, std::function<bool()> repeat,
-                                  std::function<void(bool)> done) {
+void ClubSession::SaveRatedResult(const TPlayerSlot& slot, std::function<bool()> repeat, ClubAnswer<> done) {
     if (m_clubState != kClubRated || !m_ratedGameOpen) {
         EndRatedGame();
-        return done(false);
+        return done(ClubResult<>::Fail(ClubFailureKind::NotAllowed, nullptr, "no rated game"));
     }
     SaveRatedAttempt(WithSlotResult(m_game, slot), std::move(repeat), std::move(done));
 }
 
-void ClubSession::SaveRatedAttempt(TVyxGame result, std::function<bool()> repeat, std::function<void(bool)> done) {
+void ClubSession::SaveRatedAttempt(TVyxGame result, std::function<bool()> repeat, ClubAnswer<> done) {
     Post(ClubRequest::SaveGameRecord, SaveGameRecordValues(m_user.Nick, m_user.Pw, result), this,
          [this, result, repeat, done](const ClubReply& reply) {
              const bool saved = reply.ok && ReadStatusAnswer(reply.answer, StatusRule::OkAnywhere);
              if (saved) m_game = result;
+             const auto failed = [&reply] {
+                 return reply.ok ? ClubResult<>::Fail(ClubFailureKind::Refused, &kTxtNoConnectExclaim, "not saved")
+                                 : ClubResult<>::Fail(NoAnswerFailure(reply, &kTxtNoConnectExclaim));
+             };
              // `Game` keeps its values from before the game until the result is on the server. The
              // question is asked from the event loop, outside the client's handling of the answer.
              if (!saved && m_clubState == kClubRated && repeat) {
-                 return Later([this, result, repeat, done] {
+                 return Later([this, result, repeat, done, failure = failed()] {
                      if (m_clubState == kClubRated && repeat()) return SaveRatedAttempt(result, repeat, done);
                      EndRatedGame();
-                     done(false);
+                     done(failure);
                  });
              }
              EndRatedGame();
-             done(saved);
+             done(saved ? ClubResult<>::Ok() : failed());
          });
 }
 
@@ -226,13 +227,12 @@ void ClubSession::EndRatedGame() {
     if (m_clubState == kClubRated) SetClubState(kClubIn);
 }
 
-void ClubSession::EnterClubSeries(int score, std::function<bool()> repeat,
-                                  std::function<void(const ClubSeriesEntry&)> done) {
+void ClubSession::EnterClubSeries(int score, std::function<bool()> repeat, ClubAnswer<ClubSeriesEntry> done) {
     EnterSeriesAttempt(score, std::move(repeat), std::move(done));
 }
 
-void ClubSession::EnterSeriesAttempt(int score, std::function<bool()> repeat,
-                                     std::function<void(const ClubSeriesEntry&)> done) {
+void ClubSession::EnterSeriesAttempt(int score, std::function<bool()> repeat, ClubAnswer<ClubSeriesEntry> done) {
+    using R = ClubResult<ClubSeriesEntry>;
     TVyxRecord entry;
     entry.Nick = m_user.Nick;
     entry.City = m_user.City;
@@ -244,10 +244,11 @@ void ClubSession::EnterSeriesAttempt(int score, std::function<bool()> repeat,
              const Result<std::uint64_t> place =
                  reply.ok ? ReadNumberAnswer(reply.answer) : Result<std::uint64_t>::Fail(reply.error.toStdString());
              if (!place) {
-                 if (!repeat) return done(ClubSeriesEntry{});
-                 return Later([this, score, repeat, done] {
+                 const R failure = R::Fail(ClubFailureKind::NoAnswer, &kTxtUnableToWriteResult, place.error());
+                 if (!repeat) return done(failure);
+                 return Later([this, score, repeat, done, failure] {
                      if (repeat()) return EnterSeriesAttempt(score, repeat, done);
-                     done(ClubSeriesEntry{});
+                     done(failure);
                  });
              }
              auto out = std::make_shared<ClubSeriesEntry>();
@@ -255,12 +256,9 @@ void ClubSession::EnterSeriesAttempt(int score, std::function<bool()> repeat,
              out->place = static_cast<std::int64_t>(place.value());
              out->bonus = ClubBonusOfPlace(out->place);
              const auto readBalance = [this, out, done] {
-                 Post(ClubRequest::ReadVyxs, {m_user.Nick, "0"}, this, [this, out, done](const ClubReply& balance) {
-                     const Result<std::int64_t> vyxs =
-                         balance.ok ? ReadVyxsAnswer(balance.answer) : Result<std::int64_t>::Fail("no answer");
-                     if (vyxs) m_user.R04 = vyxs.value();
-                     out->balanceRead = vyxs.ok();
-                     done(*out);
+                 ReadBalance(this, [out, done](const ClubResult<std::int64_t>& balance) {
+                     out->balanceRead = balance.ok();
+                     done(R::Ok(*out));
                  });
              };
              if (out->bonus == 0) {

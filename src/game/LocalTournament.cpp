@@ -124,9 +124,10 @@ void LocalTournament::PrepareStart(GameState& s) {
     }
 }
 
-TournamentFinish LocalTournament::FinishGame(GameState& s, FinishGameServices& services) {
+TournamentFinish LocalTournament::FinishGame(GameState& s) {
     TournamentFinish out;
-    services.SendGameCounters(GameStatisticsCounters(s));
+    out.counters = GameStatisticsCounters(s);
+    out.tableRating = s.NetGame && s.GameSlot == kOnlineTournamentSlot;
     const int result = s.GameResult == ResultRepetition ? ResultDraw : s.GameResult;
     const bool local = IsLocalTournamentGame(s);
     int seriesScore = 0;
@@ -134,7 +135,7 @@ TournamentFinish LocalTournament::FinishGame(GameState& s, FinishGameServices& s
         TPlayerSlot& player = m_club.Slots[static_cast<std::size_t>(s.GameSlot)];
         CountGame(player, result);
         out.recorded = true;
-        services.SaveRatedResult(s.GameSlot);
+        out.ratedSlot = s.GameSlot;
         out.seriesComplete = player.SeriesGames >= kSeriesLength;
         seriesScore = player.SeriesScore;
         out.topTenScore = seriesScore;
@@ -155,23 +156,24 @@ TournamentFinish LocalTournament::FinishGame(GameState& s, FinishGameServices& s
             out.writeProblem = written.problem();
         }
     }
-    if (s.NetGame && s.GameSlot != kSingleGameSlot && s.GameSlot != kOnlineTournamentSlot)
-        services.RecordNetResult(s, result);
+    if (s.NetGame && s.GameSlot != kSingleGameSlot && s.GameSlot != kOnlineTournamentSlot) out.netResult = result;
     if (!s.NetGame && s.GameSlot < kSingleGameSlot && out.seriesComplete)
-        services.OpenWorldTopTenSubmission(seriesScore, -1);
+        out.worldSubmission = WorldSubmission{seriesScore, -1};
+    if (!s.NetGame && s.GameSlot == kClubAccountSlot && out.seriesComplete) out.clubSeriesScore = out.topTenScore;
     return out;
 }
 
-Result<> LocalTournament::LeavePenalty(GameState& s, FinishGameServices& services) {
-    if (s.GameResult != ResultRunning) return Result<>::Ok();
+LeaveOwes LocalTournament::LeavePenalty(GameState& s) {
+    LeaveOwes out;
+    if (s.GameResult != ResultRunning) return out;
     if (!s.NetGame && s.GameSlot >= 1 && s.GameSlot <= kMemberCount) {
         TakeOutMember(m_club, s.GameSlot);
         s.GameSlot = kNewMemberSlot;
-        return Save();
+        out.written = Save();
+        return out;
     }
-    if (s.NetGame && s.GameSlot != kSingleGameSlot && s.GameSlot != kOnlineTournamentSlot)
-        services.RecordNetResult(s, ResultLost);
-    return Result<>::Ok();
+    if (s.NetGame && s.GameSlot != kSingleGameSlot && s.GameSlot != kOnlineTournamentSlot) out.netResult = ResultLost;
+    return out;
 }
 
 Result<> LocalTournament::Save() { return m_write(m_path, FormatMembersFile(m_club)); }

@@ -12,6 +12,7 @@
 #include <array>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -28,21 +29,6 @@ namespace korvel {
 using GameCounters = std::array<int, 12>;
 GameCounters GameStatisticsCounters(const GameState& s);
 
-// What the end of a game hands to the club server and the network history. The club issues and network
-// play give these their bodies; until then a game ends without them.
-class FinishGameServices {
-public:
-    virtual ~FinishGameServices() = default;
-    // `SendGameCounters` with `GameId` and the twelve counters.
-    virtual void SendGameCounters(const GameCounters& /*counters*/) {}
-    // `SaveRatedResult` for the slot: the club account's game record while it plays for the rating.
-    virtual void SaveRatedResult(int /*slot*/) {}
-    // The network tournament's result in the network history file (`RecordNetResult`, `SealNetFile`).
-    virtual void RecordNetResult(const GameState& /*s*/, int /*gameResult*/) {}
-    // The world top-ten submission window for a finished series: the series score and the place -1.
-    virtual void OpenWorldTopTenSubmission(int /*seriesScore*/, int /*place*/) {}
-};
-
 enum class MemberEntry {
     Accepted,
     EmptyName,        // "Incorrect name!"
@@ -50,7 +36,18 @@ enum class MemberEntry {
     PasswordsDiffer,  // "Passwords do not coincide!"
 };
 
-// What the tournament part of `FinishGame` did, for the windows that follow the result window.
+// A finished series offered to the world top ten: its score, and its place (-1 until the list gives one).
+struct WorldSubmission {
+    int score = 0;
+    int place = -1;
+    bool operator==(const WorldSubmission&) const = default;
+};
+
+// What the end of a game did to the members file, and what it owes beyond it, in the order it is paid:
+// the game counters to the club's statistics, the network tournament's result into the network history,
+// the club account's rated result, the local top ten's answer after the result window, the world
+// submission of a finished series, and the club account's finished series in the club's list with its
+// place bonus.
 struct TournamentFinish {
     bool recorded = false;        // the local record of a member or the club account was updated
     bool seriesComplete = false;  // the game was the tenth of a series
@@ -59,6 +56,20 @@ struct TournamentFinish {
     int topTenScore = 0;
     std::string writeError;       // the members file could not be written; the record is kept in memory
     StorageProblem writeProblem;  // the same as a kind, for the window to word
+
+    GameCounters counters{};                         // every game
+    bool tableRating = false;                        // a game at an online tournament table: its rating
+    int ratedSlot = 0;                               // the slot whose record counted the game (0 none)
+    std::optional<int> netResult;                    // a network tournament game's result for the history
+    std::optional<WorldSubmission> worldSubmission;  // a finished series of a member or the club account
+    std::optional<int> clubSeriesScore;              // the club account's finished series
+};
+
+// What leaving a running game owes: the members file written (a member taken out), and a network
+// tournament's loss for the network history.
+struct LeaveOwes {
+    Result<> written = Result<>::Ok();
+    std::optional<int> netResult;
 };
 
 class LocalTournament {
@@ -94,14 +105,14 @@ public:
     void PrepareStart(GameState& s);
 
     // The tournament steps of `FinishGame` after the caller has run the steps of every game (`GameResult`
-    // is 1, 2 or 3 by now): the counters to the club server, the member's record, ratings, place and top
-    // ten, the network history of a network tournament, the world submission of a finished series.
-    TournamentFinish FinishGame(GameState& s, FinishGameServices& services);
+    // is 1, 2 or 3 by now): the member's record, ratings, place and top ten written, and what the end owes
+    // the club and the network history.
+    TournamentFinish FinishGame(GameState& s);
 
     // The penalty of leaving a running game (through "To menu" or by closing the window): a member of the
     // tournament against the computer is taken out of the table and the file rewritten, a network
     // tournament counts as a loss. Nothing for a finished game.
-    Result<> LeavePenalty(GameState& s, FinishGameServices& services);
+    LeaveOwes LeavePenalty(GameState& s);
 
     // Writes the members file (sealed) from memory.
     Result<> Save();

@@ -266,42 +266,37 @@ void TFTour::ShowOwnTourRecord() {
     SG->text[4][1] = Q(r.Date1);
     SG->text[5][1] = Q(r.Date2);
     BeginBusy();
-    m_club.Post(ClubRequest::ReadTourPlace, {std::to_string(kClubGameId), r.Nick, r.Key}, this,
-                [this](const ClubReply& reply) {
-                    EndBusy();
-                    const auto place = reply.ok ? ReadTourPlaceAnswer(reply.answer) : Result<std::uint64_t>::Fail("");
-                    SG->text[2][1] = place ? QString::number(place.value()) : LangText(kTxtNoConnect, m_language);
-                    SG->update();
-                });
+    m_club.ReadTourPlace(r.Nick, r.Key, this, [this](const ClubResult<std::uint64_t>& place) {
+        EndBusy();
+        SG->text[2][1] = place ? QString::number(place.value()) : place.Text(m_language);
+        SG->update();
+    });
 }
 
 void TFTour::RefreshTables(bool joiningAllowed) {
     BeginBusy();
-    m_club.Post(ClubRequest::ReadTourTables, {std::to_string(kClubGameId)}, this,
-                [this, joiningAllowed](const ClubReply& reply) {
-                    EndBusy();
-                    TourTablesRead read;
-                    if (reply.ok) read = ReadTourTablesAnswer(reply.answer, kClubGameId);
-                    if (!reply.ok || !read.ok()) {
-                        if (reply.ok) m_tables = read.tables;
-                        m_tableButtons[0]->setText(LangText(kTxtNoConnect, m_language));
-                        return;
-                    }
-                    m_tables = read.tables;
-                    const std::string& ownNick = m_club.Tour().OwnTourRecord.Nick;
-                    for (int i = 0; i < kTables; ++i) {
-                        const TVyxTable& t = m_tables[i];
-                        QPushButton* b = m_tableButtons[i];
-                        if (t.Nick == "#") {
-                            b->setText(QString());
-                            b->setEnabled(false);
-                            continue;
-                        }
-                        b->setText(Q(t.Nick) + QStringLiteral(" : ") + RatingText(t.Rating));
-                        // Nobody sits down at his own table (a second copy with the same account).
-                        b->setEnabled(joiningAllowed && t.Nick != ownNick);
-                    }
-                });
+    m_club.ReadTourTables(this, [this, joiningAllowed](const ClubResult<TourTablesRead>& answer) {
+        EndBusy();
+        if (!answer || !answer->ok()) {
+            if (answer) m_tables = answer->tables;
+            m_tableButtons[0]->setText(LangText(kTxtNoConnect, m_language));
+            return;
+        }
+        m_tables = answer->tables;
+        const std::string& ownNick = m_club.Tour().OwnTourRecord.Nick;
+        for (int i = 0; i < kTables; ++i) {
+            const TVyxTable& t = m_tables[i];
+            QPushButton* b = m_tableButtons[i];
+            if (t.Nick == "#") {
+                b->setText(QString());
+                b->setEnabled(false);
+                continue;
+            }
+            b->setText(Q(t.Nick) + QStringLiteral(" : ") + RatingText(t.Rating));
+            // Nobody sits down at his own table (a second copy with the same account).
+            b->setEnabled(joiningAllowed && t.Nick != ownNick);
+        }
+    });
 }
 
 void TFTour::ShowOwnAddresses() {
@@ -409,81 +404,76 @@ void TFTour::OpenTable() {
     m_ownTable.Port = port;
     m_ownTable.Ip = m_addressBoxes[m_selectedAddress - 1]->text().trimmed().toStdString();
     BeginBusy();
-    m_club.Post(ClubRequest::CreateTourTable, TourTableValues(kClubGameId, m_ownTable), this,
-                [this, nick](const ClubReply& reply) {
-                    EndBusy();
-                    const bool registered = reply.ok && ReadStatusAnswer(reply.answer, StatusRule::LastDollarOk);
-                    if (m_gameStarts) {
-                        // A contender came before the answer and the lobby has closed: the table goes.
-                        if (registered) RemoveOwnTable();
-                        return;
-                    }
-                    if (!registered) {
-                        StopLink();
-                        Say(LangText(kTxtCouldNotCreateTable, m_language));
-                        return;
-                    }
-                    m_ownTableOpen = true;
-                    EnableBrowsing(false);
-                    ButtonNew->setText(LangText(kTxtCancel, m_language));
-                    m_s.NetGame = true;
-                    m_s.NetRole = 1;
-                    m_s.OpponentName = LangText(kTxtUnknownPlayer, m_language).toStdString();
-                    m_s.OwnName = nick;
-                    *m_setup.playerName = nick;
-                    LabelInf->setText(LangText(kTxtWaitingForContender, m_language));
-                    LabelInf->show();
-                    RefreshTables(false);
-                });
+    m_club.OpenTourTable(m_ownTable, this, [this, nick](const ClubResult<>& opened) {
+        EndBusy();
+        const bool registered = opened.ok();
+        if (m_gameStarts) {
+            // A contender came before the answer and the lobby has closed: the table goes.
+            if (registered) RemoveOwnTable();
+            return;
+        }
+        if (!registered) {
+            StopLink();
+            Say(opened.Text(m_language));
+            return;
+        }
+        m_ownTableOpen = true;
+        EnableBrowsing(false);
+        ButtonNew->setText(LangText(kTxtCancel, m_language));
+        m_s.NetGame = true;
+        m_s.NetRole = 1;
+        m_s.OpponentName = LangText(kTxtUnknownPlayer, m_language).toStdString();
+        m_s.OwnName = nick;
+        *m_setup.playerName = nick;
+        LabelInf->setText(LangText(kTxtWaitingForContender, m_language));
+        LabelInf->show();
+        RefreshTables(false);
+    });
 }
 
 void TFTour::RemoveOwnTable() {
     // Sent with the session as its context: the table goes even when the lobby closes meanwhile.
-    m_club.Post(ClubRequest::RemoveTourTable, {std::to_string(kClubGameId), m_ownTable.Nick, m_ownTable.Key}, &m_club,
-                [](const ClubReply&) {});
+    m_club.RemoveTourTable(m_ownTable.Nick, m_ownTable.Key);
 }
 
 void TFTour::SitAtTable(int table) {
     if (busy() || table < 1 || table > kTables || ConnectPending()) return;
     BeginBusy();
-    m_club.Post(
-        ClubRequest::ReadTourTables, {std::to_string(kClubGameId)}, this, [this, table](const ClubReply& reply) {
-            EndBusy();
-            TourTablesRead read;
-            if (reply.ok) read = ReadTourTablesAnswer(reply.answer, kClubGameId);
-            if (!reply.ok || !read.ok()) {
-                LabelInf->setText(LangText(kTxtLostConnectionWithServer, m_language));
-                LabelInf->show();
-                return;
-            }
-            const TVyxTable entry = read.tables[table - 1];
-            if (entry.Nick == "#") {
-                Say(LangText(kTxtTableGoneOrConnectionLost, m_language));
-                return;
-            }
-            const TourSeat& tour = m_club.Tour();
-            const std::string nick = QString::fromStdString(tour.OwnTourRecord.Nick).left(kNameLength).toStdString();
-            SessionSetup setup;
-            setup.role = NetRoleCode::Client;
-            setup.onlineTournament = true;
-            setup.ownName = nick;
-            setup.ownRating = tour.OwnTourRecord.Rating;
-            m_link = std::make_unique<PeerLink>(setup);
-            connect(m_link.get(), &PeerLink::started, this, &TFTour::HandshakeDone);
-            m_s.NetGame = true;
-            m_s.NetRole = 2;
-            m_s.OpponentName = LangText(kTxtUnknownPlayer, m_language).toStdString();
-            m_s.OwnName = nick;
-            m_opponentRating = entry.Rating;
-            m_link->Join(Q(entry.Ip), static_cast<quint16>(std::clamp(entry.Port, 0, 65535)));
-            LabelInf->setText(LangText(kTxtWaitingForContender, m_language));
+    m_club.ReadTourTables(this, [this, table](const ClubResult<TourTablesRead>& read) {
+        EndBusy();
+        if (!read || !read->ok()) {
+            LabelInf->setText(LangText(kTxtLostConnectionWithServer, m_language));
             LabelInf->show();
-            EnableBrowsing(false);
-            ButtonNew->setEnabled(false);
-            *m_setup.playerName = nick;
-            Timer1->start();
-            RefreshTables(false);
-        });
+            return;
+        }
+        const TVyxTable entry = read->tables[static_cast<std::size_t>(table - 1)];
+        if (entry.Nick == "#") {
+            Say(LangText(kTxtTableGoneOrConnectionLost, m_language));
+            return;
+        }
+        const TourSeat& tour = m_club.Tour();
+        const std::string nick = QString::fromStdString(tour.OwnTourRecord.Nick).left(kNameLength).toStdString();
+        SessionSetup setup;
+        setup.role = NetRoleCode::Client;
+        setup.onlineTournament = true;
+        setup.ownName = nick;
+        setup.ownRating = tour.OwnTourRecord.Rating;
+        m_link = std::make_unique<PeerLink>(setup);
+        connect(m_link.get(), &PeerLink::started, this, &TFTour::HandshakeDone);
+        m_s.NetGame = true;
+        m_s.NetRole = 2;
+        m_s.OpponentName = LangText(kTxtUnknownPlayer, m_language).toStdString();
+        m_s.OwnName = nick;
+        m_opponentRating = entry.Rating;
+        m_link->Join(Q(entry.Ip), static_cast<quint16>(std::clamp(entry.Port, 0, 65535)));
+        LabelInf->setText(LangText(kTxtWaitingForContender, m_language));
+        LabelInf->show();
+        EnableBrowsing(false);
+        ButtonNew->setEnabled(false);
+        *m_setup.playerName = nick;
+        Timer1->start();
+        RefreshTables(false);
+    });
 }
 
 void TFTour::Timer1Timer() {
@@ -532,8 +522,7 @@ void TFTour::ChargeProvisionalLoss() {
     TourSeat& tour = m_club.Tour();
     tour.PreGameRating = tour.OwnTourRecord.Rating;
     tour.OwnTourRecord = WithProvisionalTourLoss(tour.OwnTourRecord, m_opponentRating, TourToday());
-    m_club.Post(ClubRequest::UpdateTourRating, TourRatingValues(kClubGameId, tour.OwnTourRecord), &m_club,
-                [](const ClubReply&) {});
+    m_club.StoreTourRating(tour.OwnTourRecord);
 }
 
 void TFTour::closeEvent(QCloseEvent* event) {

@@ -59,16 +59,13 @@ TFormTourTop10::TFormTourTop10(ClubSession& club, Language language, int theme, 
 
     ShowButtonPicture(QStringLiteral("AdvButR"), false);
     Redraw();
-    const std::string game = std::to_string(kClubGameId);
-    m_club.Post(ClubRequest::ReadTourTopTen, {game}, this, [this](const ClubReply& reply) {
-        if (reply.ok)
-            if (auto read = ReadTourTopTenAnswer(reply.answer, kClubGameId)) m_top = read.value();
+    m_club.ReadTourTopTen(this, [this](const ClubResult<std::array<TVyxTour, 10>>& top) {
+        if (top) m_top = top.value();
         m_topDone = true;
         Redraw();
     });
-    m_club.Post(ClubRequest::ReadTourPlayerCount, {game}, this, [this](const ClubReply& reply) {
-        if (reply.ok)
-            if (auto read = ReadNumberAnswer(reply.answer)) m_count = read.value();
+    m_club.ReadTourPlayerCount(this, [this](const ClubResult<std::uint64_t>& count) {
+        if (count) m_count = count.value();
         m_countDone = true;
         Redraw();
     });

@@ -51,18 +51,13 @@ void ReadParticipantFile(ClubSession& club, const std::string& programFolder, QO
         return;
     }
     const TVyxTour identity = file.value();
-    club.Post(ClubRequest::ReadTourParticipant, {std::to_string(kClubGameId), identity.Nick, identity.Key}, context,
-              [identity, done](const ClubReply& reply) {
-                  TVyxTour cleared = identity;
-                  cleared.Nick.clear();
-                  cleared.Key.clear();
-                  if (!reply.ok) return done(kTourNoAnswer, cleared);
-                  const TourParticipantRead read = ReadTourParticipantAnswer(reply.answer, identity);
-                  if (read.code != kTourConfirmed) return done(kTourRefused, cleared);
-                  TVyxTour record = read.record;
-                  record.GID = kClubGameId;
-                  done(kTourConfirmed, record);
-              });
+    club.ReadTourParticipant(identity, context, [identity, done](const ClubResult<TVyxTour>& read) {
+        TVyxTour cleared = identity;
+        cleared.Nick.clear();
+        cleared.Key.clear();
+        if (read) return done(kTourConfirmed, read.value());
+        done(read.failure().kind == ClubFailureKind::NoAnswer ? kTourNoAnswer : kTourRefused, cleared);
+    });
 }
 
 void CreateTourAccount(ClubSession& club, const std::string& programFolder, TVyxTour participant, QObject* context,
@@ -82,15 +77,12 @@ void CreateTourAccount(ClubSession& club, const std::string& programFolder, TVyx
     participant.GID = kClubGameId;
     participant.Date1 = TourToday();
     const InstallationSettings settings = club.installation();
-    club.Post(ClubRequest::CreateTourParticipant, TourParticipantValues(kClubGameId, participant), &club,
-              [participant, path, settings, report](const ClubReply& reply) {
-                  if (!reply.ok || !ReadStatusAnswer(reply.answer, StatusRule::LastDollarOk))
-                      return report(TourCreateResult::ServerFailed, participant);
-                  const auto written = CreateFileAtomically(
-                      path, FormatParticipantFile(participant, kClubGameId, settings.ParticipantKey, settings.Cipher));
-                  report(written && written.value() ? TourCreateResult::Created : TourCreateResult::DiskFailed,
-                         participant);
-              });
+    club.CreateTourParticipant(participant, &club, [participant, path, settings, report](const ClubResult<>& created) {
+        if (!created) return report(TourCreateResult::ServerFailed, participant);
+        const auto written = CreateFileAtomically(
+            path, FormatParticipantFile(participant, kClubGameId, settings.ParticipantKey, settings.Cipher));
+        report(written && written.value() ? TourCreateResult::Created : TourCreateResult::DiskFailed, participant);
+    });
 }
 
 }  // namespace korvel

@@ -21,18 +21,25 @@ const InstallationSettings kSettings = DefaultInstallationSettings();
 
 using testing::Member;
 
-// Records the services the end of a game calls.
-struct RecordingServices : FinishGameServices {
+// Records what the end of a game and leaving a game owe.
+struct RecordingServices {
     std::vector<GameCounters> counters;
     std::vector<int> rated;
     std::vector<int> netResults;
     std::vector<int> worldScores;
-    void SendGameCounters(const GameCounters& c) override { counters.push_back(c); }
-    void SaveRatedResult(int slot) override { rated.push_back(slot); }
-    void RecordNetResult(const GameState&, int result) override { netResults.push_back(result); }
-    void OpenWorldTopTenSubmission(int score, int place) override {
-        EXPECT_EQ(place, -1);
-        worldScores.push_back(score);
+    TournamentFinish Take(TournamentFinish out) {
+        counters.push_back(out.counters);
+        if (out.ratedSlot != 0) rated.push_back(out.ratedSlot);
+        if (out.netResult) netResults.push_back(*out.netResult);
+        if (out.worldSubmission) {
+            EXPECT_EQ(out.worldSubmission->place, -1);
+            worldScores.push_back(out.worldSubmission->score);
+        }
+        return out;
+    }
+    Result<> Leave(LeaveOwes owes) {
+        if (owes.netResult) netResults.push_back(*owes.netResult);
+        return owes.written;
     }
 };
 
@@ -69,7 +76,7 @@ struct Club {
         s.GameSlot = slot;
         t.PrepareStart(s);
         s.GameResult = result;
-        return t.FinishGame(s, services);
+        return services.Take(t.FinishGame(s));
     }
 };
 
@@ -253,7 +260,7 @@ TEST(LocalTournament, LeavingARunningGameRemovesTheMember) {
     GameState s;
     s.GameSlot = 2;
     s.GameResult = ResultRunning;
-    ASSERT_TRUE(c.t.LeavePenalty(s, services).ok());
+    ASSERT_TRUE(services.Leave(c.t.LeavePenalty(s)).ok());
     EXPECT_EQ(c.Names(), (std::vector<std::string>{"A", "C", "-", "-", "-"}));
     ASSERT_EQ(c.images.size(), 1u);
     EXPECT_TRUE(VerifyMembersFile(c.folder / "Korvel.clb").ok());
@@ -264,14 +271,14 @@ TEST(LocalTournament, LeavingARunningGameRemovesTheMember) {
          {std::pair{1, int(ResultWon)}, {kSingleGameSlot, int(ResultRunning)}, {kNewMemberSlot, int(ResultRunning)}}) {
         s.GameSlot = slot;
         s.GameResult = result;
-        ASSERT_TRUE(c.t.LeavePenalty(s, services).ok());
+        ASSERT_TRUE(services.Leave(c.t.LeavePenalty(s)).ok());
     }
     EXPECT_EQ(testing::FileBytes(c.folder / "Korvel.clb"), before);
     EXPECT_EQ(c.images.size(), 1u);
     // A running network tournament game counts as lost in the network history.
     s.NetGame = true;
     s.GameSlot = kNewMemberSlot;
-    ASSERT_TRUE(c.t.LeavePenalty(s, services).ok());
+    ASSERT_TRUE(services.Leave(c.t.LeavePenalty(s)).ok());
     EXPECT_EQ(services.netResults, std::vector<int>{ResultLost});
 }
 
@@ -283,18 +290,46 @@ TEST(LocalTournament, NetworkAndSingleGamesLeaveTheMembersAlone) {
     s.NetRole = 1;
     s.GameSlot = kNewMemberSlot;  // a network tournament game
     s.GameResult = ResultWon;
-    c.t.FinishGame(s, services);
+    services.Take(c.t.FinishGame(s));
     s.GameSlot = kSingleGameSlot;
-    c.t.FinishGame(s, services);
+    services.Take(c.t.FinishGame(s));
     s.NetGame = false;
     s.GameResult = ResultRepetition;
-    c.t.FinishGame(s, services);
+    services.Take(c.t.FinishGame(s));
     EXPECT_TRUE(c.images.empty());
     EXPECT_EQ(services.netResults, std::vector<int>{ResultWon});
     ASSERT_EQ(services.counters.size(), 3u);
     EXPECT_EQ(services.counters[0], (GameCounters{0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0}));
     EXPECT_EQ(services.counters[2], (GameCounters{1, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0}));
     EXPECT_TRUE(services.rated.empty());
+}
+
+TEST(LocalTournament, TheClubAccountsSeriesAndATablesGameOweTheClub) {
+    // The club account's tenth game: its series goes to the club's list (not to the world submission).
+    TPlayerSlot account = Member("Club", "c", 2, 9);
+    account.SeriesGames = 9;
+    account.SeriesScore = 2;
+    account.RefreshTexts();
+    Club c({Member("A", "a", 0, 1)});
+    c.t.club().Slots[kClubAccountSlot] = account;
+    GameState s;
+    RecordingServices services;
+    const TournamentFinish out = c.Play(s, kClubAccountSlot, ResultWon, services);
+    EXPECT_EQ(out.ratedSlot, kClubAccountSlot);
+    EXPECT_EQ(out.clubSeriesScore, std::optional<int>(3));
+    EXPECT_TRUE(out.seriesComplete);
+    EXPECT_FALSE(out.worldSubmission);
+    EXPECT_FALSE(out.tableRating);
+    // A member's series is no club series; a game at a table owes its rating and no history line.
+    const TournamentFinish member = c.Play(s, 1, ResultWon, services);
+    EXPECT_FALSE(member.clubSeriesScore);
+    s.NetGame = true;
+    s.GameSlot = kOnlineTournamentSlot;
+    s.GameResult = ResultLost;
+    const TournamentFinish table = c.t.FinishGame(s);
+    EXPECT_TRUE(table.tableRating);
+    EXPECT_FALSE(table.netResult);
+    EXPECT_EQ(table.ratedSlot, 0);
 }
 
 // Every image of the members file that is ever written passes the check and still holds the member who

@@ -38,7 +38,7 @@ inline std::optional<std::string> Ask(ClubSession& club, ClubRequest request, co
     std::optional<std::string> answer;
     bool done = false;
     QObject context;
-    club.Post(request, values, &context, [&](const ClubReply& reply) {
+    club.client().post(club.catalogue().layout(request), values, &context, [&](const ClubReply& reply) {
         if (reply.ok) answer = reply.answer;
         done = true;
     });

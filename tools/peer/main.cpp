@@ -218,23 +218,21 @@ private:
         if (!m_options.club.isEmpty()) m_club->client().setScriptUrl(ClubScript::Stats, QUrl(m_options.club));
         TVyxTour base = *participant;
         base.GID = kClubGameId;
-        m_club->Post(ClubRequest::ReadTourParticipant, {std::to_string(kClubGameId), base.Nick, base.Key}, this,
-                     [this, base](const ClubReply& reply) {
-                         if (!reply.ok) return Refused("the server does not respond");
-                         const TourParticipantRead read = ReadTourParticipantAnswer(reply.answer, base);
-                         if (read.code != 0) return Refused("the club does not know the participant " + base.Nick);
-                         m_tour.OwnTourRecord = read.record;
-                         m_tour.OwnTourRecord.GID = kClubGameId;
-                         m_tour.TourLoggedIn = true;
-                         m_options.name = read.record.Nick;
-                         m_options.rating = read.record.Rating;
-                         Say("participant " + read.record.Nick + " rating " + RatingText(read.record.Rating));
-                         if (m_options.host) {
-                             if (!OpenLink()) Refused("cannot listen");
-                         } else {
-                             FindTable();
-                         }
-                     });
+        m_club->ReadTourParticipant(base, this, [this, base](const ClubResult<TVyxTour>& read) {
+            if (!read && read.failure().kind == ClubFailureKind::NoAnswer)
+                return Refused("the server does not respond");
+            if (!read) return Refused("the club does not know the participant " + base.Nick);
+            m_tour.OwnTourRecord = read.value();
+            m_tour.TourLoggedIn = true;
+            m_options.name = read->Nick;
+            m_options.rating = read->Rating;
+            Say("participant " + read->Nick + " rating " + RatingText(read->Rating));
+            if (m_options.host) {
+                if (!OpenLink()) Refused("cannot listen");
+            } else {
+                FindTable();
+            }
+        });
         return true;
     }
 
@@ -247,22 +245,20 @@ private:
         m_table.Rating = m_tour.OwnTourRecord.Rating;
         m_table.Ip = own.isEmpty() ? std::string("127.0.0.1") : own.first().toStdString();
         m_table.Port = m_link->listeningPort();
-        m_club->Post(ClubRequest::CreateTourTable, TourTableValues(kClubGameId, m_table), this,
-                     [this](const ClubReply& reply) {
-                         if (!reply.ok || !LastDollarOk(reply.answer)) return Refused("could not create the table");
-                         m_tableOpen = true;
-                         Say("table " + m_table.Ip + ":" + std::to_string(m_table.Port));
-                         Say("listening " + std::to_string(m_table.Port));
-                     });
+        m_club->OpenTourTable(m_table, this, [this](const ClubResult<>& opened) {
+            if (!opened) return Refused("could not create the table");
+            m_tableOpen = true;
+            Say("table " + m_table.Ip + ":" + std::to_string(m_table.Port));
+            Say("listening " + std::to_string(m_table.Port));
+        });
         return true;
     }
 
     // The rating of the table at the address to join, from the club's table list.
     void FindTable() {
-        m_club->Post(ClubRequest::ReadTourTables, {std::to_string(kClubGameId)}, this, [this](const ClubReply& reply) {
-            if (!reply.ok) return Refused("lost connection with the server");
-            const TourTablesRead read = ReadTourTablesAnswer(reply.answer, kClubGameId);
-            for (const TVyxTable& table : read.tables) {
+        m_club->ReadTourTables(this, [this](const ClubResult<TourTablesRead>& read) {
+            if (!read) return Refused("lost connection with the server");
+            for (const TVyxTable& table : read->tables) {
                 if (table.Nick == "#" || table.Ip != m_options.address.toStdString() || table.Port != m_options.port)
                     continue;
                 m_opponentRating = table.Rating;
@@ -278,8 +274,7 @@ private:
         if (!m_club) return;
         if (m_tableOpen) {
             m_tableOpen = false;
-            m_club->Post(ClubRequest::RemoveTourTable, {std::to_string(kClubGameId), m_table.Nick, m_table.Key}, this,
-                         [](const ClubReply&) {});
+            m_club->RemoveTourTable(m_table.Nick, m_table.Key, this);
         }
         const QDate today = QDate::currentDate();
         m_tour.PreGameRating = m_tour.OwnTourRecord.Rating;
@@ -290,12 +285,10 @@ private:
 
     void StoreRating(std::function<void()> done = {}) {
         const double rating = m_tour.OwnTourRecord.Rating;
-        m_club->Post(ClubRequest::UpdateTourRating, TourRatingValues(kClubGameId, m_tour.OwnTourRecord), this,
-                     [rating, done](const ClubReply& reply) {
-                         Say(reply.ok && LastDollarOk(reply.answer) ? "rating " + RatingText(rating)
-                                                                    : std::string("the rating was not stored"));
-                         if (done) done();
-                     });
+        m_club->StoreTourRating(m_tour.OwnTourRecord, this, [rating, done](const ClubResult<>& stored) {
+            Say(stored ? "rating " + RatingText(rating) : std::string("the rating was not stored"));
+            if (done) done();
+        });
     }
 
     static std::string RatingText(double rating) { return QString::number(rating, 'f', 1).toStdString(); }
@@ -423,8 +416,7 @@ private:
         }
         if (m_club && m_tableOpen) {
             m_tableOpen = false;
-            m_club->Post(ClubRequest::RemoveTourTable, {std::to_string(kClubGameId), m_table.Nick, m_table.Key}, this,
-                         [exitSoon](const ClubReply&) { exitSoon(); });
+            m_club->RemoveTourTable(m_table.Nick, m_table.Key, this, [exitSoon](const ClubResult<>&) { exitSoon(); });
             return;
         }
         exitSoon();

@@ -76,10 +76,9 @@ std::optional<QString> PhotoFileName(const std::string& nick) {
 
 void FetchMemberPhoto(ClubSession& club, const std::string& nick, QObject* context,
                       std::function<void(std::optional<QImage>)> done) {
-    const QUrl url = club.photoUrl(nick);
-    if (url.isEmpty()) return done(std::nullopt);
-    club.client().get(url, context,
-                      [done](const ClubReply& reply) { done(reply.ok ? FetchedPhoto(reply.answer) : std::nullopt); });
+    club.FetchPhoto(nick, context, [done](const ClubResult<std::string>& bytes) {
+        done(bytes ? FetchedPhoto(bytes.value()) : std::nullopt);
+    });
 }
 
 }  // namespace korvel

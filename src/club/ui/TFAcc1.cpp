@@ -22,6 +22,7 @@
 #include "club/TextChecks.h"
 #include "club/UserFile.h"
 #include "club/WireNumbers.h"
+#include "club/ui/AccountPage.h"
 #include "presentation/AssetNames.h"
 #include "presentation/widgets/CountryPicker.h"
 #include "presentation/widgets/FlagPainting.h"
@@ -57,11 +58,6 @@ QPixmap Lamp(int value) {
 }
 
 }  // namespace
-
-std::string TFAcc1::RegistrationDate() {
-    // Fixed, not the locale's short format: a date with spaces or slashes would break every later login.
-    return QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")).toStdString();
-}
 
 TFAcc1::TFAcc1(ClubSession& club, const std::string& programFolder, bool ratedChoiceAllowed, Language language,
                QWidget* parent)
@@ -330,9 +326,7 @@ QWidget* TFAcc1::BuildTopPage() {
     connect(m_topRefresh, &QPushButton::clicked, this, [this] {
         if (busy()) return;
         BeginBusy();
-        m_club.Post(ClubRequest::ReadClubTopTen, {"0"}, this, [this](const ClubReply& reply) {
-            const auto top =
-                reply.ok ? ReadClubTopTenAnswer(reply.answer) : Result<std::array<TVyxTop10, 10>>::Fail("no answer");
+        m_club.ReadClubTopTen(this, [this](const ClubResult<std::array<TVyxTop10, 10>>& top) {
             m_topRead = top.ok();
             if (top) m_top10 = top.value();
             ShowTop();
@@ -409,7 +403,9 @@ void TFAcc1::FillFromUser() {
     FillCountries();
     UpdateLamps();
     m_members->setText(m_memberCount >= 0 ? LangText(kTxtClubMembers, m_language) + QString::number(m_memberCount)
-                                          : QString());
+                       : m_memberCountFailed
+                           ? LangText(kTxtClubMembers, m_language) + LangText(kTxtNoConnect, m_language)
+                           : QString());
 }
 
 void TFAcc1::UpdateLamps() {
@@ -453,11 +449,21 @@ void TFAcc1::UpdateEnabling() {
 
 const TVyxGame& TFAcc1::game() const { return m_club.Game(); }
 
+QString TFAcc1::resultText(int row) const {
+    return row >= 1 && row <= 16 ? m_resultRows[row - 1][1]->text() : QString();
+}
+
+QString TFAcc1::memberCountText() const { return m_members->text(); }
+
 void TFAcc1::ShowResults() {
     m_resultRows[0][1]->setText(LangText(kTxtGameTitle, m_language));
     const bool shown = m_club.ClubState() > kClubOut && m_gameRead;
     const TVyxGame& g = game();
-    const QString values[15] = {Q(m_club.User().Nick),   Q(FormatRating3(g.Rating)),  QString::number(g.Place),
+    // No place before the first rated game; "No Connect" when it could not be read.
+    const QString place = g.Place >= 1   ? QString::number(g.Place)
+                          : g.Place == 0 ? QString()
+                                         : LangText(kTxtNoConnect, m_language);
+    const QString values[15] = {Q(m_club.User().Nick),   Q(FormatRating3(g.Rating)),  place,
                                 QString::number(g.Best), QString::number(g.Kon / 10), QString::number(g.Kon),
                                 QString::number(g.Win),  QString::number(g.Won),      QString::number(g.Nih),
                                 QString::number(g.Sco),  QString::number(g.KonL),     QString::number(g.WinL),
@@ -498,18 +504,25 @@ void TFAcc1::EndBusy() { m_busy.end(); }
 
 void TFAcc1::ReadOnOpening() {
     BeginBusy();
-    m_club.Post(ClubRequest::ReadClubTopTen, {"0"}, this, [this](const ClubReply& reply) {
-        const auto top = reply.ok
-                             ? ReadClubTopTenAnswer(reply.answer)
-                             : decltype(ReadClubTopTenAnswer("")){Result<std::array<TVyxTop10, 10>>::Fail("no answer")};
+    m_club.ReadClubTopTen(this, [this](const ClubResult<std::array<TVyxTop10, 10>>& top) {
         m_topRead = top.ok();
         if (top) m_top10 = top.value();
         ShowTop();
+        if (!top && top.failure().kind == ClubFailureKind::NoAnswer) {
+            // The club does not answer: the rest is not asked (each would wait as long again), and every
+            // value shows "No Connect" at once.
+            m_gameRead = false;
+            m_memberCountFailed = true;
+            FillFromUser();
+            ShowResults();
+            m_chairmanPage->update();
+            return EndBusy();
+        }
         const auto rest = [this] { ReadOwnPhotoAndInfo([this] { ReadChairman([this] { EndBusy(); }); }); };
         if (m_club.ClubState() > kClubOut) return ReadRecordAndCount(rest);
-        m_club.Post(ClubRequest::ReadMemberCount, {"0"}, this, [this, rest](const ClubReply& count) {
-            const auto n = count.ok ? ReadNumberAnswer(count.answer) : Result<std::uint64_t>::Fail("no answer");
-            if (n) m_memberCount = static_cast<long long>(n.value());
+        m_club.ReadMemberCount(this, [this, rest](const ClubResult<std::int64_t>& count) {
+            if (count) m_memberCount = count.value();
+            m_memberCountFailed = !count.ok();
             FillFromUser();
             rest();
         });
@@ -517,78 +530,39 @@ void TFAcc1::ReadOnOpening() {
 }
 
 void TFAcc1::ReadRecordAndCount(std::function<void()> then) {
-    const TVyxUser& u = m_club.User();
-    m_club.Post(ClubRequest::ReadGameRecord, {u.Nick, u.Pw, "0"}, this, [this, then](const ClubReply& reply) {
-        const auto read =
-            reply.ok ? ReadGameRecordAnswer(reply.answer, m_club.Game()) : Result<TVyxGame>::Fail("no answer");
+    m_club.ReadOwnRecord(this, [this, then](const ClubResult<TVyxGame>& record) {
         // A record that could not be read leaves the one the window holds.
-        m_gameRead = read.ok();
-        if (read) m_club.Game() = read.value();
-        const auto afterPlace = [this, then] {
-            m_club.Post(ClubRequest::ReadMemberCount, {"0"}, this, [this, then](const ClubReply& count) {
-                const auto n = count.ok ? ReadNumberAnswer(count.answer) : Result<std::uint64_t>::Fail("no answer");
-                if (n) m_memberCount = static_cast<long long>(n.value());
-                FillFromUser();
-                ShowResults();
-                UpdateEnabling();
-                then();
-            });
-        };
-        if (!m_gameRead) return afterPlace();
-        m_club.Post(ClubRequest::ReadPlaceOfRating, {WireFloat(m_club.Game().Rating)}, this,
-                    [this, afterPlace](const ClubReply& place) {
-                        const auto n =
-                            place.ok ? ReadNumberAnswer(place.answer) : Result<std::uint64_t>::Fail("no answer");
-                        m_club.Game().Place = n ? static_cast<int>(n.value()) : -1;
-                        afterPlace();
-                    });
+        m_gameRead = record.ok();
+        m_club.ReadMemberCount(this, [this, then](const ClubResult<std::int64_t>& count) {
+            if (count) m_memberCount = count.value();
+            m_memberCountFailed = !count.ok();
+            FillFromUser();
+            ShowResults();
+            UpdateEnabling();
+            then();
+        });
     });
 }
 
 void TFAcc1::CreateAccount() {
     if (m_club.ClubState() != kClubOut || busy()) return;
-    TVyxUser& u = m_club.User();
-    u.DateR = RegistrationDate();
-    u.R01 = u.R02 = u.R03 = "xxx";
-    u.R04 = u.R05 = u.R06 = 0;
     BeginBusy();
-    m_club.Post(
-        ClubRequest::CreateUser,
-        {u.Nick, u.Pw, u.City, u.Country1, u.Country2, u.Sex, u.EMail, u.DateR, u.R01, u.R02, u.R03, "0", "0", "0"},
-        this, [this](const ClubReply& reply) {
-            const int result = reply.ok ? ReadCreateUserAnswer(reply.answer) : 2;
-            Say(result == 0 ? kTxtAccountHasBeenCreated : result == 1 ? kTxtNickTaken : kTxtCouldNotCreateAccount);
-            if (result != 0) {
-                m_club.User().DateR = std::string(kUnknownDate);
-                FillFromUser();
+    m_club.CreateAccount(this, [this](const ClubResult<>& created) {
+        Say(created ? kTxtAccountHasBeenCreated : *created.failure().told);
+        if (!created) {
+            FillFromUser();
+            UpdateEnabling();
+            return EndBusy();
+        }
+        m_save->setEnabled(!m_club.UserFileFound());
+        m_ownPhoto.reset();  // a new account has no photo yet
+        ReadRecordAndCount([this] {
+            m_club.ReadProfile(m_club.User().Nick, this, [this](const ClubResult<TInfo14>&) {
                 UpdateEnabling();
-                return EndBusy();
-            }
-            m_club.SetClubState(kClubIn);
-            const TVyxUser typed = m_club.User();
-            m_club.Post(
-                ClubRequest::LoginUser, {typed.Nick, typed.Pw, "0"}, this, [this, typed](const ClubReply& login) {
-                    const auto user = login.ok ? ReadLoginAnswer(login.answer, LoginDefaults(typed.Nick, typed.Pw))
-                                               : Result<TVyxUser>::Fail("no answer");
-                    if (user) {
-                        m_club.User() = user.value();
-                        m_club.User().PwC = typed.PwC;
-                    }
-                    m_save->setEnabled(!m_club.UserFileFound());
-                    m_ownPhoto.reset();  // a new account has no photo yet
-                    m_balanceRead = true;
-                    ReadRecordAndCount([this] {
-                        const std::string nick = m_club.User().Nick;
-                        m_club.Post(ClubRequest::ReadInfo, {nick, "0"}, this, [this](const ClubReply& info) {
-                            const auto read =
-                                info.ok ? ReadInfoAnswer(info.answer) : Result<TInfo14>::Fail("no answer");
-                            if (read) m_club.User().Info = read.value();
-                            UpdateEnabling();
-                            EndBusy();
-                        });
-                    });
-                });
+                EndBusy();
+            });
         });
+    });
 }
 
 void TFAcc1::LoginClick() {
@@ -605,19 +579,13 @@ void TFAcc1::LoginClick() {
     }
     const TVyxUser typed = m_club.User();
     BeginBusy();
-    m_club.Post(ClubRequest::LoginUser, {typed.Nick, typed.Pw, "0"}, this, [this, typed](const ClubReply& reply) {
-        const auto user = reply.ok ? ReadLoginAnswer(reply.answer, LoginDefaults(typed.Nick, typed.Pw))
-                                   : Result<TVyxUser>::Fail("no answer");
+    m_club.Login(typed.Nick, typed.Pw, this, [this](const ClubResult<TVyxUser>& user) {
         if (!user) {
             m_gameRead = false;
             m_memberCount = -1;
-            Say(kTxtLoginFailed);
+            Say(*user.failure().told);
             return EndBusy();
         }
-        m_club.User() = user.value();
-        m_club.User().PwC = EncodeWithKey(typed.Pw, m_club.installation().ClubKey, m_club.installation());
-        m_club.SetClubState(kClubIn);
-        m_balanceRead = true;
         m_save->setEnabled(!m_club.UserFileFound());
         FillFromUser();
         UpdateEnabling();

@@ -84,11 +84,14 @@ public:
     const std::optional<QImage>& ownPhoto() const { return m_ownPhoto; }
     const std::optional<QImage>& chairmanPhoto() const { return m_chairmanPhoto; }
     const TInfo14& chairmanInfo() const { return m_chairmanInfo; }
+    // The lines the chairman's page writes under the photo: "No Connect" while the top ten is unread,
+    // nothing while the club has no rated player, else the name, the nick and the city.
+    QStringList chairmanLines() const;
+    // The text of a row's value on the results page (1 "Game" .. 16).
+    QString resultText(int row) const;
+    QString memberCountText() const;
     // The rectangle of a row of the chairman's page (0 About .. 11 YouTube), for clicks.
     static QRect ChairmanRow(int row);
-
-    // The registration date as the account sends it: dd.MM.yyyy whatever the locale.
-    static std::string RegistrationDate();
 
     // The buttons of the account page.
     void CreateAccount();
@@ -126,9 +129,6 @@ private:
     void ReadChairman(std::function<void()> then);
     // `FetchPhoto` of a nick: the photo, or nothing when there is none or it cannot be used.
     void FetchPhoto(const std::string& nick, std::function<void(std::optional<QImage>)> done);
-    // `ReadVyxs` of the own nick into R04; `done` gets whether it was read.
-    void ReadBalance(std::function<void(bool)> done);
-    void FinishTransfer(const TLangText* message);
     void Relabel();
     void FillFromUser();
     void UpdateEnabling();
@@ -156,8 +156,8 @@ private:
     bool m_gameRead = false;
     std::array<TVyxTop10, 10> m_top10{};
     bool m_topRead = false;
-    long long m_memberCount = -1;
-    bool m_balanceRead = true;
+    long long m_memberCount = -1;  // -1 not read (yet)
+    bool m_memberCountFailed = false;
     std::optional<QImage> m_ownPhoto;
     std::optional<QImage> m_chairmanPhoto;
     TInfo14 m_chairmanInfo;

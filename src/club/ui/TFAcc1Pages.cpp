@@ -105,10 +105,14 @@ void DrawHeading(QPainter& p, QRect r, const QString& text, Language language, i
 
 QRect TFAcc1::ChairmanRow(int row) { return {260, 40 + 31 * row, 440, 31}; }
 
-std::optional<std::int64_t> TFAcc1::balance() const {
-    if (m_club.ClubState() == kClubOut || !m_balanceRead) return std::nullopt;
-    return m_club.User().R04;
+QStringList TFAcc1::chairmanLines() const {
+    if (!m_topRead) return {LangText(kTxtNoConnect, m_language)};
+    const TVyxTop10& first = m_top10[0];
+    if (first.Nick.empty()) return {};  // nobody has played a rated game yet: the club has no chairman
+    return {Q(m_chairmanInfo.Name1) + QLatin1Char(' ') + Q(m_chairmanInfo.Name2), Q(first.Nick), Q(first.City)};
 }
+
+std::optional<std::int64_t> TFAcc1::balance() const { return m_club.Balance(); }
 
 QWidget* TFAcc1::BuildVyxsPage() {
     m_vyxsPage = new AccountPage("PageVyxs");
@@ -266,12 +270,12 @@ void TFAcc1::DrawChairman(QPainter& p) {
     const auto line = [&](int y, const QString& text) {
         p.drawText(QRect(5, y, 250, 24), Qt::AlignCenter, p.fontMetrics().elidedText(text, Qt::ElideRight, 250));
     };
-    if (first == nullptr) {
-        line(360, LangText(kTxtNoConnect, m_language));
-    } else {
-        if (m_chairmanRead) line(352, Q(m_chairmanInfo.Name1) + QLatin1Char(' ') + Q(m_chairmanInfo.Name2));
-        line(378, Q(first->Nick));
-        line(404, Q(first->City));
+    const QStringList lines = chairmanLines();
+    if (lines.size() == 1) line(360, lines[0]);
+    if (lines.size() == 3) {
+        if (m_chairmanRead) line(352, lines[0]);
+        line(378, lines[1]);
+        line(404, lines[2]);
     }
     QStringList texts;
     if (m_chairmanRead) texts = ProfileTexts(m_chairmanInfo).mid(2);
@@ -295,26 +299,13 @@ void TFAcc1::AddVyxsClick() {
     }
 }
 
-void TFAcc1::ReadBalance(std::function<void(bool)> done) {
-    m_club.Post(ClubRequest::ReadVyxs, {m_club.User().Nick, "0"}, this, [this, done](const ClubReply& reply) {
-        const auto read = reply.ok ? ReadVyxsAnswer(reply.answer) : Result<std::int64_t>::Fail("no answer");
-        m_balanceRead = read.ok();
-        if (read) m_club.User().R04 = read.value();
-        UpdateVyxsEnabling();
-        done(m_balanceRead);
-    });
-}
-
 void TFAcc1::RefreshVyxs() {
     if (m_club.ClubState() == kClubOut || busy()) return;
     BeginBusy();
-    ReadBalance([this](bool) { EndBusy(); });
-}
-
-void TFAcc1::FinishTransfer(const TLangText* message) {
-    EndBusy();
-    UpdateVyxsEnabling();
-    if (message) Say(*message);
+    m_club.ReadBalance(this, [this](const ClubResult<std::int64_t>&) {
+        UpdateVyxsEnabling();
+        EndBusy();
+    });
 }
 
 void TFAcc1::TransferClick() {
@@ -323,12 +314,7 @@ void TFAcc1::TransferClick() {
     const std::string target = m_target->text().toStdString();
     m_club.TransferAmount = amount;
     m_club.TransferNick = target;
-    const auto funds = balance();
-    if (!funds || *funds < amount) return Say(kTxtNotEnoughVyxs);
-    if (amount == 0) return Say(kTxtEmptyTransfer);
-    // A nick the club could not hold is not sent at all.
-    if (ValidateAccountText(target, AccountTextKind::Nick) != 3 || target == m_club.User().Nick)
-        return Say(kTxtNoMemberWithNick);
+    if (const TLangText* refusal = m_club.TransferRefusal(amount, target)) return Say(*refusal);
     const QString question = LangText(kTxtReallyTransferToMember, m_language) + QStringLiteral(" \"") + Q(target) +
                              QStringLiteral("\" ") + QString::number(amount) + QLatin1Char(' ') +
                              LangText(kTxtVyxs, m_language) + QLatin1Char('?');
@@ -336,22 +322,10 @@ void TFAcc1::TransferClick() {
         m_confirm ? m_confirm(question) : QMessageBox::question(this, windowTitle(), question) == QMessageBox::Yes;
     if (!yes) return;
     BeginBusy();
-    ReadBalance([this, amount, target](bool read) {
-        if (!read) return FinishTransfer(&kTxtNoConnectExclaim);
-        if (m_club.User().R04 < amount) return FinishTransfer(&kTxtNotEnoughVyxs);
-        const std::string credit = std::to_string(amount);
-        m_club.Post(ClubRequest::ChangeVyxs, {target, "0", credit}, this, [this, amount](const ClubReply& reply) {
-            const bool credited = reply.ok && ReadStatusAnswer(reply.answer, StatusRule::OkAnywhere);
-            // Whatever happened, the balance shown is the one the club holds now.
-            if (!credited) return ReadBalance([this](bool) { FinishTransfer(&kTxtNoMemberWithNick); });
-            const std::string debit = std::to_string(-static_cast<long long>(amount));
-            m_club.Post(ClubRequest::ChangeVyxs, {m_club.User().Nick, "0", debit}, this, [this](const ClubReply& own) {
-                const bool debited = own.ok && ReadStatusAnswer(own.answer, StatusRule::OkAnywhere);
-                ReadBalance([this, debited](bool) {
-                    FinishTransfer(debited ? &kTxtTransferSuccessful : &kTxtNoConnectExclaim);
-                });
-            });
-        });
+    m_club.Transfer(target, amount, this, [this](const ClubResult<>& sent) {
+        EndBusy();
+        UpdateVyxsEnabling();
+        Say(sent ? kTxtTransferSuccessful : *sent.failure().told);
     });
 }
 
@@ -364,9 +338,7 @@ void TFAcc1::ReadOwnPhotoAndInfo(std::function<void()> then) {
     const std::string nick = m_club.User().Nick;
     FetchPhoto(nick, [this, nick, then](std::optional<QImage> photo) {
         m_ownPhoto = std::move(photo);
-        m_club.Post(ClubRequest::ReadInfo, {nick, "0"}, this, [this, then](const ClubReply& reply) {
-            const auto read = reply.ok ? ReadInfoAnswer(reply.answer) : Result<TInfo14>::Fail("no answer");
-            if (read) m_club.User().Info = read.value();
+        m_club.ReadProfile(nick, this, [this, then](const ClubResult<TInfo14>&) {
             m_aboutPage->update();
             then();
         });
@@ -381,8 +353,7 @@ void TFAcc1::ReadChairman(std::function<void()> then) {
         m_chairmanPage->update();
         return then();
     }
-    m_club.Post(ClubRequest::ReadInfo, {nick, "0"}, this, [this, nick, then](const ClubReply& reply) {
-        const auto read = reply.ok ? ReadInfoAnswer(reply.answer) : Result<TInfo14>::Fail("no answer");
+    m_club.ReadProfile(nick, this, [this, nick, then](const ClubResult<TInfo14>& read) {
         m_chairmanRead = read.ok();
         m_chairmanInfo = read ? read.value() : TInfo14{};
         FetchPhoto(nick, [this, then](std::optional<QImage> photo) {

@@ -158,22 +158,16 @@ void TFAcc2::SaveProfile() {
                                    &info.WebSite,  &info.Skype,   &info.OK,         &info.VK,        &info.Telegram,
                                    &info.FaceBook, &info.Twitter, &info.Instagramm, &info.YouTube};
     for (int i = 0; i < 14; ++i) *wire[i] = ProfileText(m_fields[static_cast<std::size_t>(i)]->text());
-    const std::string nick = m_club.User().Nick;
     m_busy.begin();
-    m_club.Post(ClubRequest::SaveInfo, SaveInfoValues(nick, info), this, [this, nick](const ClubReply& reply) {
-        if (!reply.ok || !ReadStatusAnswer(reply.answer, StatusRule::OkAnywhere)) {
-            m_busy.end();
+    m_club.SaveProfile(info, this, [this](const ClubResult<TInfo14>& saved) {
+        m_busy.end();
+        if (!saved) {
             UpdateButtons();
-            return Say(kTxtNoConnectExclaim);  // "Update info" stays enabled for another try
+            return Say(*saved.failure().told);  // "Update info" stays enabled for another try
         }
-        m_club.Post(ClubRequest::ReadInfo, {nick, "0"}, this, [this](const ClubReply& read) {
-            const auto saved = read.ok ? ReadInfoAnswer(read.answer) : Result<TInfo14>::Fail("no answer");
-            if (saved) m_club.User().Info = saved.value();
-            m_busy.end();
-            FillFields();
-            m_edited = false;
-            UpdateButtons();
-        });
+        FillFields();
+        m_edited = false;
+        UpdateButtons();
     });
 }
 
@@ -206,11 +200,11 @@ void TFAcc2::UploadPhoto() {
     if (!out.open(QIODevice::WriteOnly) || out.write(*bytes) != bytes->size() || !out.commit())
         return Say(kTxtFailedToUploadPhoto, QDir::toNativeSeparators(path) + QStringLiteral(": ") + out.errorString());
     m_busy.begin();
-    m_club.client().upload(*fileName, *bytes, this, [this](const ClubReply& reply) {
-        if (!reply.ok || !ReadStatusAnswer(reply.answer, StatusRule::PhotoOk)) {
+    m_club.UploadPhoto(*fileName, *bytes, this, [this](const ClubResult<>& sent) {
+        if (!sent) {
             m_busy.end();
             UpdateButtons();
-            return Say(kTxtFailedToUploadPhoto);
+            return Say(*sent.failure().told);
         }
         FetchMemberPhoto(m_club, m_club.User().Nick, this, [this](std::optional<QImage> photo) {
             // The club has the photo; when it cannot be fetched back at once, the one sent stands for it.

@@ -106,8 +106,7 @@ void TFStat::UpdateEnabling() {
 
 void TFStat::ReadOnOpening() {
     SetBusy(true);
-    m_club.Post(ClubRequest::ReadStats, {std::to_string(kClubGameId)}, this, [this](const ClubReply& reply) {
-        const auto read = reply.ok ? ReadStatsAnswer(reply.answer, kClubGameId) : Result<TVyxStat>::Fail("no answer");
+    m_club.ReadStats(this, [this](const ClubResult<TVyxStat>& read) {
         m_read = read.ok();
         if (read) m_stats = read.value();
         ShowValues();
@@ -151,35 +150,34 @@ void TFStat::LikeClick() {
 
 void TFStat::SendLike(const std::string& nick) {
     SetBusy(true);
-    m_club.Post(ClubRequest::SendLike, {std::to_string(kClubGameId), "1", nick}, this,
-                [this, nick](const ClubReply& reply) {
-                    SetBusy(false);
-                    if (!reply.ok) {
-                        emit attention(LangText(kTxtCouldNotConnectToServer, m_language));
-                        return;
-                    }
-                    if (!ReadStatusAnswer(reply.answer, StatusRule::LastDollarOk)) {
-                        // The club refused the nick: another one, or the vote waits for a later click.
-                        std::string next = nick;
-                        for (;;) {
-                            const auto typed = m_askNick(QString::fromStdString(next));
-                            if (!typed) return;
-                            next = typed->trimmed().toStdString();
-                            if (ValidateText(next, TextKind::Nick) != 1) break;
-                        }
-                        m_config.TopTenNick = std::string(FirstCharacters(next, 12));
-                        SendLike(m_config.TopTenNick);
-                        return;
-                    }
-                    m_config.StatsVoted = true;
-                    if (m_writeConfiguration) m_writeConfiguration();
-                    if (m_read) {
-                        ++m_stats.Stat3;
-                        m_stats.Stat4 = nick;
-                        ShowValues();
-                    }
-                    UpdateEnabling();
-                });
+    m_club.SendLike(nick, this, [this, nick](const ClubResult<>& sent) {
+        SetBusy(false);
+        if (!sent && sent.failure().kind != ClubFailureKind::Refused) {
+            emit attention(sent.Text(m_language));
+            return;
+        }
+        if (!sent) {
+            // The club refused the nick: another one, or the vote waits for a later click.
+            std::string next = nick;
+            for (;;) {
+                const auto typed = m_askNick(QString::fromStdString(next));
+                if (!typed) return;
+                next = typed->trimmed().toStdString();
+                if (ValidateText(next, TextKind::Nick) != 1) break;
+            }
+            m_config.TopTenNick = std::string(FirstCharacters(next, 12));
+            SendLike(m_config.TopTenNick);
+            return;
+        }
+        m_config.StatsVoted = true;
+        if (m_writeConfiguration) m_writeConfiguration();
+        if (m_read) {
+            ++m_stats.Stat3;
+            m_stats.Stat4 = nick;
+            ShowValues();
+        }
+        UpdateEnabling();
+    });
 }
 
 void TFStat::paintEvent(QPaintEvent*) {

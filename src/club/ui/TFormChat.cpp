@@ -252,9 +252,7 @@ void TFormChat::PassportClick() {
 
 void TFormChat::DrawChat() {
     BeginBusy();
-    m_club.Post(ClubRequest::ReadWorldTopTen, {std::to_string(kChatListNumber)}, this, [this](const ClubReply& reply) {
-        const auto read = reply.ok ? ReadWorldListAnswer(reply.answer, kChatListNumber)
-                                   : Result<std::array<TVyxRecord, 10>>::Fail("no answer");
+    m_club.ReadWorldList(kChatListNumber, this, [this](const ClubResult<std::array<TVyxRecord, 10>>& read) {
         m_boardRead = read.ok();
         if (read) m_records = read.value();
         m_board->update();
@@ -262,7 +260,7 @@ void TFormChat::DrawChat() {
     });
 }
 
-void TFormChat::SendFailed() { emit attention(LangText(kTxtUnableToSendMessage, m_language)); }
+void TFormChat::SendFailed(const ClubFailure& failure) { emit attention(failure.Text(m_language)); }
 
 void TFormChat::SendChatMessage() {
     if (m_busy > 0 || !m_edit->isEnabled()) return;
@@ -279,28 +277,15 @@ void TFormChat::SendChatMessage() {
     message.R09 = ChatTimeTag({now.time().hour(), now.time().minute(), now.time().second(), now.date().day(),
                                now.date().month(), now.date().year()});
     BeginBusy();
-    // The newest number first; the club numbers the message itself in the end.
-    m_club.Post(ClubRequest::ReadWorldTopTen, {std::to_string(kChatListNumber)}, this,
-                [this, message](const ClubReply& reply) mutable {
-                    const auto read = reply.ok ? ReadWorldListAnswer(reply.answer, kChatListNumber)
-                                               : Result<std::array<TVyxRecord, 10>>::Fail("no answer");
-                    if (!read) {
-                        EndBusy();
-                        return SendFailed();
-                    }
-                    message.Score = NextChatNumber(read.value().front());
-                    m_club.Post(ClubRequest::WriteWorldEntry, WorldEntryValues(kChatListNumber, message), this,
-                                [this](const ClubReply& written) {
-                                    const bool sent = written.ok && ReadNumberAnswer(written.answer).ok();
-                                    EndBusy();
-                                    if (!sent) return SendFailed();
-                                    m_edit->clear();
-                                    m_sentThisTick = true;
-                                    m_advert->hide();
-                                    UpdateEnabling();
-                                    DrawChat();
-                                });
-                });
+    m_club.PostChat(message, this, [this](const ClubResult<>& sent) {
+        EndBusy();
+        if (!sent) return SendFailed(sent.failure());
+        m_edit->clear();
+        m_sentThisTick = true;
+        m_advert->hide();
+        UpdateEnabling();
+        DrawChat();
+    });
 }
 
 void TFormChat::paintEvent(QPaintEvent*) {

@@ -12,6 +12,7 @@
 #include <array>
 #include <functional>
 
+#include "club/ClubCalls.h"
 #include "club/ClubRecords.h"
 #include "texts/Texts.h"
 
@@ -68,7 +69,7 @@ private:
     bool PassportValid() const;
     void BeginBusy();
     void EndBusy();
-    void SendFailed();
+    void SendFailed(const ClubFailure& failure);
 
     ClubSession& m_club;
     const Configuration& m_config;

@@ -146,34 +146,30 @@ void TFormServerRead::Redraw() {
         m_ownCity = Q(m_config.TopTenCity);
     }
     Paint();
-    const std::string gid = std::to_string(list);
-    // The three readings go out together; the client answers them one after the other, in this order.
+    // The three readings go out together; the club answers them one after the other, in this order.
     const auto answer = [this, generation](auto apply) {
-        return [this, generation, apply](const ClubReply& reply) {
+        return [this, generation, apply](const auto& result) {
             EndBusy();
             if (generation != m_generation) return;
-            apply(reply);
+            apply(result);
             Paint();
         };
     };
+    using Rows = ClubResult<std::array<TVyxRecord, 10>>;
     BeginBusy();
-    m_club.Post(ClubRequest::ReadWorldTopTen, {gid}, this, answer([this, list](const ClubReply& reply) {
-                    auto rows = ReadWorldListAnswer(reply.ok ? reply.answer : std::string("$no#"), list);
-                    if (rows.ok()) m_rows = rows.value();
-                    m_rowsFailed = !rows.ok();
-                }));
+    m_club.ReadWorldList(list, this, answer([this](const Rows& rows) {
+                             if (rows) m_rows = rows.value();
+                             m_rowsFailed = !rows.ok();
+                         }));
     BeginBusy();
-    m_club.Post(ClubRequest::ReadWorldCount, {gid}, this, answer([this](const ClubReply& reply) {
-                    if (!reply.ok) return;
-                    if (const auto n = ReadNumberAnswer(reply.answer); n.ok()) m_count = n.value();
-                }));
+    m_club.ReadWorldCount(list, this, answer([this](const ClubResult<std::uint64_t>& n) {
+                              if (n) m_count = n.value();
+                          }));
     BeginBusy();
-    m_club.Post(ClubRequest::ReadWorldOwn, {gid, m_ownNick.toStdString(), m_ownCity.toStdString()}, this,
-                answer([this, list](const ClubReply& reply) {
-                    auto rows = ReadWorldListAnswer(reply.ok ? reply.answer : std::string("$no#"), list);
-                    if (rows.ok()) m_own = rows.value();
-                    m_ownFailed = !rows.ok();
-                }));
+    m_club.ReadWorldOwn(list, m_ownNick.toStdString(), m_ownCity.toStdString(), this, answer([this](const Rows& rows) {
+                            if (rows) m_own = rows.value();
+                            m_ownFailed = !rows.ok();
+                        }));
 }
 
 void TFormServerRead::Paint() {

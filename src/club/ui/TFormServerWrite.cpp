@@ -105,21 +105,19 @@ void TFormServerWrite::Send() {
     m_busy = true;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     UpdateSend();
-    m_club.Post(ClubRequest::WriteWorldEntry, WorldEntryValues(kClubGameId, entry), this,
-                [this](const ClubReply& reply) {
-                    m_busy = false;
-                    QApplication::restoreOverrideCursor();
-                    const auto place = reply.ok ? ReadNumberAnswer(reply.answer) : ReadNumberAnswer("");
-                    if (place.ok() && place.value() >= 1) {
-                        m_place = static_cast<int>(place.value());
-                        m_sent = true;
-                        UpdateSend();
-                        PaintSummary();
-                        return;
-                    }
-                    UpdateSend();
-                    TFormLink::ShowAttention(this, m_language, LangText(kTxtUnableToWriteResult, m_language));
-                });
+    m_club.WriteWorldEntry(kClubGameId, entry, this, [this](const ClubResult<std::uint64_t>& place) {
+        m_busy = false;
+        QApplication::restoreOverrideCursor();
+        if (place) {
+            m_place = static_cast<int>(place.value());
+            m_sent = true;
+            UpdateSend();
+            PaintSummary();
+            return;
+        }
+        UpdateSend();
+        TFormLink::ShowAttention(this, m_language, place.Text(m_language));
+    });
 }
 
 void TFormServerWrite::PaintSummary() {

@@ -450,12 +450,8 @@ void Match::SendChat(const std::string& text) {
 
 void Match::PrepareTournamentStart(LocalTournament& tournament) { tournament.PrepareStart(m_game.s); }
 
-TournamentFinish Match::FinishTournamentGame(LocalTournament& tournament, FinishGameServices& services) {
-    return tournament.FinishGame(m_game.s, services);
-}
+TournamentFinish Match::FinishTournamentGame(LocalTournament& tournament) { return tournament.FinishGame(m_game.s); }
 
-Result<> Match::ApplyLeavePenalty(LocalTournament& tournament, FinishGameServices& services) {
-    return tournament.LeavePenalty(m_game.s, services);
-}
+LeaveOwes Match::ApplyLeavePenalty(LocalTournament& tournament) { return tournament.LeavePenalty(m_game.s); }
 
 }  // namespace korvel

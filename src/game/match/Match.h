@@ -154,9 +154,9 @@ public:
     void PrepareTournamentStart(LocalTournament& tournament);
     // The tournament's part of the end of a game, after `gameFinished`: the counters, the member's record,
     // ratings, place and top ten, the network history, the world submission of a finished series.
-    TournamentFinish FinishTournamentGame(LocalTournament& tournament, FinishGameServices& services);
+    TournamentFinish FinishTournamentGame(LocalTournament& tournament);
     // The penalty for leaving a running tournament game.
-    Result<> ApplyLeavePenalty(LocalTournament& tournament, FinishGameServices& services);
+    LeaveOwes ApplyLeavePenalty(LocalTournament& tournament);
 
 signals:
     // The opponent is to step now: the commands that change the game are off.

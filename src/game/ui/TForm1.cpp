@@ -527,21 +527,7 @@ void TForm1::OnGameFinished(const FinishPlan& plan) {
     ShowSideToMove();
     SyncControls();
     UpdateMood(plan.mood);
-    FinishTournamentGame();
-    // The club's requests run while the window waits (painting, clocks and sockets go on); the end of
-    // the game goes on from their answers, in the same order as without them.
-    const std::vector<int> questions = plan.questions;
-    const auto results = [this, questions] {
-        int answer = AnswerNone;
-        for (int question : questions) answer = Ask(question);
-        ShowTournamentResults();
-        EnterClubSeries([this, answer] {
-            m_match->AfterResultWindows(answer == AnswerSecond);
-            if (answer == AnswerSecond) ShowMenuScreen(true);
-            SyncControls();
-        });
-    };
-    SaveClubResult(results);
+    PayGameEnd(m_match->FinishTournamentGame(tournament()), plan.questions);
 }
 
 void TForm1::SurrenderClick() {

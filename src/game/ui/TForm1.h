@@ -46,7 +46,8 @@ class ArmedButton;
 class ClubSession;
 class TFAcc1;
 class SearchThread;
-class FinishGameServices;
+struct TournamentFinish;
+struct WorldSubmission;
 class FramePlayer;
 class LocalTournament;
 class PeerLink;
@@ -127,8 +128,10 @@ public:
     // The members file beside the program, read when first needed (or earlier by the start-up); the
     // program folder's files keep it.
     LocalTournament& tournament();
-    // Where the end of a game reports to the club server and the network history; none by default.
-    void setFinishGameServices(FinishGameServices* services);
+    // Opens the world top-ten submission of a finished series instead of its window (tests).
+    void setWorldSubmissionOpener(std::function<void(const WorldSubmission&)> open) {
+        m_openWorldSubmission = std::move(open);
+    }
     void MGamePCTClick();  // tournament against the computer: the club members window, then the game
     void ScoreClick();     // the Score button and command: the current player's score
     void MChampClick();    // the champions: the local top ten
@@ -235,9 +238,6 @@ public:
     void OnMenuCommand(MenuCommand command);
     // The window waits for the club server (input off, wait cursor, painting goes on).
     bool clubBusy() const { return m_clubBusy; }
-    // The end of a game's reports to the club (the game counters, the rated result's slot).
-    void SendClubCounters(const std::array<int, 12>& counters);
-    void MarkRatedResult(int slot);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -256,17 +256,20 @@ private:
     void OnOpponentStepApplied(const OpponentStepOutcome& out);
     void OnMoveFinished(int side, const Step& last);
     void OnGameFinished(const FinishPlan& plan);
-    // The end of a game for the club server, the members file and the network history (before the result
-    // window), and the top-ten windows of a finished series, the world submission last (after it).
-    void FinishTournamentGame();
-    void ShowTournamentResults();
+    // The end of a game: the members file, then what the end owes, paid in one chain in order while the
+    // window waits for the club (painting, clocks and sockets go on): the table's rating, the game
+    // counters, the network history, the club account's rated result, the result window's `questions`,
+    // the local top ten, the world submission, the club account's series in the club's list; then the
+    // match goes on after the result windows.
+    void PayGameEnd(const TournamentFinish& owes, const std::vector<int>& questions);
+    // The local top ten's answer of a finished series (after the result window).
+    void ShowLocalTopTen(const TournamentFinish& owes);
     // The penalty of leaving a running tournament game.
     void ApplyLeavePenalties();
-    // The club's part of the end of a game, each a chain of requests while the window is busy: the rated
-    // result of the club account (before the result window), its finished series in the club's list
-    // (after it). `then` goes on with the end of the game.
-    void SaveClubResult(std::function<void()> then);
-    void EnterClubSeries(std::function<void()> then);
+    // The club's part of the end of a game, each a chain of requests: the rated result of the club
+    // account, its finished series in the club's list. `then` goes on with the end of the game.
+    void SaveClubResult(int ratedSlot, std::function<void()> then);
+    void EnterClubSeries(std::optional<int> seriesScore, std::function<void()> then);
     void SetClubBusy(bool busy);
     void ConnectTournamentCommands();
     bool EnsureClubLoaded();
@@ -322,7 +325,6 @@ private:
     void ClearChat();
     // In a network game the move list gives 90 pixels to the chat list and the chat line below it.
     void LayoutChat(const QRect& historyList);
-    std::unique_ptr<FinishGameServices> MakeDefaultServices();
     void EndProgram();
     void CloseDown();
 
@@ -344,17 +346,7 @@ private:
     std::function<void(QDialog&)> m_clubWindowRunner;
     std::function<void(const QUrl&)> m_linkOpener;
     void RunClubWindow(QDialog& window);
-    std::unique_ptr<FinishGameServices> m_noServices;
-    FinishGameServices* m_services = nullptr;
-    int m_topTenAnswer = 0;
-    int m_topTenPlace = 0;
-    int m_topTenScore = 0;
-    bool m_worldSubmission = false;  // a finished series waits for the world top-ten submission window
-    int m_worldSubmissionScore = 0;
-    int m_worldSubmissionPlace = 0;
-    bool m_ratedResultDue = false;  // the club account's rated game waits for its result on the server
-    bool m_clubSeriesDue = false;   // the club account's finished series waits for the club's list
-    int m_clubSeriesScore = 0;
+    std::function<void(const WorldSubmission&)> m_openWorldSubmission;
     bool m_clubBusy = false;
 
     GameCanvas* m_canvas = nullptr;

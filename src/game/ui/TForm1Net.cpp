@@ -42,24 +42,6 @@ constexpr int kChatLineLength = 20;
 
 }  // namespace
 
-// The end of a game as the window reports it: the game counters and the club account's rated result to
-// the club, the network tournament's result into the network history beside the program.
-class NetHistoryServices : public FinishGameServices {
-public:
-    explicit NetHistoryServices(TForm1& form) : m_form(form) {}
-    void SendGameCounters(const GameCounters& counters) override { m_form.SendClubCounters(counters); }
-    void SaveRatedResult(int slot) override { m_form.MarkRatedResult(slot); }
-    void RecordNetResult(const GameState& s, int gameResult) override { m_form.RecordNetGameResult(s, gameResult); }
-    void OpenWorldTopTenSubmission(int seriesScore, int) override { m_form.OpenWorldSubmission(seriesScore); }
-
-private:
-    TForm1& m_form;
-};
-
-std::unique_ptr<FinishGameServices> TForm1::MakeDefaultServices() {
-    return std::make_unique<NetHistoryServices>(*this);
-}
-
 void TForm1::RecordNetGameResult(const GameState& s, int gameResult) {
     const auto file = PathIn(m_programFolder, kNetHistoryFileName);
     NetHistory fresh;
@@ -205,8 +187,7 @@ void TForm1::FinishTableGame() {
     TourSeat& tour = club().Tour();
     tour.OwnTourRecord =
         WithTourResult(tour.OwnTourRecord, tour.PreGameRating, m_match->netFlags().OpponentRating, state().GameResult);
-    club().Post(ClubRequest::UpdateTourRating, TourRatingValues(kClubGameId, tour.OwnTourRecord), this,
-                [](const ClubReply&) {});
+    club().StoreTourRating(tour.OwnTourRecord);
 }
 
 // ---------------------------------------------------------------------------------------------------

@@ -26,34 +26,7 @@
 
 namespace korvel {
 
-namespace {
-
-// Passes everything on at once but the world top-ten submission window, which waits until the result
-// window and the local top ten have been shown.
-class HoldWorldSubmission : public FinishGameServices {
-public:
-    explicit HoldWorldSubmission(FinishGameServices& services) : m_services(services) {}
-    void SendGameCounters(const GameCounters& counters) override { m_services.SendGameCounters(counters); }
-    void SaveRatedResult(int slot) override { m_services.SaveRatedResult(slot); }
-    void RecordNetResult(const GameState& s, int gameResult) override { m_services.RecordNetResult(s, gameResult); }
-    void OpenWorldTopTenSubmission(int seriesScore, int seriesPlace) override {
-        held = true;
-        score = seriesScore;
-        place = seriesPlace;
-    }
-    bool held = false;
-    int score = 0;
-    int place = 0;
-
-private:
-    FinishGameServices& m_services;
-};
-
-}  // namespace
-
 void TForm1::ConnectTournamentCommands() {
-    m_noServices = MakeDefaultServices();
-    m_services = m_noServices.get();
     connect(MGamePCT, &QAction::triggered, this, &TForm1::MGamePCTClick);
     connect(MScore, &QAction::triggered, this, &TForm1::ScoreClick);
     connect(MChamp, &QAction::triggered, this, &TForm1::MChampClick);
@@ -62,10 +35,6 @@ void TForm1::ConnectTournamentCommands() {
 }
 
 LocalTournament& TForm1::tournament() { return m_files.tournament(); }
-
-void TForm1::setFinishGameServices(FinishGameServices* services) {
-    m_services = services ? services : m_noServices.get();
-}
 
 bool TForm1::EnsureClubLoaded() {
     if (tournament().loaded()) return true;
@@ -118,30 +87,27 @@ void TForm1::MNetClick() {
     info->exec();
 }
 
-void TForm1::FinishTournamentGame() {
-    if (state().NetGame && state().GameSlot == kOnlineTournamentSlot) FinishTableGame();
-    HoldWorldSubmission services(*m_services);
-    const TournamentFinish out = m_match->FinishTournamentGame(tournament(), services);
-    m_worldSubmission = services.held;
-    m_worldSubmissionScore = services.score;
-    m_worldSubmissionPlace = services.place;
-    m_topTenAnswer = out.topTenAnswer;
-    m_topTenPlace = out.topTenPlace;
-    m_topTenScore = out.topTenScore;
-    const GameState& s = m_match->state();
-    m_clubSeriesDue = m_club && !s.NetGame && s.GameSlot == kClubAccountSlot && out.seriesComplete;
-    m_clubSeriesScore = out.topTenScore;
-    if (!out.writeError.empty()) m_showMessage(StorageText(out.writeProblem, out.writeError));
-}
-
-void TForm1::SendClubCounters(const std::array<int, 12>& counters) {
-    if (m_club) m_club->SendGameCounters(counters);
-}
-
-void TForm1::MarkRatedResult(int slot) {
-    // Only the club account's slot while its rated game is open; a member's game never touches the
-    // account's record.
-    m_ratedResultDue = m_club && slot == kClubAccountSlot && m_club->RatedGameOpen();
+void TForm1::PayGameEnd(const TournamentFinish& owes, const std::vector<int>& questions) {
+    if (owes.tableRating) FinishTableGame();
+    if (m_club) m_club->SendGameCounters(owes.counters);
+    if (owes.netResult) RecordNetGameResult(state(), *owes.netResult);
+    if (!owes.writeError.empty()) m_showMessage(StorageText(owes.writeProblem, owes.writeError));
+    SaveClubResult(owes.ratedSlot, [this, owes, questions] {
+        int answer = AnswerNone;
+        for (int question : questions) answer = Ask(question);
+        ShowLocalTopTen(owes);
+        if (owes.worldSubmission) {
+            if (m_openWorldSubmission)
+                m_openWorldSubmission(*owes.worldSubmission);
+            else
+                OpenWorldSubmission(owes.worldSubmission->score);
+        }
+        EnterClubSeries(owes.clubSeriesScore, [this, answer] {
+            m_match->AfterResultWindows(answer == AnswerSecond);
+            if (answer == AnswerSecond) ShowMenuScreen(true);
+            SyncControls();
+        });
+    });
 }
 
 void TForm1::SetClubBusy(bool busy) {
@@ -154,32 +120,33 @@ void TForm1::SetClubBusy(bool busy) {
         unsetCursor();
 }
 
-void TForm1::SaveClubResult(std::function<void()> then) {
-    if (!m_ratedResultDue) return then();
-    m_ratedResultDue = false;
+void TForm1::SaveClubResult(int ratedSlot, std::function<void()> then) {
+    // Only the club account's slot while its rated game is open; a member's game never touches the
+    // account's record.
+    if (!m_club || ratedSlot != kClubAccountSlot || !m_club->RatedGameOpen()) return then();
     SetClubBusy(true);
     QPointer<TForm1> self(this);
     m_club->SaveRatedResult(
         tournament().slot(kClubAccountSlot), [self] { return self && self->Ask(QuestionClubRepeat) == AnswerFirst; },
-        [self, then](bool) {
+        [self, then](const ClubResult<>&) {
             if (!self) return;
             self->SetClubBusy(false);
             then();
         });
 }
 
-void TForm1::EnterClubSeries(std::function<void()> then) {
-    if (!m_clubSeriesDue) return then();
-    m_clubSeriesDue = false;
+void TForm1::EnterClubSeries(std::optional<int> seriesScore, std::function<void()> then) {
+    if (!m_club || !seriesScore) return then();
     SetClubBusy(true);
     QPointer<TForm1> self(this);
-    const int score = m_clubSeriesScore;
+    const int score = *seriesScore;
     m_club->EnterClubSeries(
         score, [self] { return self && self->Ask(QuestionWriteRepeat) == AnswerFirst; },
-        [self, score, then](const ClubSeriesEntry& entry) {
+        [self, score, then](const ClubResult<ClubSeriesEntry>& written) {
             if (!self) return;
             self->SetClubBusy(false);
-            if (entry.written) {
+            if (written) {
+                const ClubSeriesEntry& entry = written.value();
                 if (entry.place >= 1 && entry.place <= 10) self->m_sound->PlaySoundNamed(kSoundTopTenIn, false);
                 self->ShowAttention(Tx(kTxtYourScore) + QStringLiteral(": ") + QString::number(score),
                                     Tx(kTxtYourPlace) + QStringLiteral(": ") + QString::number(entry.place));
@@ -191,27 +158,23 @@ void TForm1::EnterClubSeries(std::function<void()> then) {
         });
 }
 
-void TForm1::ShowTournamentResults() {
-    const int answer = m_topTenAnswer;
-    m_topTenAnswer = 0;
-    const QString score = Tx(kTxtScore) + QStringLiteral(": ") + QString::number(m_topTenScore) + QStringLiteral("; ");
-    if (answer == 1) {
+void TForm1::ShowLocalTopTen(const TournamentFinish& owes) {
+    const QString score =
+        Tx(kTxtScore) + QStringLiteral(": ") + QString::number(owes.topTenScore) + QStringLiteral("; ");
+    if (owes.topTenAnswer == 1) {
         m_sound->PlaySoundNamed(kSoundTopTenIn, false);
-        Ask(QuestionTopTenIn, score + Tx(kTxtPlace) + QStringLiteral(": ") + QString::number(m_topTenPlace));
-    } else if (answer == 2) {
+        Ask(QuestionTopTenIn, score + Tx(kTxtPlace) + QStringLiteral(": ") + QString::number(owes.topTenPlace));
+    } else if (owes.topTenAnswer == 2) {
         m_sound->PlaySoundNamed(kSoundTopTenOut, false);
         Ask(QuestionTopTenOut, score + Tx(kTxtOurRegrets));
-    }
-    if (m_worldSubmission) {
-        m_worldSubmission = false;
-        m_services->OpenWorldTopTenSubmission(m_worldSubmissionScore, m_worldSubmissionPlace);
     }
 }
 
 void TForm1::ApplyLeavePenalties() {
     if (!m_files.hasTournament() && !state().NetGame) return;  // no member can be playing before the club was read
-    if (const auto done = m_match->ApplyLeavePenalty(tournament(), *m_services); !done)
-        m_showMessage(StorageText(done));
+    const LeaveOwes owes = m_match->ApplyLeavePenalty(tournament());
+    if (!owes.written) m_showMessage(StorageText(owes.written));
+    if (owes.netResult) RecordNetGameResult(state(), *owes.netResult);
 }
 
 }  // namespace korvel

@@ -177,12 +177,12 @@ void TFormTable::ClubAccountClick() {
     SetBusy(true);
     QPointer<TFormTable> self(this);
     ClubSession* club = m_club;
-    club->StartRatedGame([self, club](bool started) {
+    club->StartRatedGame([self, club](const ClubResult<>& started) {
         if (!self) return;
         self->SetBusy(false);
         if (!started) {
             // The account counts as logged out: slot 5 is the fifth member again.
-            if (self->m_attention) self->m_attention(Tx(kTxtCouldNotConnectToServer));
+            if (self->m_attention) self->m_attention(Tx(*started.failure().told));
             self->m_s.StartConfirmed = false;
             return self->Refresh();
         }
@@ -199,11 +199,11 @@ void TFormTable::ClubAccountInfo() {
     SetBusy(true);
     QPointer<TFormTable> self(this);
     ClubSession* club = m_club;
-    club->ReadGameRecord([self, club](bool read) {
+    club->ReadGameRecord([self, club](const ClubResult<TVyxGame>& read) {
         if (!self) return;
         self->SetBusy(false);
         if (!read) {
-            if (self->m_attention) self->m_attention(Tx(kTxtNoConnectExclaim));
+            if (self->m_attention) self->m_attention(Tx(*read.failure().told));
             return;
         }
         self->m_tournament.club().Slots[kClubAccountSlot] = GameToSlot(club->User().Nick, club->Game());

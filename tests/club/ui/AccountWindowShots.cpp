@@ -32,7 +32,7 @@ namespace {
 std::optional<std::string> Ask(ClubSession& session, ClubRequest request, const std::vector<std::string>& values) {
     std::optional<std::string> answer;
     bool done = false;
-    session.Post(request, values, &session, [&](const ClubReply& reply) {
+    session.client().post(session.catalogue().layout(request), values, &session, [&](const ClubReply& reply) {
         if (reply.ok) answer = reply.answer;
         done = true;
     });

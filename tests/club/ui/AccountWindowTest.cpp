@@ -153,7 +153,7 @@ private:
     std::optional<std::string> Ask(ClubSession& session, ClubRequest request, const std::vector<std::string>& values) {
         std::optional<std::string> answer;
         bool done = false;
-        session.Post(request, values, this, [&](const ClubReply& reply) {
+        session.client().post(session.catalogue().layout(request), values, this, [&](const ClubReply& reply) {
             if (reply.ok) answer = reply.answer;
             done = true;
         });
@@ -224,6 +224,24 @@ private slots:
             m_server.start(QStringLiteral(KORVEL_CLUB_BINARY),
                            {QStringLiteral("--data"), m_dir.path(), QStringLiteral("--db"), databasePath()});
         QVERIFY2(started.ok(), started.ok() ? "" : started.error().c_str());
+    }
+
+    // Before anybody has played a rated game the club's top ten is empty: the chairman's page says nothing
+    // (the club answered), and an account without a rated game has no place, so none is shown.
+    void aClubWithoutRatedPlayersHasNoChairmanAndNoPlace() {
+        auto session = Session("Fresh1", "secret7");
+        QVERIFY(session);
+        auto window = Open(*session, m_dir.path());
+        QVERIFY(window);
+        TFAcc1& w = *window->w;
+        QVERIFY(w.gameRead());
+        QVERIFY(w.top10()[0].Nick.empty());
+        QCOMPARE(w.chairmanLines(), QStringList());
+        QCOMPARE(w.resultText(2), QStringLiteral("Fresh1"));
+        QCOMPARE(w.resultText(4), QString());            // the place
+        QCOMPARE(w.resultText(7), QStringLiteral("0"));  // the rounds played
+        QVERIFY(w.memberCountText().startsWith(LangText(kTxtClubMembers, Language::English)));
+        QVERIFY(window->messages.isEmpty());
     }
 
     // The profile window saves texts with "&", "%", "+", "=", "not", "$", "~" and Cyrillic letters; they read
@@ -513,7 +531,7 @@ private slots:
         QVERIFY(session);
         session->SetClubState(kClubRated);
         std::optional<bool> started;
-        session->StartRatedGame([&](bool ok) { started = ok; });
+        session->StartRatedGame([&](const ClubResult<>& ok) { started = ok.ok(); });
         QVERIFY(QTest::qWaitFor([&] { return started.has_value(); }, 10000));
         QVERIFY(*started);
         QVERIFY(session->RatedGameOpen());
@@ -593,8 +611,9 @@ private slots:
         QCOMPARE(session.ClubState(), static_cast<int>(kClubIn));
     }
 
-    // A server that never answers: each of the window's two opening requests (the top ten, then the member
-    // count) fails after about three seconds; all that time the window is busy and keeps painting.
+    // A server that never answers: the window's first request (the top ten) fails after about three
+    // seconds, all that time the window is busy and keeps painting; then nothing more is asked and every
+    // value says "No Connect".
     void silentServerKeepsTheWindowPainting() {
         HostileServer hostile("silent");
         ClubSession session(ClubInstallationAt(hostile.base()));
@@ -615,9 +634,12 @@ private slots:
         QVERIFY2(counter.paints >= 15, qPrintable(QString::number(counter.paints)));
         QVERIFY(QTest::qWaitFor([&] { return !w.busy(); }, 15000));
         const qint64 failedAfter = clock.elapsed();
-        QVERIFY2(failedAfter >= 5800 && failedAfter < 12000, qPrintable(QString::number(failedAfter)));
+        QVERIFY2(failedAfter >= 2800 && failedAfter < 5500, qPrintable(QString::number(failedAfter)));
         QVERIFY(w.pages()->isEnabled());
-        QCOMPARE(w.findChild<QLabel*>(QStringLiteral("LabelMembers"))->text(), QString());
+        const QString noConnect = LangText(kTxtNoConnect, Language::English);
+        QCOMPARE(w.findChild<QLabel*>(QStringLiteral("LabelMembers"))->text(),
+                 LangText(kTxtClubMembers, Language::English) + noConnect);
+        QCOMPARE(w.chairmanLines(), QStringList{noConnect});
     }
 };
 

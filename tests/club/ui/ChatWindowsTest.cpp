@@ -343,8 +343,9 @@ private slots:
         club->SendLaunchNotice(false, [&](bool) { counted = true; });
         QVERIFY(QTest::qWaitFor([&] { return counted; }, 10000));
         bool sent = false;
-        club->Post(ClubRequest::SendGameCounters, {"24", "1", "1", "0", "0", "1", "0", "0", "0", "0", "0", "0", "0"},
-                   this, [&](const ClubReply&) { sent = true; });
+        club->client().post(club->catalogue().layout(ClubRequest::SendGameCounters),
+                            {"24", "1", "1", "0", "0", "1", "0", "0", "0", "0", "0", "0", "0"}, this,
+                            [&](const ClubReply&) { sent = true; });
         QVERIFY(QTest::qWaitFor([&] { return sent; }, 10000));
         Configuration config = at.config;
         TFStat stat(*club, config, {}, Language::English, 1);
@@ -491,7 +492,8 @@ private slots:
         club->SendLaunchNotice(false, [&](bool) { counted = true; });
         QVERIFY(QTest::qWaitFor([&] { return counted; }, 10000));
         bool liked = false;
-        club->Post(ClubRequest::SendLike, {"24", "1", "Ёжик"}, this, [&](const ClubReply&) { liked = true; });
+        club->client().post(club->catalogue().layout(ClubRequest::SendLike), {"24", "1", "Ёжик"}, this,
+                            [&](const ClubReply&) { liked = true; });
         QVERIFY(QTest::qWaitFor([&] { return liked; }, 10000));
 
         const QString shots = qEnvironmentVariable("KORVEL_SHOTS_DIR");

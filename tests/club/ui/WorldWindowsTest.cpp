@@ -172,7 +172,7 @@ private:
     std::string Ask(ClubSession& session, ClubRequest request, const std::vector<std::string>& values) {
         std::string answer;
         bool done = false;
-        session.Post(request, values, this, [&](const ClubReply& reply) {
+        session.client().post(session.catalogue().layout(request), values, this, [&](const ClubReply& reply) {
             answer = reply.ok ? reply.answer : std::string();
             done = true;
         });

@@ -155,7 +155,7 @@ private:
         session.UseConfiguration(folder.configuration());
         std::optional<std::string> answer;
         bool done = false;
-        session.Post(request, values, this, [&](const ClubReply& reply) {
+        session.client().post(session.catalogue().layout(request), values, this, [&](const ClubReply& reply) {
             if (reply.ok) answer = reply.answer;
             done = true;
         });

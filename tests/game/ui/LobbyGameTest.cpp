@@ -38,7 +38,7 @@ class LobbyGameTest : public QObject {
         session.client().setScriptUrl(ClubScript::Stats, QUrl(m_server.baseUrl() + QStringLiteral("/club/stats")));
         std::optional<std::string> answer;
         bool done = false;
-        session.Post(request, values, this, [&](const ClubReply& reply) {
+        session.client().post(session.catalogue().layout(request), values, this, [&](const ClubReply& reply) {
             if (reply.ok) answer = reply.answer;
             done = true;
         });

@@ -48,12 +48,12 @@ public:
 
 // The world top-ten submission window takes its place among the questions as -1.
 constexpr int kWorldSubmission = -1;
-class RecordingServices : public FinishGameServices {
+class RecordingSubmissions {
 public:
-    explicit RecordingServices(QList<int>* asked) : m_asked(asked) {}
-    void OpenWorldTopTenSubmission(int score, int place) override {
+    explicit RecordingSubmissions(QList<int>* asked) : m_asked(asked) {}
+    void Open(const WorldSubmission& submission) {
         *m_asked << kWorldSubmission;
-        submitted << QPair<int, int>(score, place);
+        submitted << QPair<int, int>(submission.score, submission.place);
     }
     QList<QPair<int, int>> submitted;
 
@@ -248,8 +248,8 @@ private slots:
 void TournamentTest::aSeriesOfTenForANewMember() {
     Fixture f({Member("Ann", "a1", 2, 6), Member("Bob", "b2", 0, 4), Member("Cat", "c3", -1, 3)});
     const LocalClub delivered = f.OnDisk();
-    RecordingServices services(&f.asked);
-    f.form->setFinishGameServices(&services);
+    RecordingSubmissions services(&f.asked);
+    f.form->setWorldSubmissionOpener([&services](const WorldSubmission& submission) { services.Open(submission); });
     const int results[kSeriesLength] = {ResultWon, ResultWon,  ResultLost, ResultWon, ResultDraw,
                                         ResultWon, ResultLost, ResultWon,  ResultWon, ResultWon};
     TPlayerSlot before;  // the member's record before each game
