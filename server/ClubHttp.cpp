@@ -128,7 +128,7 @@ std::optional<UploadedFile> FilePart(const QByteArray& contentType, const QByteA
             QRegularExpression::CaseInsensitiveOption);
         const auto d = disposition.match(QString::fromLatin1(headers));
         if (!d.hasMatch()) return std::nullopt;
-        if (d.captured(1) == QLatin1String("file")) {
+        if (d.captured(1).toStdString() == field::kFile) {
             if (file) return std::nullopt;  // the field twice
             file = UploadedFile{d.captured(3).toLatin1(), content};
         }
@@ -656,7 +656,7 @@ HttpAnswer ClubHttp::Impl::script(ClubScript which, const HttpCall& call, Servin
     std::string kind = "-", nick;
     if (const auto decoded = DecodeRequest(catalogue, which, call.body); decoded) {
         kind = std::string(decoded->layout->name);
-        nick = decoded->value("nick");
+        nick = decoded->value(field::kNick);
     }
     const Caller caller{QString::fromStdString(call.address), call.session};
     const ServiceAnswer served = state.service->handle(which, call.body, caller);

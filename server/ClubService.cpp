@@ -105,8 +105,10 @@ std::string Text(const QVariant& v) {
 }
 
 // The fourteen profile fields in the order of the wire.
-const char* const kInfoFields[] = {"namei", "name2", "about",    "telephone", "emailo",  "website",    "skype",
-                                   "ok",    "vk",    "telegram", "facebook",  "twitter", "instagramm", "youtube"};
+const std::string_view kInfoFields[] = {field::kName1,      field::kName2,    field::kAbout,    field::kTelephone,
+                                        field::kEmailO,     field::kWebSite,  field::kSkype,    field::kOk,
+                                        field::kVk,         field::kTelegram, field::kFaceBook, field::kTwitter,
+                                        field::kInstagramm, field::kYouTube};
 constexpr int kInfoLengths[] = {20, 20, 50, 20, 50, 50, 50, 50, 50, 50, 60, 50, 50, 50};
 
 QString Fold(const QString& nick) { return nick.toLower(); }
@@ -143,7 +145,7 @@ ServiceAnswer ClubService::handle(ClubScript script, std::string_view body, cons
         case ClubRequest::CreateTourTable:
         case ClubRequest::RemoveTourTable:
             if (!m_guards.addresses().allow(caller.address, ClubGuards::NowMs())) {
-                LogEvent("limit-address", {{"address", S(caller.address)}, {"nick", request->value("nick")}});
+                LogEvent("limit-address", {{"address", S(caller.address)}, {"nick", request->value(field::kNick)}});
                 answer.text = kNo;
                 return answer;
             }
@@ -161,9 +163,9 @@ std::string ClubService::dispatch(const DecodedRequest& r, const Caller& caller,
     // receiver, so there any session will do): a refusal is the operator's business.
     const auto member = [&](bool ownNick) {
         const QString nick = session();
-        if (nick.isEmpty() || (ownNick && nick != Q(r.value("nick"))))
+        if (nick.isEmpty() || (ownNick && nick != Q(r.value(field::kNick))))
             LogEvent("session-refused", {{"address", S(caller.address)},
-                                         {"nick", r.value("nick")},
+                                         {"nick", r.value(field::kNick)},
                                          {"session", caller.sessionToken.isEmpty() ? "none"
                                                      : nick.isEmpty()              ? "unknown"
                                                                                    : S(nick)}});
@@ -310,14 +312,16 @@ Result<void> ClubService::setPaused(const QString& what, bool on) {
 // ---- Accounts ---------------------------------------------------------------------------------
 
 std::string ClubService::createUser(const DecodedRequest& r) {
-    const QString nick = Q(r.value("nick")), pw = Q(r.value("pw")), city = Q(r.value("city"));
-    const QString country2 = Q(r.value("country2")), sex = Q(r.value("sex")), email = Q(r.value("email"));
-    const auto r04 = Integer(r.value("R04"), 0, 0);  // every balance starts at 0: a client never brings money
-    const auto r05 = Integer(r.value("R05"), -1000000, 1000000);
-    const auto r06 = Integer(r.value("R06"), -1000000, 1000000);
-    if (!IsNick(nick) || !IsPassword(pw) || !IsCity(city) || !IsToken(r.value("country1"), 40) ||
-        !IsFlagCode(country2) || !IsSex(sex) || !IsEmail(email) || !IsDate(r.value("dater")) ||
-        !IsToken(r.value("R01")) || !IsToken(r.value("R02")) || !IsToken(r.value("R03")) || !r04 || !r05 || !r06)
+    const QString nick = Q(r.value(field::kNick)), pw = Q(r.value(field::kPw)), city = Q(r.value(field::kCity));
+    const QString country2 = Q(r.value(field::kCountry2)), sex = Q(r.value(field::kSex)),
+                  email = Q(r.value(field::kEmail));
+    const auto r04 = Integer(r.value(field::kR04), 0, 0);  // every balance starts at 0: a client never brings money
+    const auto r05 = Integer(r.value(field::kR05), -1000000, 1000000);
+    const auto r06 = Integer(r.value(field::kR06), -1000000, 1000000);
+    if (!IsNick(nick) || !IsPassword(pw) || !IsCity(city) || !IsToken(r.value(field::kCountry1), 40) ||
+        !IsFlagCode(country2) || !IsSex(sex) || !IsEmail(email) || !IsDate(r.value(field::kDateR)) ||
+        !IsToken(r.value(field::kR01)) || !IsToken(r.value(field::kR02)) || !IsToken(r.value(field::kR03)) || !r04 ||
+        !r05 || !r06)
         return kNo;
     if (m_db.scalar(QStringLiteral("SELECT nick FROM members WHERE nick_fold = ?"), {Fold(nick)})) return kTaken;
     const auto pwHash = newHash(pw);
@@ -327,15 +331,15 @@ std::string ClubService::createUser(const DecodedRequest& r) {
         QStringLiteral("INSERT INTO members (nick, nick_fold, pw_hash, city, country1, country2, sex, email, dater, "
                        "r01, r02, r03, balance, r05, r06, info, created) "
                        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?, ?, ?, ?) ON CONFLICT DO NOTHING"),
-        {nick, Fold(nick), *pwHash, city, Q(r.value("country1")), country2, sex, email, Q(r.value("dater")),
-         Q(r.value("R01")), Q(r.value("R02")), Q(r.value("R03")), *r05, *r06, info, Now()});
+        {nick, Fold(nick), *pwHash, city, Q(r.value(field::kCountry1)), country2, sex, email, Q(r.value(field::kDateR)),
+         Q(r.value(field::kR01)), Q(r.value(field::kR02)), Q(r.value(field::kR03)), *r05, *r06, info, Now()});
     if (!inserted) return kNo;
     return inserted->numRowsAffected() == 1 ? kOk : kTaken;
 }
 
 std::string ClubService::loginUser(const DecodedRequest& r, ServiceAnswer& answer) {
-    const QString nick = Q(r.value("nick"));
-    if (!IsNick(nick) || r.value("label0") != "0" || !passwordMatches(nick, Q(r.value("pw")))) return kNo;
+    const QString nick = Q(r.value(field::kNick));
+    if (!IsNick(nick) || r.value(field::kLogin) != "0" || !passwordMatches(nick, Q(r.value(field::kPw)))) return kNo;
     auto row = m_db.run(QStringLiteral("SELECT city, country1, country2, sex, email, dater, r01, r02, r03, balance, "
                                        "r05, r06 FROM members WHERE nick = ?"),
                         {nick});
@@ -368,7 +372,7 @@ std::string ClubService::readClubTopTen() {
 }
 
 std::string ClubService::readPlaceOfRating(const DecodedRequest& r) {
-    const auto rating = Real(r.value(prefixed("rating")));
+    const auto rating = Real(r.value(prefixed(gamefield::kRating)));
     if (!rating) return kNo;
     const auto above =
         m_db.scalar(QStringLiteral("SELECT COUNT(*) FROM game_records WHERE prefix = ? AND kon > 0 AND rating > ?"),
@@ -383,16 +387,16 @@ std::string ClubService::readMemberCount() {
 }
 
 std::string ClubService::readVyxs(const DecodedRequest& r, const QString& session) {
-    const QString nick = Q(r.value("nick"));
-    if (session.isEmpty() || nick != session || r.value("labelvyxread") != "0") return kNo;
+    const QString nick = Q(r.value(field::kNick));
+    if (session.isEmpty() || nick != session || r.value(field::kVyxsRead) != "0") return kNo;
     const auto balance = m_db.scalar(QStringLiteral("SELECT balance FROM members WHERE nick = ?"), {nick});
     return balance ? AnswerNumber(balance->toULongLong()) : kNo;
 }
 
 std::string ClubService::changeVyxs(const DecodedRequest& r, const QString& session) {
-    const QString nick = Q(r.value("nick"));
-    const auto amount = Integer(r.value("R04"), -kMostBalance, kMostBalance);
-    if (session.isEmpty() || !amount || *amount == 0 || r.value("labelvyxsave") != "0") return kNo;
+    const QString nick = Q(r.value(field::kNick));
+    const auto amount = Integer(r.value(field::kR04), -kMostBalance, kMostBalance);
+    if (session.isEmpty() || !amount || *amount == 0 || r.value(field::kVyxsSave) != "0") return kNo;
     Transaction tx(m_db);
     if (!tx.ok()) return kNo;
     const qint64 now = Now();
@@ -452,8 +456,8 @@ bool ClubService::lockMembers(const QString& first, const QString& second) {
 }
 
 std::string ClubService::readInfo(const DecodedRequest& r) {
-    const QString nick = Q(r.value("nick"));
-    if (!IsNick(nick) || r.value("labelinforead") != "0") return kNo;
+    const QString nick = Q(r.value(field::kNick));
+    if (!IsNick(nick) || r.value(field::kInfoRead) != "0") return kNo;
     const auto info = m_db.scalar(QStringLiteral("SELECT info FROM members WHERE nick = ?"), {nick});
     if (!info) return kNo;
     QStringList fields = info->toString().split(QLatin1Char('\n'));
@@ -464,8 +468,8 @@ std::string ClubService::readInfo(const DecodedRequest& r) {
 }
 
 std::string ClubService::saveInfo(const DecodedRequest& r, const QString& session) {
-    const QString nick = Q(r.value("nick"));
-    if (session.isEmpty() || nick != session || r.value("labelinfosave") != "0") return kNo;
+    const QString nick = Q(r.value(field::kNick));
+    if (session.isEmpty() || nick != session || r.value(field::kInfoSave) != "0") return kNo;
     QStringList fields;
     for (int i = 0; i < 14; ++i) {
         const QString text = Q(korvel::SanitizeProfileText(r.value(kInfoFields[i])));
@@ -503,8 +507,9 @@ bool IsConsistent(const GameRecord& g) {
 }  // namespace
 
 std::string ClubService::readGameRecord(const DecodedRequest& r) {
-    const QString nick = Q(r.value("nick"));
-    if (!IsNick(nick) || r.value(prefixed("best")) != "0" || !passwordMatches(nick, Q(r.value("pw")))) return kNo;
+    const QString nick = Q(r.value(field::kNick));
+    if (!IsNick(nick) || r.value(prefixed(gamefield::kBest)) != "0" || !passwordMatches(nick, Q(r.value(field::kPw))))
+        return kNo;
     auto row = m_db.run(QStringLiteral("SELECT rating, best, kon, win, won, nih, sco, konl, winl, wonl, nihl, scol, "
                                        "r1, r2 FROM game_records WHERE nick = ? AND prefix = ?"),
                         {nick, Q(m_catalogue.gamePrefix())});
@@ -522,21 +527,23 @@ std::string ClubService::readGameRecord(const DecodedRequest& r) {
 }
 
 std::string ClubService::saveGameRecord(const DecodedRequest& r) {
-    const QString nick = Q(r.value("nick"));
+    const QString nick = Q(r.value(field::kNick));
     GameRecord g;
-    const auto rating = Real(r.value(prefixed("rating")));
+    const auto rating = Real(r.value(prefixed(gamefield::kRating)));
     qint64* numbers[] = {&g.best, &g.kon,  &g.win,  &g.won,  &g.nih,  &g.sco,
                          &g.konl, &g.winl, &g.wonl, &g.nihl, &g.scol, &g.r1};
-    const char* names[] = {"best", "kon", "win", "won", "nih", "sco", "konl", "winl", "wonl", "nihl", "scol", "R1"};
-    if (!IsNick(nick) || !rating || !IsToken(r.value(prefixed("R2")))) return kNo;
+    const std::string_view names[] = {gamefield::kBest, gamefield::kKon,  gamefield::kWin,  gamefield::kWon,
+                                      gamefield::kNih,  gamefield::kSco,  gamefield::kKonL, gamefield::kWinL,
+                                      gamefield::kWonL, gamefield::kNihL, gamefield::kScoL, gamefield::kR1};
+    if (!IsNick(nick) || !rating || !IsToken(r.value(prefixed(gamefield::kR2)))) return kNo;
     g.rating = *rating;
-    g.r2 = Q(r.value(prefixed("R2")));
+    g.r2 = Q(r.value(prefixed(gamefield::kR2)));
     for (int i = 0; i < 12; ++i) {
         const auto value = Integer(r.value(prefixed(names[i])), -1'000'000, 1'000'000);
         if (!value) return kNo;
         *numbers[i] = *value;
     }
-    if (!IsConsistent(g) || !passwordMatches(nick, Q(r.value("pw")))) return kNo;
+    if (!IsConsistent(g) || !passwordMatches(nick, Q(r.value(field::kPw)))) return kNo;
     const QString prefix = Q(m_catalogue.gamePrefix());
     const qint64 now = Now();
     Transaction tx(m_db);
@@ -650,7 +657,7 @@ bool IsWorldList(qint64 gid) { return IsChat(gid) || (gid >= 1 && gid < 400); }
 }  // namespace
 
 std::string ClubService::readWorldCount(const DecodedRequest& r) {
-    const auto gid = Integer(r.value("rgid"), 1, 399);
+    const auto gid = Integer(r.value(field::kRgid), 1, 399);
     if (!gid) return kNo;
     const auto count = m_db.scalar(QStringLiteral("SELECT COUNT(*) FROM world_entries WHERE gid = ?"), {*gid});
     return count ? AnswerNumber(count->toULongLong()) : kNo;
@@ -675,7 +682,7 @@ std::vector<std::string> WorldRecord(qint64 place, const QSqlQuery& row) {
 }  // namespace
 
 std::string ClubService::readWorldTopTen(const DecodedRequest& r) {
-    const auto gid = Integer(r.value("gid"), 1, 399);
+    const auto gid = Integer(r.value(field::kGid), 1, 399);
     if (!gid || !IsWorldList(*gid)) return kNo;
     // The chat shows its newest messages first; the lists their best scores, earlier entries first on ties.
     auto rows = m_db.run(IsChat(*gid) ? QStringLiteral("SELECT id, score, nick, country, city, r7, r8, r9, r10 FROM "
@@ -690,9 +697,10 @@ std::string ClubService::readWorldTopTen(const DecodedRequest& r) {
 }
 
 std::string ClubService::readWorldOwn(const DecodedRequest& r) {
-    const auto gid = Integer(r.value("gid"), 1, 399);
-    const QString nick = Q(r.value("nick")), city = Q(r.value("city"));
-    if (!gid || IsChat(*gid) || !IsWorldList(*gid) || !IsToken(r.value("nick"), 12) || !IsToken(r.value("city"), 15))
+    const auto gid = Integer(r.value(field::kGid), 1, 399);
+    const QString nick = Q(r.value(field::kNick)), city = Q(r.value(field::kCity));
+    if (!gid || IsChat(*gid) || !IsWorldList(*gid) || !IsToken(r.value(field::kNick), 12) ||
+        !IsToken(r.value(field::kCity), 15))
         return kNo;
     auto rows = m_db.run(QStringLiteral("SELECT e.id, e.score, e.nick, e.country, e.city, e.r7, e.r8, e.r9, e.r10, "
                                         "(SELECT COUNT(*) FROM world_entries o WHERE o.gid = e.gid AND "
@@ -707,21 +715,22 @@ std::string ClubService::readWorldOwn(const DecodedRequest& r) {
 }
 
 std::string ClubService::writeWorldEntry(const DecodedRequest& r, const QString& session) {
-    const auto gid = Integer(r.value("gid"), 1, 399);
+    const auto gid = Integer(r.value(field::kGid), 1, 399);
     if (!gid || !IsWorldList(*gid)) return kNo;
     const bool chat = IsChat(*gid);
-    const QString nick = Q(r.value("nick")), city = Q(r.value("city")), country = Q(r.value("country"));
-    const QString sex = Q(r.value("R7"));
+    const QString nick = Q(r.value(field::kNick)), city = Q(r.value(field::kCity)),
+                  country = Q(r.value(field::kCountry));
+    const QString sex = Q(r.value(field::kR7));
     // A series of ten games scores from -10 to 10; a chat message's number is the server's.
-    const auto score = Integer(r.value("score"), chat ? -1'000'000'000 : -10, chat ? 1'000'000'000 : 10);
-    if (!score || !IsPassportNick(nick) || !IsCity(city) || !IsToken(r.value("country"), 40) || !IsSex(sex) ||
-        !IsToken(r.value("R8"), 10))
+    const auto score = Integer(r.value(field::kScore), chat ? -1'000'000'000 : -10, chat ? 1'000'000'000 : 10);
+    if (!score || !IsPassportNick(nick) || !IsCity(city) || !IsToken(r.value(field::kCountry), 40) || !IsSex(sex) ||
+        !IsToken(r.value(field::kR8), 10))
         return kNo;
     if (chat ? paused(QStringLiteral("chat")) : paused(QStringLiteral("world"))) return kNo;
-    const QString r9 = Q(chat ? korvel::SanitizeToken(r.value("R9")) : r.value("R9"));
-    const QString r10 = Q(chat ? korvel::SanitizeToken(r.value("R10")) : r.value("R10"));
+    const QString r9 = Q(chat ? korvel::SanitizeToken(r.value(field::kR9)) : r.value(field::kR9));
+    const QString r10 = Q(chat ? korvel::SanitizeToken(r.value(field::kR10)) : r.value(field::kR10));
     if (r9.isEmpty() || r10.isEmpty() || r9.size() > 60 || r10.size() > 80) return kNo;
-    if (!chat && (!IsToken(r.value("R9")) || !IsToken(r.value("R10")))) return kNo;
+    if (!chat && (!IsToken(r.value(field::kR9)) || !IsToken(r.value(field::kR10)))) return kNo;
     if (IsAccountList(*gid)) return *gid == kSeriesList ? enterSeries(*score, r, session) : kNo;
     // A passport needs no account, but a nick that is a member's speaks only with that member's session.
     auto member = m_db.run(QStringLiteral("SELECT COUNT(*) FROM members WHERE nick_fold = ?"), {Fold(nick)});
@@ -758,7 +767,7 @@ std::string ClubService::writeWorldEntry(const DecodedRequest& r, const QString&
         auto inserted = m_db.run(
             QStringLiteral("INSERT INTO world_entries (gid, nick, city, country, score, r7, r8, r9, r10, at, member) "
                            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) RETURNING id"),
-            {*gid, nick, city, country, entryScore, sex, Q(r.value("R8")), r9, r10, now, QStringLiteral("")});
+            {*gid, nick, city, country, entryScore, sex, Q(r.value(field::kR8)), r9, r10, now, QStringLiteral("")});
         if (!inserted || !inserted->next()) return kNo;
         id = inserted->value(0).toLongLong();
     }
@@ -778,7 +787,7 @@ std::string ClubService::writeWorldEntry(const DecodedRequest& r, const QString&
 // The club accounts' list of this game: a member enters the series of ten rated games the club saw him
 // complete, with its real score, once; his entry replaces the one he had there.
 std::string ClubService::enterSeries(qint64 score, const DecodedRequest& r, const QString& session) {
-    const QString nick = Q(r.value("nick"));
+    const QString nick = Q(r.value(field::kNick));
     if (session.isEmpty() || Fold(nick) != Fold(session)) return kNo;
     const QString prefix = Q(m_catalogue.gamePrefix());
     const qint64 now = Now();
@@ -800,8 +809,8 @@ std::string ClubService::enterSeries(qint64 score, const DecodedRequest& r, cons
     auto inserted = m_db.run(
         QStringLiteral("INSERT INTO world_entries (gid, nick, city, country, score, r7, r8, r9, r10, at, member) "
                        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) RETURNING id"),
-        {kSeriesList, session, Q(r.value("city")), Q(r.value("country")), score, Q(r.value("R7")), Q(r.value("R8")),
-         Q(r.value("R9")), Q(r.value("R10")), now, session});
+        {kSeriesList, session, Q(r.value(field::kCity)), Q(r.value(field::kCountry)), score, Q(r.value(field::kR7)),
+         Q(r.value(field::kR8)), Q(r.value(field::kR9)), Q(r.value(field::kR10)), now, session});
     if (!inserted || !inserted->next()) return kNo;
     const qint64 id = inserted->value(0).toLongLong();
     inserted->finish();
@@ -823,7 +832,7 @@ constexpr qint64 kMostGameNumber = 999;
 }
 
 std::string ClubService::readStats(const DecodedRequest& r) {
-    const auto gid = Integer(r.value("gid"), 1, kMostGameNumber);
+    const auto gid = Integer(r.value(field::kGid), 1, kMostGameNumber);
     if (!gid) return kNo;
     auto row = m_db.run(QStringLiteral("SELECT stat1, stat2, stat3, stat4, x1, x2, x3, x4, x5, x6, x7, x8, x9, x10, "
                                        "x11, x12, staty, statz FROM stats WHERE gid = ?"),
@@ -850,8 +859,8 @@ bool EnsureStats(ClubDatabase& db, qint64 gid) {
 }  // namespace
 
 std::string ClubService::countLaunch(const DecodedRequest& r) {
-    const auto gid = Integer(r.value("gid"), 1, kMostGameNumber);
-    const auto stat1 = Integer(r.value("stat1"), 0, 1), stat2 = Integer(r.value("stat2"), 0, 1);
+    const auto gid = Integer(r.value(field::kGid), 1, kMostGameNumber);
+    const auto stat1 = Integer(r.value(field::kStat1), 0, 1), stat2 = Integer(r.value(field::kStat2), 0, 1);
     if (!gid || !stat1 || !stat2) return kNo;
     Transaction tx(m_db);
     if (!tx.ok() || !EnsureStats(m_db, *gid) ||
@@ -862,9 +871,9 @@ std::string ClubService::countLaunch(const DecodedRequest& r) {
 }
 
 std::string ClubService::sendLike(const DecodedRequest& r) {
-    const auto gid = Integer(r.value("gid"), 1, kMostGameNumber);
-    const auto stat3 = Integer(r.value("stat3"), 1, 1);
-    const QString nick = Q(r.value("stat4"));
+    const auto gid = Integer(r.value(field::kGid), 1, kMostGameNumber);
+    const auto stat3 = Integer(r.value(field::kStat3), 1, 1);
+    const QString nick = Q(r.value(field::kStat4));
     if (!gid || !stat3 || !IsPassportNick(nick)) return kNo;
     Transaction tx(m_db);
     if (!tx.ok() || !EnsureStats(m_db, *gid) ||
@@ -874,14 +883,12 @@ std::string ClubService::sendLike(const DecodedRequest& r) {
 }
 
 std::string ClubService::sendGameCounters(const DecodedRequest& r) {
-    const auto gid = Integer(r.value("gid"), 1, kMostGameNumber);
+    const auto gid = Integer(r.value(field::kGid), 1, kMostGameNumber);
     if (!gid) return kNo;
     // One game's counters: how it was played and how it ended, each small.
     qint64 counters[12];
     for (int i = 0; i < 12; ++i) {
-        std::string name = "R";
-        name += std::to_string(i + 1);
-        const auto value = Integer(r.value(name), 0, 100);
+        const auto value = Integer(r.value(NumberedField(field::kCounterStem, i + 1)), 0, 100);
         if (!value) return kNo;
         counters[i] = *value;
     }
@@ -913,13 +920,15 @@ bool IsOneGameStep(double base, double rating) {
 }  // namespace
 
 std::string ClubService::createTourParticipant(const DecodedRequest& r) {
-    const auto gid = Integer(r.value("pid"), 1, kMostGameNumber);
-    const QString nick = Q(r.value("nick")), key = Q(r.value("keyx"));
-    const auto r13 = Integer(r.value("R13"), -1000000, 1000000), r14 = Integer(r.value("R14"), -1000000, 1000000);
-    if (!gid || !IsPassportNick(nick) || !IsFlagCode(Q(r.value("country"))) || !IsCity(Q(r.value("city"))) ||
-        !IsSex(Q(r.value("sex"))) || !IsEmail(Q(r.value("email"))) || !IsKey(key) || !IsDate(r.value("date1")) ||
-        !Real(r.value("rating")) || !Integer(r.value("sessions"), 0, 1000000) || !IsDate(r.value("date2")) || !r13 ||
-        !r14 || !IsToken(r.value("R15")))
+    const auto gid = Integer(r.value(field::kPid), 1, kMostGameNumber);
+    const QString nick = Q(r.value(field::kNick)), key = Q(r.value(field::kKey));
+    const auto r13 = Integer(r.value(field::kR13), -1000000, 1000000),
+               r14 = Integer(r.value(field::kR14), -1000000, 1000000);
+    if (!gid || !IsPassportNick(nick) || !IsFlagCode(Q(r.value(field::kCountry))) ||
+        !IsCity(Q(r.value(field::kCity))) || !IsSex(Q(r.value(field::kSex))) || !IsEmail(Q(r.value(field::kEmail))) ||
+        !IsKey(key) || !IsDate(r.value(field::kDate1)) || !Real(r.value(field::kRating)) ||
+        !Integer(r.value(field::kSessions), 0, 1000000) || !IsDate(r.value(field::kDate2)) || !r13 || !r14 ||
+        !IsToken(r.value(field::kR15)))
         return kNo;
     const auto keyHash = newHash(key);
     if (!keyHash) return kNo;
@@ -928,15 +937,16 @@ std::string ClubService::createTourParticipant(const DecodedRequest& r) {
         QStringLiteral("INSERT INTO participants (gid, nick, nick_fold, country, city, sex, email, key_hash, date1, "
                        "rating, sessions, date2, r13, r14, r15, created) "
                        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, '00.00.0000', ?, ?, ?, ?) ON CONFLICT DO NOTHING"),
-        {*gid, nick, Fold(nick), Q(r.value("country")), Q(r.value("city")), Q(r.value("sex")), Q(r.value("email")),
-         *keyHash, Q(r.value("date1")), kStartRating, *r13, *r14, Q(r.value("R15")), Now()});
+        {*gid, nick, Fold(nick), Q(r.value(field::kCountry)), Q(r.value(field::kCity)), Q(r.value(field::kSex)),
+         Q(r.value(field::kEmail)), *keyHash, Q(r.value(field::kDate1)), kStartRating, *r13, *r14,
+         Q(r.value(field::kR15)), Now()});
     return inserted && inserted->numRowsAffected() == 1 ? kOk : kNo;
 }
 
 std::string ClubService::readTourParticipant(const DecodedRequest& r) {
-    const auto gid = Integer(r.value("pid"), 1, kMostGameNumber);
-    const QString nick = Q(r.value("nick"));
-    if (!gid || !participantKeyMatches(*gid, nick, Q(r.value("keyx")))) return kNo;
+    const auto gid = Integer(r.value(field::kPid), 1, kMostGameNumber);
+    const QString nick = Q(r.value(field::kNick));
+    if (!gid || !participantKeyMatches(*gid, nick, Q(r.value(field::kKey)))) return kNo;
     auto row = m_db.run(QStringLiteral("SELECT date1, rating, sessions, date2, r13, r14, r15 FROM participants "
                                        "WHERE gid = ? AND nick = ?"),
                         {*gid, nick});
@@ -947,12 +957,12 @@ std::string ClubService::readTourParticipant(const DecodedRequest& r) {
 }
 
 std::string ClubService::updateTourRating(const DecodedRequest& r) {
-    const auto gid = Integer(r.value("qid"), 1, kMostGameNumber);
-    const QString nick = Q(r.value("nick"));
-    const auto rating = Real(r.value("rating"));
-    const auto sessions = Integer(r.value("sessions"), 0, 10'000'000);
-    if (!gid || !rating || !sessions || !IsDate(r.value("date2"))) return kNo;
-    if (!participantKeyMatches(*gid, nick, Q(r.value("keyx")))) return kNo;
+    const auto gid = Integer(r.value(field::kQid), 1, kMostGameNumber);
+    const QString nick = Q(r.value(field::kNick));
+    const auto rating = Real(r.value(field::kRating));
+    const auto sessions = Integer(r.value(field::kSessions), 0, 10'000'000);
+    if (!gid || !rating || !sessions || !IsDate(r.value(field::kDate2))) return kNo;
+    if (!participantKeyMatches(*gid, nick, Q(r.value(field::kKey)))) return kNo;
     const qint64 now = Now();
     Transaction tx(m_db);
     if (!tx.ok()) return kNo;
@@ -994,14 +1004,14 @@ std::string ClubService::updateTourRating(const DecodedRequest& r) {
     if (!IsOneGameStep(base, *rating) || (partner.isEmpty() && *rating > base)) return kNo;
     if (!m_db.run(QStringLiteral("UPDATE participants SET rating = ?, sessions = ?, date2 = ?, game_base = ?, "
                                  "game_at = ?, game_partner = ? WHERE gid = ? AND nick = ?"),
-                  {*rating, *sessions, Q(r.value("date2")), base, gameAt,
+                  {*rating, *sessions, Q(r.value(field::kDate2)), base, gameAt,
                    partner.isEmpty() ? QStringLiteral("") : partner, *gid, nick}))
         return kNo;
     return tx.commit() ? kOk : kNo;
 }
 
 std::string ClubService::readTourTables(const DecodedRequest& r) {
-    const auto gid = Integer(r.value("vid"), 1, kMostGameNumber);
+    const auto gid = Integer(r.value(field::kVid), 1, kMostGameNumber);
     if (!gid) return kNo;
     auto rows = m_db.run(QStringLiteral("SELECT nick, rating, ip, port FROM tour_tables WHERE gid = ? AND at >= ? "
                                         "ORDER BY at, nick LIMIT 10"),
@@ -1015,15 +1025,16 @@ std::string ClubService::readTourTables(const DecodedRequest& r) {
 }
 
 std::string ClubService::createTourTable(const DecodedRequest& r) {
-    const auto gid = Integer(r.value("vid"), 1, kMostGameNumber);
-    const QString nick = Q(r.value("nick"));
-    const auto port = Integer(r.value("port"), 1, 65535);
+    const auto gid = Integer(r.value(field::kVid), 1, kMostGameNumber);
+    const QString nick = Q(r.value(field::kNick));
+    const auto port = Integer(r.value(field::kPort), 1, 65535);
     QHostAddress ip;
-    if (!gid || !port || !Real(r.value("rating")) || !ip.setAddress(Q(r.value("ip"))) ||
-        !Integer(r.value("R1"), -1000000, 1000000) || !Integer(r.value("R2"), -1000000, 1000000) ||
-        !IsToken(r.value("R3")))
+    if (!gid || !port || !Real(r.value(field::kRating)) || !ip.setAddress(Q(r.value(field::kIp))) ||
+        !Integer(r.value(NumberedField(field::kCounterStem, 1)), -1000000, 1000000) ||
+        !Integer(r.value(NumberedField(field::kCounterStem, 2)), -1000000, 1000000) ||
+        !IsToken(r.value(NumberedField(field::kCounterStem, 3))))
         return kNo;
-    if (!participantKeyMatches(*gid, nick, Q(r.value("keyx")))) return kNo;
+    if (!participantKeyMatches(*gid, nick, Q(r.value(field::kKey)))) return kNo;
     // The table shows the rating the club keeps, not the one the client sent.
     const auto rating =
         m_db.scalar(QStringLiteral("SELECT rating FROM participants WHERE gid = ? AND nick = ?"), {*gid, nick});
@@ -1038,16 +1049,16 @@ std::string ClubService::createTourTable(const DecodedRequest& r) {
 }
 
 std::string ClubService::removeTourTable(const DecodedRequest& r) {
-    const auto gid = Integer(r.value("wid"), 1, kMostGameNumber);
-    const QString nick = Q(r.value("nick"));
-    if (!gid || !participantKeyMatches(*gid, nick, Q(r.value("keyx")))) return kNo;
+    const auto gid = Integer(r.value(field::kWid), 1, kMostGameNumber);
+    const QString nick = Q(r.value(field::kNick));
+    if (!gid || !participantKeyMatches(*gid, nick, Q(r.value(field::kKey)))) return kNo;
     return m_db.run(QStringLiteral("DELETE FROM tour_tables WHERE gid = ? AND nick = ?"), {*gid, nick}) ? kOk : kNo;
 }
 
 std::string ClubService::readTourPlace(const DecodedRequest& r) {
-    const auto gid = Integer(r.value("tid"), 1, kMostGameNumber);
-    const QString nick = Q(r.value("nick"));
-    if (!gid || !participantKeyMatches(*gid, nick, Q(r.value("keyx")))) return kNo;
+    const auto gid = Integer(r.value(field::kTid), 1, kMostGameNumber);
+    const QString nick = Q(r.value(field::kNick));
+    if (!gid || !participantKeyMatches(*gid, nick, Q(r.value(field::kKey)))) return kNo;
     const auto rating =
         m_db.scalar(QStringLiteral("SELECT rating FROM participants WHERE gid = ? AND nick = ?"), {*gid, nick});
     if (!rating) return kNo;
@@ -1057,7 +1068,7 @@ std::string ClubService::readTourPlace(const DecodedRequest& r) {
 }
 
 std::string ClubService::readTourTopTen(const DecodedRequest& r) {
-    const auto gid = Integer(r.value("sid"), 1, kMostGameNumber);
+    const auto gid = Integer(r.value(field::kSid), 1, kMostGameNumber);
     if (!gid) return kNo;
     auto rows = m_db.run(QStringLiteral("SELECT nick, country, city, sex, rating, sessions FROM participants "
                                         "WHERE gid = ? ORDER BY rating DESC, created, nick LIMIT 10"),
@@ -1072,7 +1083,7 @@ std::string ClubService::readTourTopTen(const DecodedRequest& r) {
 }
 
 std::string ClubService::readTourPlayerCount(const DecodedRequest& r) {
-    const auto gid = Integer(r.value("uid"), 1, kMostGameNumber);
+    const auto gid = Integer(r.value(field::kUid), 1, kMostGameNumber);
     if (!gid) return kNo;
     const auto count = m_db.scalar(QStringLiteral("SELECT COUNT(*) FROM participants WHERE gid = ?"), {*gid});
     return count ? AnswerNumber(count->toULongLong()) : kNo;

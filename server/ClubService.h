@@ -116,7 +116,7 @@ private:
     bool lockMembers(const QString& first, const QString& second);
     std::string enterSeries(qint64 score, const DecodedRequest& r, const QString& session);
     std::string claimBonus(qint64 amount, const QString& session, Transaction& tx);
-    std::string prefixed(std::string_view name) const { return m_catalogue.gamePrefix() + std::string(name); }
+    std::string prefixed(std::string_view stem) const { return GameField(m_catalogue.gamePrefix(), stem); }
 
     ClubDatabase& m_db;
     InstallationSettings m_settings;
