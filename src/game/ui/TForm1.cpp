@@ -425,6 +425,7 @@ void TForm1::OnOpponentStepApplied(const OpponentStepOutcome& out) {
         m_canvas->update();
         if (capture) m_sound->PlaySoundNamed(kSoundCapture, true);
         m_match->StepShown();
+        TakeUpHeldPress();
     });
 }
 
@@ -442,7 +443,16 @@ QPoint TForm1::SquareAt(const QPoint& p) const {
 }
 
 void TForm1::FormMouseDown(const QPoint& p) {
-    if (!m_match->InputAllowed()) return;
+    if (!m_match->InputAllowed()) {
+        // The player has seen the step and reached for a piece before it was handed over: not lost.
+        if (m_match->stepBeingShown() && state().InGame && state().GameResult == ResultRunning) {
+            m_heldPress = m_heldPointer = p;
+            m_heldRelease.reset();
+        }
+        return;
+    }
+    m_heldPress.reset();
+    m_heldRelease.reset();
     const QPoint sq = SquareAt(p);
     if (sq.isNull()) return;
     const int row = sq.y(), col = sq.x();
@@ -467,6 +477,7 @@ void TForm1::FormMouseDown(const QPoint& p) {
 }
 
 void TForm1::FormMouseMove(const QPoint& p) {
+    if (m_heldPress && !m_heldRelease) m_heldPointer = p;
     if (!m_match->InputAllowed()) return;
     const QPoint sq = SquareAt(p);
     if (sq.isNull()) {
@@ -486,6 +497,11 @@ void TForm1::FormMouseMove(const QPoint& p) {
 }
 
 void TForm1::FormMouseUp(const QPoint& p) {
+    if (m_heldPress) {
+        m_heldRelease = m_heldPointer = p;
+        if (m_match->InputAllowed()) TakeUpHeldPress();
+        return;
+    }
     if (!m_match->InputAllowed()) return;
     const QPoint target = SquareAt(p);
     m_canvas->setCursor(Qt::ArrowCursor);
@@ -510,6 +526,27 @@ void TForm1::FormMouseUp(const QPoint& p) {
     }
     // The match hands the move over (`moveFinished`, then the end of the game when it ended).
     m_match->StepShown();
+    TakeUpHeldPress();
+}
+
+void TForm1::TakeUpHeldPress() {
+    if (!m_heldPress) return;
+    const GameState& s = state();
+    if (!m_match->InputAllowed()) {
+        // Still the opponent's move (its capture goes on) or a step being shown: the press waits while
+        // the game runs.
+        if (!s.InGame || s.GameResult != ResultRunning || s.DrawOffered) m_heldPress.reset();
+        return;
+    }
+    const QPoint press = *m_heldPress;
+    const std::optional<QPoint> release = m_heldRelease;
+    const QPoint pointer = m_heldPointer;
+    m_heldPress.reset();
+    m_heldRelease.reset();
+    FormMouseDown(press);
+    if (!s.drag.Dragging) return;
+    FormMouseMove(pointer);
+    if (release) FormMouseUp(*release);
 }
 
 void TForm1::Speak(int clipSet, int row, int col, bool wait) {
