@@ -195,7 +195,11 @@ TForm1::TForm1(ProgramFiles* files, std::unique_ptr<ProgramFiles> ownFiles, QWid
     VyxLabelTime = new TVyxLabel(m_canvas);
     VyxLabelTime->setObjectName(QStringLiteral("VyxLabelTime"));
     VyxLabelTime->setCaption(QStringLiteral("0:00:00"));
-    for (TVyxLabel* label : {VyxLabelName, VyxLabelScore, VyxLabelTime}) label->setAlign(TVyxLabel::DCenter);
+    VyxLabelLeft = new TVyxLabel(m_canvas);
+    VyxLabelLeft->setObjectName(QStringLiteral("VyxLabelLeft"));
+    VyxLabelLeft->hide();
+    for (TVyxLabel* label : {VyxLabelName, VyxLabelScore, VyxLabelTime, VyxLabelLeft})
+        label->setAlign(TVyxLabel::DCenter);
     ProgressBar1 = new QProgressBar(m_canvas);
     ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
     ProgressBar1->setRange(0, 100);
@@ -683,12 +687,20 @@ void TForm1::SyncControls() {
     for (QWidget* w : std::initializer_list<QWidget*>{VyxLabelName, VyxLabelScore, ListHistory, Mood[0], Mood[1]})
         w->setVisible(inGame);
     VyxLabelTime->setVisible(inGame && m_settings.ShowTime && !state().NetGame);
+    VyxLabelLeft->setVisible(inGame && !m_match->game().TableTimeLeftText().empty());
     Memo2->setVisible(inGame && state().NetGame);
     Edit1->setVisible(inGame && state().NetGame);
     if (!inGame) ProgressBar1->hide();
 }
 
-void TForm1::ShowClocks() { VyxLabelScore->setCaption(QString::fromStdString(m_match->game().ClockText())); }
+void TForm1::ShowClocks() {
+    VyxLabelScore->setCaption(QString::fromStdString(m_match->game().ClockText()));
+    const std::string left = m_match->game().TableTimeLeftText();
+    if (left.empty()) return;
+    VyxLabelLeft->setFont(UiFont(14));
+    VyxLabelLeft->setCaption(Tx(kTxtTimeLeft) + QStringLiteral("  ") + QString::fromStdString(left));
+    FitCaption(VyxLabelLeft);
+}
 
 void TForm1::ShowSideToMove() {
     const bool ended = state().GamePhase == PhaseEnded || state().GamePhase == PhaseLoadedEnded;
@@ -863,6 +875,8 @@ void TForm1::LayoutGameScreen() {
     m_scoreRect = QRect(columnLeft, labelsTop + 35, columnWidth, 30);
     VyxLabelScore->setGeometry(m_scoreRect);
     VyxLabelTime->setGeometry(columnLeft, labelsTop + 70, columnWidth, 40);
+    // In a table game the search time is never shown; the time left takes its place.
+    VyxLabelLeft->setGeometry(columnLeft, labelsTop + 70, columnWidth, 30);
     ProgressBar1->setGeometry(columnLeft + 10, labelsTop + 110, columnWidth - 20, 10);
     const int boardBottom = m_boardPos.y() + board.height();
     const int middle = (boardBottom + kClientHeight) / 2;
@@ -896,7 +910,7 @@ void TForm1::DrawGameScreen() {
     LayoutGameScreen();
     const TThemeColors& theme = ThemeColors(m_settings.Theme);
     const QColor text = ToQColor(theme.LabelColor);
-    for (TVyxLabel* label : {VyxLabelName, VyxLabelScore, VyxLabelTime}) label->setFontColor(text);
+    for (TVyxLabel* label : {VyxLabelName, VyxLabelScore, VyxLabelTime, VyxLabelLeft}) label->setFontColor(text);
     for (ArmedButton* b : CButton)
         b->setColours(ToQColor(theme.ButtonColor), ToQColor(theme.ButtonFontColor), ToQColor(theme.ButtonHotColor),
                       ToQColor(theme.ButtonHotFontColor));

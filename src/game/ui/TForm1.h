@@ -392,6 +392,7 @@ private:
     TVyxLabel* VyxLabelName = nullptr;
     TVyxLabel* VyxLabelScore = nullptr;
     TVyxLabel* VyxLabelTime = nullptr;
+    TVyxLabel* VyxLabelLeft = nullptr;  // at a table: the time each side has left, under the clocks
     QProgressBar* ProgressBar1 = nullptr;
     QListWidget* ListHistory = nullptr;
     QListWidget* Memo2 = nullptr;  // the chat list of a network game

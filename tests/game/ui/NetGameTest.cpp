@@ -223,6 +223,8 @@ private slots:
 
     void surrender() {
         Connect(kSingleGameSlot);
+        // Only a table's game has a time limit to show.
+        QVERIFY(!host->form->findChild<QWidget*>(QStringLiteral("VyxLabelLeft"))->isVisible());
         QVERIFY(PlayOneMove() > 0);
         WaitForBothBoardsEqual();
         QTRY_VERIFY(guest->MayMove());
