@@ -269,6 +269,18 @@ int Game::TableTimeUp() const {
     return 0;
 }
 
+std::string Game::TimeLeftOfLimit(double usedSeconds) {
+    const double whole = std::floor(std::clamp(usedSeconds, 0.0, kTableTimeLimitSeconds));
+    const int left = static_cast<int>(kTableTimeLimitSeconds - whole);
+    const int seconds = left % 60;
+    return std::to_string(left / 60) + (seconds < 10 ? ":0" : ":") + std::to_string(seconds);
+}
+
+std::string Game::TableTimeLeftText() const {
+    if (!s.NetGame || s.GameSlot != kOnlineTournamentSlot) return {};
+    return TimeLeftOfLimit(s.OwnTime) + " : " + TimeLeftOfLimit(s.OpponentTime);
+}
+
 std::string Game::ClockText() const { return TimeOfDay(s.OwnTime) + " : " + TimeOfDay(s.OpponentTime); }
 
 void Game::AgreeDraw() { s.GameResult = ResultDraw; }

@@ -117,6 +117,11 @@ public:
     // minutes of thinking time for the whole game, the opponent's (1) once it has passed that by the grace
     // without a word from the other copy.
     int TableTimeUp() const;
+    // At an online tournament table the clocks count up; beside them the time each side has left of its
+    // ten minutes: `OwnTime`'s + " : " + `OpponentTime`'s, as minutes and seconds ("6:48 : 10:00"), to the
+    // second the clocks show. Empty in every other game.
+    std::string TableTimeLeftText() const;
+    static std::string TimeLeftOfLimit(double usedSeconds);  // 600 s less the whole seconds used, "6:48"
 
     // --- Commands ---
     // Draw agreed in a game against the computer (`QuestionAgreeDraw` answered Yes).

@@ -96,6 +96,7 @@ const std::vector<std::string_view> kEnglishColumn = {
     "Line %1 of the saved game, character %2, is not a digit from 0 to 4",
     "Line %1 of the saved game, character %2, puts a piece on a light square", "Permission denied",
     "No space left on device", "Read-only file system", "No such file or directory", "Is a directory",
+    "Time left",
 };
 // clang-format on
 

@@ -195,7 +195,11 @@ TForm1::TForm1(ProgramFiles* files, std::unique_ptr<ProgramFiles> ownFiles, QWid
     VyxLabelTime = new TVyxLabel(m_canvas);
     VyxLabelTime->setObjectName(QStringLiteral("VyxLabelTime"));
     VyxLabelTime->setCaption(QStringLiteral("0:00:00"));
-    for (TVyxLabel* label : {VyxLabelName, VyxLabelScore, VyxLabelTime}) label->setAlign(TVyxLabel::DCenter);
+    VyxLabelLeft = new TVyxLabel(m_canvas);
+    VyxLabelLeft->setObjectName(QStringLiteral("VyxLabelLeft"));
+    VyxLabelLeft->hide();
+    for (TVyxLabel* label : {VyxLabelName, VyxLabelScore, VyxLabelTime, VyxLabelLeft})
+        label->setAlign(TVyxLabel::DCenter);
     ProgressBar1 = new QProgressBar(m_canvas);
     ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
     ProgressBar1->setRange(0, 100);
@@ -425,6 +429,7 @@ void TForm1::OnOpponentStepApplied(const OpponentStepOutcome& out) {
         m_canvas->update();
         if (capture) m_sound->PlaySoundNamed(kSoundCapture, true);
         m_match->StepShown();
+        TakeUpHeldPress();
     });
 }
 
@@ -442,7 +447,16 @@ QPoint TForm1::SquareAt(const QPoint& p) const {
 }
 
 void TForm1::FormMouseDown(const QPoint& p) {
-    if (!m_match->InputAllowed()) return;
+    if (!m_match->InputAllowed()) {
+        // The player has seen the step and reached for a piece before it was handed over: not lost.
+        if (m_match->stepBeingShown() && state().InGame && state().GameResult == ResultRunning) {
+            m_heldPress = m_heldPointer = p;
+            m_heldRelease.reset();
+        }
+        return;
+    }
+    m_heldPress.reset();
+    m_heldRelease.reset();
     const QPoint sq = SquareAt(p);
     if (sq.isNull()) return;
     const int row = sq.y(), col = sq.x();
@@ -467,6 +481,7 @@ void TForm1::FormMouseDown(const QPoint& p) {
 }
 
 void TForm1::FormMouseMove(const QPoint& p) {
+    if (m_heldPress && !m_heldRelease) m_heldPointer = p;
     if (!m_match->InputAllowed()) return;
     const QPoint sq = SquareAt(p);
     if (sq.isNull()) {
@@ -486,6 +501,11 @@ void TForm1::FormMouseMove(const QPoint& p) {
 }
 
 void TForm1::FormMouseUp(const QPoint& p) {
+    if (m_heldPress) {
+        m_heldRelease = m_heldPointer = p;
+        if (m_match->InputAllowed()) TakeUpHeldPress();
+        return;
+    }
     if (!m_match->InputAllowed()) return;
     const QPoint target = SquareAt(p);
     m_canvas->setCursor(Qt::ArrowCursor);
@@ -510,6 +530,27 @@ void TForm1::FormMouseUp(const QPoint& p) {
     }
     // The match hands the move over (`moveFinished`, then the end of the game when it ended).
     m_match->StepShown();
+    TakeUpHeldPress();
+}
+
+void TForm1::TakeUpHeldPress() {
+    if (!m_heldPress) return;
+    const GameState& s = state();
+    if (!m_match->InputAllowed()) {
+        // Still the opponent's move (its capture goes on) or a step being shown: the press waits while
+        // the game runs.
+        if (!s.InGame || s.GameResult != ResultRunning || s.DrawOffered) m_heldPress.reset();
+        return;
+    }
+    const QPoint press = *m_heldPress;
+    const std::optional<QPoint> release = m_heldRelease;
+    const QPoint pointer = m_heldPointer;
+    m_heldPress.reset();
+    m_heldRelease.reset();
+    FormMouseDown(press);
+    if (!s.drag.Dragging) return;
+    FormMouseMove(pointer);
+    if (release) FormMouseUp(*release);
 }
 
 void TForm1::Speak(int clipSet, int row, int col, bool wait) {
@@ -632,12 +673,20 @@ void TForm1::SyncControls() {
     for (QWidget* w : std::initializer_list<QWidget*>{VyxLabelName, VyxLabelScore, ListHistory, Mood[0], Mood[1]})
         w->setVisible(inGame);
     VyxLabelTime->setVisible(inGame && m_settings.ShowTime && !state().NetGame);
+    VyxLabelLeft->setVisible(inGame && !m_match->game().TableTimeLeftText().empty());
     Memo2->setVisible(inGame && state().NetGame);
     Edit1->setVisible(inGame && state().NetGame);
     if (!inGame) ProgressBar1->hide();
 }
 
-void TForm1::ShowClocks() { VyxLabelScore->setCaption(QString::fromStdString(m_match->game().ClockText())); }
+void TForm1::ShowClocks() {
+    VyxLabelScore->setCaption(QString::fromStdString(m_match->game().ClockText()));
+    const std::string left = m_match->game().TableTimeLeftText();
+    if (left.empty()) return;
+    VyxLabelLeft->setFont(UiFont(14));
+    VyxLabelLeft->setCaption(Tx(kTxtTimeLeft) + QStringLiteral("  ") + QString::fromStdString(left));
+    FitCaption(VyxLabelLeft);
+}
 
 void TForm1::ShowSideToMove() {
     const bool ended = state().GamePhase == PhaseEnded || state().GamePhase == PhaseLoadedEnded;
@@ -812,6 +861,8 @@ void TForm1::LayoutGameScreen() {
     m_scoreRect = QRect(columnLeft, labelsTop + 35, columnWidth, 30);
     VyxLabelScore->setGeometry(m_scoreRect);
     VyxLabelTime->setGeometry(columnLeft, labelsTop + 70, columnWidth, 40);
+    // In a table game the search time is never shown; the time left takes its place.
+    VyxLabelLeft->setGeometry(columnLeft, labelsTop + 70, columnWidth, 30);
     ProgressBar1->setGeometry(columnLeft + 10, labelsTop + 110, columnWidth - 20, 10);
     const int boardBottom = m_boardPos.y() + board.height();
     const int middle = (boardBottom + kClientHeight) / 2;
@@ -845,7 +896,7 @@ void TForm1::DrawGameScreen() {
     LayoutGameScreen();
     const TThemeColors& theme = ThemeColors(m_settings.Theme);
     const QColor text = ToQColor(theme.LabelColor);
-    for (TVyxLabel* label : {VyxLabelName, VyxLabelScore, VyxLabelTime}) label->setFontColor(text);
+    for (TVyxLabel* label : {VyxLabelName, VyxLabelScore, VyxLabelTime, VyxLabelLeft}) label->setFontColor(text);
     for (ArmedButton* b : CButton)
         b->setColours(ToQColor(theme.ButtonColor), ToQColor(theme.ButtonFontColor), ToQColor(theme.ButtonHotColor),
                       ToQColor(theme.ButtonHotFontColor));

@@ -291,6 +291,10 @@ private:
     void ShowOpponentStep(const Step& step, std::function<void()> shown);
     // The game is replaced or left: a slide under way and a hint being searched are dropped.
     void DropShowing();
+    // A press that came while a step was being shown (the opponent's piece sliding, a sound waited for)
+    // is played once the turn has been handed over: the piece is taken up, follows the pointer and is
+    // dropped where the button was let go meanwhile.
+    void TakeUpHeldPress();
     // A loaded position or an opened game takes the running game's place (`replace` does it and tells
     // whether the new game is already over): the mood figures start even and the screen is drawn again.
     void ReplaceGame(const std::function<bool()>& replace);
@@ -357,7 +361,10 @@ private:
     QCursor m_dragCursor;
     QImage m_dragSnapshot;
     QImage m_dragFrame;
-    QPoint m_grabOffset;  // the pointer from the picked square's top-left corner at the press
+    QPoint m_grabOffset;                  // the pointer from the picked square's top-left corner at the press
+    std::optional<QPoint> m_heldPress;    // a press while a step was being shown, not yet played
+    std::optional<QPoint> m_heldRelease;  // where the button was let go before the press could be played
+    QPoint m_heldPointer;                 // where the pointer is now, for the held press
     QImage m_strip;
     QPoint m_boardPos;
     QRect m_stripRect;
@@ -377,6 +384,7 @@ private:
     TVyxLabel* VyxLabelName = nullptr;
     TVyxLabel* VyxLabelScore = nullptr;
     TVyxLabel* VyxLabelTime = nullptr;
+    TVyxLabel* VyxLabelLeft = nullptr;  // at a table: the time each side has left, under the clocks
     QProgressBar* ProgressBar1 = nullptr;
     QListWidget* ListHistory = nullptr;
     QListWidget* Memo2 = nullptr;  // the chat list of a network game

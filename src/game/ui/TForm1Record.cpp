@@ -52,6 +52,8 @@ void TForm1::ForgetHint() {
 
 void TForm1::DropShowing() {
     m_slide->Cancel();
+    m_heldPress.reset();
+    m_heldRelease.reset();
     ForgetHint();
 }
 

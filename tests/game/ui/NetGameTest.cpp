@@ -223,6 +223,8 @@ private slots:
 
     void surrender() {
         Connect(kSingleGameSlot);
+        // Only a table's game has a time limit to show.
+        QVERIFY(!host->form->findChild<QWidget*>(QStringLiteral("VyxLabelLeft"))->isVisible());
         QVERIFY(PlayOneMove() > 0);
         WaitForBothBoardsEqual();
         QTRY_VERIFY(guest->MayMove());
@@ -431,6 +433,71 @@ private slots:
         WaitForBothBoardsEqual();
         QVERIFY(QTest::qWaitFor([&] { return !window.busy(); }, 15000));
         QCOMPARE(club.ClubState(), static_cast<int>(kClubOut));
+    }
+
+    // c3-d4, f6-e5, then d4:f6 taken hold of while the opponent's piece is still sliding to e5: the press
+    // is kept until the turn is handed over, so the capture is played whether the piece is let go during
+    // the slide or after it; a drop on a square the piece may not reach puts it back and keeps the turn.
+    void aDragStartedWhileTheOpponentsStepSlides_data() {
+        QTest::addColumn<bool>("releaseDuringSlide");
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<bool>("captured");
+        QTest::newRow("let go after the hand-over") << false << QStringLiteral("f6") << true;
+        QTest::newRow("let go during the slide") << true << QStringLiteral("f6") << true;
+        QTest::newRow("dropped on a square it may not reach") << true << QStringLiteral("c5") << false;
+    }
+    void aDragStartedWhileTheOpponentsStepSlides() {
+        QFETCH(bool, releaseDuringSlide);
+        QFETCH(QString, target);
+        QFETCH(bool, captured);
+        Connect(kSingleGameSlot);
+        const auto square = [](const Copy& c, const char* name) {
+            for (int r = 3; r <= 10; ++r)
+                for (int col = 3; col <= 10; ++col)
+                    if (QString::fromStdString(SquareName(r, col, c.s().FirstSide))
+                            .compare(QLatin1String(name), Qt::CaseInsensitive) == 0)
+                        return QPoint(col, r);
+            return QPoint();
+        };
+        const auto step = [&](const Copy& c, const char* from, const char* to) {
+            const QPoint a = square(c, from), b = square(c, to);
+            return Step{a.y(), a.x(), b.y(), b.x()};
+        };
+        QTRY_VERIFY(host->MayMove());
+        host->Drag(step(*host, "c3", "d4"));
+        QTRY_VERIFY(guest->MayMove());
+        guest->Drag(step(*guest, "f6", "e5"));
+        QVERIFY(QTest::qWaitFor([&] { return host->form->slideRunning(); }, 5000));
+
+        const Step capture = step(*host, "d4", target.toLatin1().constData());
+        QWidget* canvas = host->form->canvas();
+        QTest::mousePress(canvas, Qt::LeftButton, {}, host->Point(capture.fromRow, capture.fromCol));
+        QTest::mouseMove(canvas, host->Point(capture.toRow, capture.toCol));
+        if (releaseDuringSlide)
+            QTest::mouseRelease(canvas, Qt::LeftButton, {}, host->Point(capture.toRow, capture.toCol));
+        QVERIFY2(host->form->slideRunning(), "the press came after the slide; the test proves nothing");
+        QTRY_VERIFY(!host->form->slideRunning() && !host->form->match().stepBeingShown());
+        if (!releaseDuringSlide) {
+            // The piece is in the player's hand once the opponent's move is handed over.
+            QVERIFY(host->s().drag.Dragging);
+            QTest::mouseRelease(canvas, Qt::LeftButton, {}, host->Point(capture.toRow, capture.toCol));
+        }
+        QVERIFY(!host->s().drag.Dragging);
+        const QPoint d4 = square(*host, "d4"), e5 = square(*host, "e5"), f6 = square(*host, "f6");
+        if (captured) {
+            QCOMPARE(int(host->s().board.at(d4.y(), d4.x())), int(Empty));
+            QCOMPARE(int(host->s().board.at(e5.y(), e5.x())), int(Empty));
+            QCOMPARE(int(host->s().board.at(f6.y(), f6.x())), int(BottomMan));
+            QCOMPARE(host->s().SideToMove, 1);
+            WaitForBothBoardsEqual();
+        } else {
+            QCOMPARE(int(host->s().board.at(d4.y(), d4.x())), int(BottomMan));
+            QCOMPARE(int(host->s().board.at(e5.y(), e5.x())), int(TopMan));
+            QVERIFY(host->MayMove());
+            // The piece is back on its square in the picture too, and the capture can be played now.
+            host->Drag(step(*host, "d4", "f6"));
+            QCOMPARE(int(host->s().board.at(f6.y(), f6.x())), int(BottomMan));
+        }
     }
 
     void againstKorvelPeer() {

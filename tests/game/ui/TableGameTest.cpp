@@ -23,6 +23,8 @@
 #include "game/match/RemoteOpponent.h"
 #include "game/ui/TForm1.h"
 #include "net/PeerLink.h"
+#include "presentation/widgets/TVyxLabel.h"
+#include "presentation/widgets/UiText.h"
 #include "storage/PlayerSlot.h"
 
 using namespace korvel;
@@ -182,6 +184,40 @@ private slots:
         guest->form->match().TimerPl1Timer();
         QCOMPARE(QString::fromStdString(host->form->game().ClockText()), QStringLiteral("0:00:42 : 0:00:00"));
         QCOMPARE(QString::fromStdString(guest->form->game().ClockText()), QStringLiteral("0:00:00 : 0:00:42"));
+    }
+
+    // The clocks count up; the label under them shows what is left of each side's ten minutes, to the
+    // second the clocks show, own time first as in the clocks, on both copies.
+    void theTimeLeftIsShownBesideTheClocks_data() {
+        QTest::addColumn<double>("used");
+        QTest::addColumn<QString>("clock");
+        QTest::addColumn<QString>("left");
+        QTest::newRow("at the start") << 0.0 << QStringLiteral("0:00:00") << QStringLiteral("10:00");
+        QTest::newRow("within the first second") << 0.9 << QStringLiteral("0:00:00") << QStringLiteral("10:00");
+        QTest::newRow("after 192.4 s") << 192.4 << QStringLiteral("0:03:12") << QStringLiteral("6:48");
+        QTest::newRow("with a second to go") << 599.5 << QStringLiteral("0:09:59") << QStringLiteral("0:01");
+    }
+    void theTimeLeftIsShownBesideTheClocks() {
+        QFETCH(double, used);
+        QFETCH(QString, clock);
+        QFETCH(QString, left);
+        SitDown();
+        const auto label = [](const Copy& c) { return c.form->findChild<TVyxLabel*>(QStringLiteral("VyxLabelLeft")); };
+        QVERIFY(label(*host) && label(*guest));
+        QVERIFY(label(*host)->isVisible() && label(*guest)->isVisible());
+        const QString full = QStringLiteral("10:00");
+        QCOMPARE(label(*host)->caption(),
+                 Tx(kTxtTimeLeft) + QStringLiteral("  ") + full + QStringLiteral(" : ") + full);
+        hostNow = guestNow = used;
+        host->form->match().TimerPl2Timer();
+        guest->form->match().TimerPl1Timer();
+        QCOMPARE(QString::fromStdString(host->form->game().ClockText()), clock + QStringLiteral(" : 0:00:00"));
+        QCOMPARE(label(*host)->caption(),
+                 Tx(kTxtTimeLeft) + QStringLiteral("  ") + left + QStringLiteral(" : ") + full);
+        QCOMPARE(label(*guest)->caption(),
+                 Tx(kTxtTimeLeft) + QStringLiteral("  ") + full + QStringLiteral(" : ") + left);
+        // The times kept and sent are the clocks' own.
+        QCOMPARE(host->s().OwnTime, used);
     }
 
     void theOwnClockRunsOutAtTenMinutes() {
