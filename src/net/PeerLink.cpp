@@ -3,6 +3,7 @@
 #include <QHostAddress>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <algorithm>
 #include <utility>
 
 #include "storage/Cp1251.h"
@@ -29,6 +30,22 @@ public:
 
 private:
     PeerLink* m_link;
+};
+
+// A connection the server has accepted that has not yet sent a valid request: its own parser, the pause
+// that completes its text, and how long it may stay silent.
+class PeerLink::Candidate : public QObject {
+public:
+    Candidate(QTcpSocket* s, int timeoutMs, PeerLink* link) : QObject(link), socket(s) {
+        settle.setSingleShot(true);
+        settle.setInterval(kSettleMs);
+        deadline.setSingleShot(true);
+        deadline.setInterval(timeoutMs);
+    }
+    QPointer<QTcpSocket> socket;
+    StreamParser parser;
+    QTimer settle;
+    QTimer deadline;
 };
 
 void PeerLink::Bury(QTcpSocket* socket, bool gently) {
@@ -66,12 +83,6 @@ void PeerLink::DisposeLater() {
 }
 
 PeerLink::PeerLink(SessionSetup setup, QObject* parent) : QObject(parent), m_session(std::move(setup)) {
-    m_candidateTimer.setSingleShot(true);
-    m_candidateTimer.setInterval(kCandidateTimeoutMs);
-    connect(&m_candidateTimer, &QTimer::timeout, this, [this] {
-        const Busy busy(this);
-        if (HandshakeState() == 1) DropCandidate();
-    });
     m_settleTimer.setSingleShot(true);
     m_settleTimer.setInterval(kSettleMs);
     connect(&m_settleTimer, &QTimer::timeout, this, [this] {
@@ -92,7 +103,8 @@ bool PeerLink::Host(quint16 port) {
     if (m_server || m_socket) return false;
     m_server = new QTcpServer(this);
     connect(m_server, &QTcpServer::newConnection, this, [this] {
-        if (!m_socket) TakeNextCandidate();
+        const Busy busy(this);
+        AcceptCandidates();
     });
     if (!m_server->listen(QHostAddress::AnyIPv4, port)) {
         delete m_server;
@@ -128,8 +140,8 @@ void PeerLink::Close() {
         m_outbox.pop_front();
     }
     ++m_connectionNumber;
-    m_candidateTimer.stop();
     m_settleTimer.stop();
+    while (!m_candidates.empty()) DropCandidate(m_candidates.front());
     if (m_socket) Bury(m_socket, true);
     m_socket = nullptr;
     if (m_server) {
@@ -139,42 +151,143 @@ void PeerLink::Close() {
     }
 }
 
-void PeerLink::TakeNextCandidate() {
+void PeerLink::AcceptCandidates() {
     while (m_server && m_server->hasPendingConnections()) {
         QTcpSocket* socket = m_server->nextPendingConnection();
-        if (HandshakeState() != 1) {
+        if (HandshakeState() != 1 || m_socket) {
             Bury(socket, false);
             continue;
         }
+        if (m_candidates.size() >= kMaxCandidates) DropCandidate(m_candidates.front());
         socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
-        Attach(socket);
-        m_candidateTimer.start();
+        auto* candidate = new Candidate(socket, m_candidateTimeoutMs, this);
+        m_candidates.push_back(candidate);
+        connect(socket, &QTcpSocket::readyRead, candidate, [this, candidate] {
+            const Busy busy(this);
+            OnCandidateRead(candidate);
+        });
+        connect(socket, &QTcpSocket::disconnected, candidate, [this, candidate] {
+            const Busy busy(this);
+            OnCandidateEnded(candidate);
+        });
+        connect(socket, &QTcpSocket::errorOccurred, candidate, [this, candidate, socket](QAbstractSocket::SocketError) {
+            const Busy busy(this);
+            if (socket->state() == QAbstractSocket::UnconnectedState) OnCandidateEnded(candidate);
+        });
+        connect(&candidate->settle, &QTimer::timeout, candidate, [this, candidate] {
+            const Busy busy(this);
+            DeliverFromCandidate(candidate, candidate->parser.Flush());
+        });
+        connect(&candidate->deadline, &QTimer::timeout, candidate, [this, candidate] {
+            const Busy busy(this);
+            if (IsCandidate(candidate)) DropCandidate(candidate);
+        });
+        candidate->deadline.start();
         // Bytes that came while the connection waited in the queue are read now.
         if (socket->bytesAvailable() > 0)
-            QTimer::singleShot(0, socket, [this, socket] {
-                if (socket != m_socket) return;
+            QTimer::singleShot(0, candidate, [this, candidate] {
                 const Busy busy(this);
-                OnReadyRead();
+                OnCandidateRead(candidate);
             });
+    }
+}
+
+bool PeerLink::IsCandidate(const Candidate* candidate) const {
+    return std::find(m_candidates.begin(), m_candidates.end(), candidate) != m_candidates.end();
+}
+
+void PeerLink::OnCandidateRead(Candidate* candidate) {
+    if (!IsCandidate(candidate) || !candidate->socket) return;
+    const QByteArray data = candidate->socket->readAll();
+    DeliverFromCandidate(
+        candidate, candidate->parser.Feed(std::string_view(data.constData(), static_cast<std::size_t>(data.size()))));
+    if (IsCandidate(candidate)) {
+        if (candidate->parser.HasPending())
+            candidate->settle.start();
+        else
+            candidate->settle.stop();
+    } else if (m_socket && m_parser.HasPending()) {
+        // It has become the game's connection with a text still open after its request.
+        m_settleTimer.start();
+    }
+}
+
+void PeerLink::OnCandidateEnded(Candidate* candidate) {
+    if (!IsCandidate(candidate)) return;
+    QTcpSocket* socket = candidate->socket;
+    // A request sent just before the connection ended is still read, as the game's connection reads its rest.
+    if (socket && socket->bytesAvailable() > 0) {
+        const QByteArray rest = socket->readAll();
+        DeliverFromCandidate(candidate, candidate->parser.Feed(
+                                            std::string_view(rest.constData(), static_cast<std::size_t>(rest.size()))));
+    }
+    if (IsCandidate(candidate)) DeliverFromCandidate(candidate, candidate->parser.Flush());
+    if (IsCandidate(candidate)) {
+        DropCandidate(candidate);
+        return;
+    }
+    // It won with what it sent last, and has ended since.
+    if (socket && m_socket == socket) OnSocketEnded();
+}
+
+void PeerLink::DeliverFromCandidate(Candidate* candidate, const std::vector<PeerEvent>& events) {
+    for (std::size_t i = 0; i < events.size(); ++i) {
+        const PeerEvent& event = events[i];
+        if (event.kind != PeerEvent::Kind::Overflow) emit traffic(false, Readable(event.text));
+        if (!IsCandidate(candidate)) return;
+        const std::vector<SessionAction> actions = m_session.Receive(event);
+        const bool won = std::any_of(actions.begin(), actions.end(), [](const SessionAction& action) {
+            return action.kind == SessionAction::Kind::Started;
+        });
+        if (!won) {
+            // Anything but a valid request: another version or game, a chat line, garbage, a stream beyond the
+            // cap.
+            DropCandidate(candidate);
+            return;
+        }
+        Promote(candidate);
+        const unsigned number = m_connectionNumber;
+        for (const SessionAction& action : actions) {
+            Act(action);
+            if (number != m_connectionNumber) return;
+        }
+        // What the guest sent right after its request belongs to the game.
+        Deliver(std::vector<PeerEvent>(events.begin() + static_cast<std::ptrdiff_t>(i) + 1, events.end()));
         return;
     }
 }
 
-void PeerLink::DropCandidate() {
-    ++m_connectionNumber;
-    m_candidateTimer.stop();
-    m_settleTimer.stop();
-    m_paceTimer.stop();
-    m_outbox.clear();
-    if (m_socket) Bury(m_socket, false);
-    m_socket = nullptr;
-    m_parser = StreamParser{};
-    TakeNextCandidate();
+void PeerLink::Promote(Candidate* candidate) {
+    QTcpSocket* socket = candidate->socket;
+    m_parser = std::move(candidate->parser);
+    ForgetCandidate(candidate);
+    // The first valid request wins: the others waiting beside it are closed.
+    while (!m_candidates.empty()) DropCandidate(m_candidates.front());
+    m_socket = socket;
+    Watch(socket);
+}
+
+void PeerLink::ForgetCandidate(Candidate* candidate) {
+    candidate->settle.stop();
+    candidate->deadline.stop();
+    if (candidate->socket) candidate->socket->disconnect(candidate);
+    m_candidates.erase(std::find(m_candidates.begin(), m_candidates.end(), candidate));
+    candidate->deleteLater();
+}
+
+void PeerLink::DropCandidate(Candidate* candidate) {
+    QTcpSocket* socket = candidate->socket;
+    ForgetCandidate(candidate);
+    if (socket) Bury(socket, false);
 }
 
 void PeerLink::Attach(QTcpSocket* socket) {
     m_socket = socket;
     m_parser = StreamParser{};
+    Watch(socket);
+}
+
+void PeerLink::Watch(QTcpSocket* socket) {
     connect(socket, &QTcpSocket::readyRead, this, [this, socket] {
         if (socket != m_socket) return;
         const Busy busy(this);
@@ -236,7 +349,6 @@ void PeerLink::Act(const SessionAction& action) {
         case Kind::Started:
             if (m_server) {
                 // The game has its connection: nobody else gets in.
-                m_candidateTimer.stop();
                 m_server->close();
                 while (m_server->hasPendingConnections()) {
                     Bury(m_server->nextPendingConnection(), false);
@@ -244,7 +356,7 @@ void PeerLink::Act(const SessionAction& action) {
             }
             emit started(QString::fromStdString(action.name), action.rating.has_value(), action.rating.value_or(0.0));
             break;
-        case Kind::Drop: DropCandidate(); break;
+        case Kind::Drop: break;  // only a candidate is dropped, before it has become the game's connection
         case Kind::Close: EndConnection(); break;
         case Kind::Chat: emit chatReceived(QString::fromStdString(action.text)); break;
         case Kind::Step: emit stepReceived(action.step); break;
@@ -256,12 +368,7 @@ void PeerLink::Act(const SessionAction& action) {
 
 void PeerLink::EndConnection() {
     const int handshake = HandshakeState();
-    if (m_server && handshake == 1) {
-        DropCandidate();
-        return;
-    }
     ++m_connectionNumber;
-    m_candidateTimer.stop();
     m_settleTimer.stop();
     // The peer is gone: nothing that waited can reach it.
     m_paceTimer.stop();

@@ -1,10 +1,12 @@
 #pragma once
 // The transport of a network game: one TCP connection between two copies, over Qt's event-driven
-// sockets on the user-interface thread. The server listens and takes the first connection as a
-// candidate: it becomes the game's connection with a valid handshake request, and is dropped after
-// anything else or after kCandidateTimeoutMs of silence, when the next waiting connection is taken.
-// Once the game starts the server stops listening, so nobody else gets in. The client connects and sends
-// its request as soon as the connection is ready.
+// sockets on the user-interface thread. The server listens and takes every connection as a candidate at
+// once, reading all of them side by side: the first with a valid handshake request becomes the game's
+// connection and the others are closed; a candidate that sends anything else, or stays silent for
+// kCandidateTimeoutMs, is dropped. So a connection that says nothing delays nobody. At most kMaxCandidates
+// wait at a time; a new one then takes the place of the one that has waited longest (a real guest speaks at
+// once). Once the game starts the server stops listening, so nobody else gets in. The client connects and
+// sends its request as soon as the connection is ready.
 //
 // Bytes go through the stream parser and the session rules (`PeerSession`); what they let through
 // arrives as signals, in the order the peer sent it. When the connection ends, what is still on the
@@ -34,6 +36,7 @@ class PeerLink : public QObject {
     Q_OBJECT
 public:
     static constexpr int kCandidateTimeoutMs = 10000;
+    static constexpr std::size_t kMaxCandidates = 16;
     // A text (handshake, chat) is complete when the sender pauses this long.
     static constexpr int kSettleMs = 150;
     // After a text is written, nothing else goes out for this long.
@@ -64,7 +67,10 @@ public:
     void SendControl(Control control);
     void SendChat(const QString& text);
 
-    void setCandidateTimeoutMs(int ms) { m_candidateTimer.setInterval(ms); }
+    // For the candidates accepted from now on.
+    void setCandidateTimeoutMs(int ms) { m_candidateTimeoutMs = ms; }
+    // Server: accepted connections waiting for their handshake request.
+    std::size_t candidateCount() const { return m_candidates.size(); }
     // Messages waiting for the pause after a text.
     std::size_t waitingToGo() const { return m_outbox.size(); }
 
@@ -84,11 +90,19 @@ signals:
 
 private:
     class Busy;
+    class Candidate;
     void Bury(QTcpSocket* socket, bool gently);
     void FlushGraveyard();
-    void TakeNextCandidate();
-    void DropCandidate();
+    void AcceptCandidates();
+    bool IsCandidate(const Candidate* candidate) const;
+    void OnCandidateRead(Candidate* candidate);
+    void OnCandidateEnded(Candidate* candidate);
+    void DeliverFromCandidate(Candidate* candidate, const std::vector<PeerEvent>& events);
+    void Promote(Candidate* candidate);
+    void ForgetCandidate(Candidate* candidate);
+    void DropCandidate(Candidate* candidate);
     void Attach(QTcpSocket* socket);
+    void Watch(QTcpSocket* socket);
     void OnReadyRead();
     void OnSocketEnded();
     void Deliver(const std::vector<PeerEvent>& events);
@@ -102,8 +116,9 @@ private:
     PeerSession m_session;
     StreamParser m_parser;
     QTcpServer* m_server = nullptr;
-    QPointer<QTcpSocket> m_socket;
-    QTimer m_candidateTimer;
+    QPointer<QTcpSocket> m_socket;         // the game's connection (the server's once a candidate has won)
+    std::vector<Candidate*> m_candidates;  // oldest first; children of the link
+    int m_candidateTimeoutMs = kCandidateTimeoutMs;
     QTimer m_settleTimer;
     QTimer m_paceTimer;
     struct Outgoing {

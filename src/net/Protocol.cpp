@@ -134,10 +134,12 @@ std::optional<HandshakeRequest> ReadHandshakeRequest(std::string_view text, bool
         request.rating = ReadRating(name.substr(dollar + 1));
         if (!request.rating) return std::nullopt;
         name = name.substr(0, dollar);
-    } else if (const auto dollar = name.rfind('$');
-               dollar != std::string_view::npos && ReadRating(name.substr(dollar + 1))) {
-        // A table's client that found a plain game at the table's address: it would play for the rating
-        // against somebody who does not.
+    } else if (const auto dollar = name.rfind('$'); TrimRight(name).size() > kPeerNameLength &&
+                                                    dollar != std::string_view::npos &&
+                                                    ReadRating(name.substr(dollar + 1))) {
+        // A copy at a plain game sends at most 10 characters of name, so "Cash$100" or "Bob$2" is a name.
+        // Longer, and ending in "$" and a number, it is a table's client that found a plain game at the
+        // table's address: it would play for the rating against somebody who does not.
         return std::nullopt;
     }
     request.name = PeerName(name);

@@ -61,8 +61,9 @@ struct HandshakeRequest {
 std::string HandshakeRequestMessage(std::string_view ownName, std::optional<double> rating);
 // A request is valid when it begins with "vyx", this game's number, this version's number (any version at
 // an online tournament table) and "connect1"; at a table the name must be followed by "$" and a rating
-// that reads as a number with either decimal separator; elsewhere a name ending in "$" and such a rating is a
-// table's client that has come to a plain game, and is refused.
+// that reads as a number with either decimal separator (so a name with a "$" of its own cannot sit at a
+// table). At a plain game a "$" is part of the name; only a text longer than the 10 characters a plain copy
+// sends that ends in "$" and a number is a table's client that has come to a plain game, and is refused.
 std::optional<HandshakeRequest> ReadHandshakeRequest(std::string_view text, bool onlineTournament);
 
 std::string HandshakeAnswerMessage(std::string_view ownName);

@@ -296,11 +296,13 @@ private slots:
     }
 
     // A table whose address runs a plain network game: the plain game turns the table's request away, the
-    // lobby says there is no game to be had and is usable again; nothing is charged.
+    // lobby says there is no game to be had and is usable again; nothing is charged. The plain game knows
+    // the request by its length: a nick and rating within the ten characters of a plain name ("Bob$2") read
+    // as a name there.
     void tableAddressRunningAPlainNetworkGame() {
         Copy gone(base(), base()), b(base(), base());
         const TVyxTour owner = Seat(gone);
-        const TVyxTour p = Seat(b);
+        const TVyxTour p = Seat(b, "Sitter" + std::to_string(++m_number));
         PeerLink plain(SessionSetup{NetRoleCode::Server, false, "Plain", std::nullopt});
         QVERIFY(plain.Host(0));
         bool plainStarted = false;

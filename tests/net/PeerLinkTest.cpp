@@ -1,9 +1,12 @@
+#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
 
 #include <functional>
+#include <memory>
+#include <vector>
 
 #include "net/OwnAddresses.h"
 #include "net/PeerLink.h"
@@ -133,15 +136,15 @@ private slots:
         old->write("vyx2414connect1Old");
         QTRY_COMPARE(oldGone.count(), 1);
 
-        // Silence: dropped after the timeout, and the client waiting behind it is taken then.
+        // Silence: dropped after the timeout; a client that comes later is taken.
         QTcpSocket* silent = RawPeer(this, port);
         QSignalSpy silentGone(silent, &QTcpSocket::disconnected);
         QTest::qWait(50);
+        QCOMPARE(silentGone.count(), 0);
+        QTRY_COMPARE(silentGone.count(), 1);
+        QCOMPARE(server.candidateCount(), std::size_t(0));
         PeerLink client(SetupFor(NetRoleCode::Client, "Guest2"));
         client.Join(QStringLiteral("127.0.0.1"), port);
-        QTest::qWait(150);
-        QCOMPARE(client.HandshakeState(), 1);
-        QTRY_COMPARE(silentGone.count(), 1);
         QTRY_COMPARE(client.HandshakeState(), 2);
         QCOMPARE(atServer.lines, QStringList{QStringLiteral("started Guest2")});
 
@@ -151,6 +154,95 @@ private slots:
         late->connectToHost(QStringLiteral("127.0.0.1"), port);
         QTRY_COMPARE(lateError.count(), 1);
         QCOMPARE(server.HandshakeState(), 2);
+    }
+
+    // Anyone can connect to a published table's address and say nothing: the server reads every candidate
+    // at once, so the guest behind three silent connections starts at once (one at a time, it waited 10 s
+    // for each), and the silent ones are closed when it has won.
+    void silentConnectionsDelayNobody() {
+        PeerLink server(SetupFor(NetRoleCode::Server, "Host1"));
+        Journal atServer;
+        atServer.Watch(server);
+        QVERIFY(server.Host(0));
+        const quint16 port = server.listeningPort();
+        QList<QTcpSocket*> silent;
+        std::vector<std::unique_ptr<QSignalSpy>> gone;
+        for (int i = 0; i < 3; ++i) {
+            silent << RawPeer(this, port);
+            gone.push_back(std::make_unique<QSignalSpy>(silent.last(), &QTcpSocket::disconnected));
+        }
+        QTRY_COMPARE(server.candidateCount(), std::size_t(3));
+
+        QElapsedTimer waited;
+        waited.start();
+        PeerLink guest(SetupFor(NetRoleCode::Client, "Guest2"));
+        guest.Join(QStringLiteral("127.0.0.1"), port);
+        // A limit far above the pause that completes a request and far below one silent connection's 10 s.
+        QTRY_VERIFY_WITH_TIMEOUT(guest.HandshakeState() == 2, 5000);
+        qInfo("The guest's game started %lld ms after it connected behind three silent connections.",
+              static_cast<long long>(waited.elapsed()));
+        QCOMPARE(atServer.lines, QStringList{QStringLiteral("started Guest2")});
+        for (const auto& spy : gone) QTRY_COMPARE(spy->count(), 1);
+        QCOMPARE(server.candidateCount(), std::size_t(0));
+        guest.SendStep(Step{8, 3, 7, 4});
+        QTRY_COMPARE(atServer.lines.last(), QStringLiteral("step 5,10-6,9"));
+    }
+
+    // Two guests ask at once beside a connection that sends garbage: one valid request wins, the other guest
+    // is closed before its handshake and the garbage is dropped.
+    void theFirstValidRequestWins() {
+        PeerLink server(SetupFor(NetRoleCode::Server, "Host1"));
+        QVERIFY(server.Host(0));
+        QTcpSocket* garbage = RawPeer(this, server.listeningPort());
+        QSignalSpy garbageGone(garbage, &QTcpSocket::disconnected);
+        garbage->write("GET / HTTP/1.0");
+        PeerLink first(SetupFor(NetRoleCode::Client, "First")), second(SetupFor(NetRoleCode::Client, "Second"));
+        Journal atFirst, atSecond;
+        atFirst.Watch(first);
+        atSecond.Watch(second);
+        first.Join(QStringLiteral("127.0.0.1"), server.listeningPort());
+        second.Join(QStringLiteral("127.0.0.1"), server.listeningPort());
+        QTRY_COMPARE(atFirst.lines.size() + atSecond.lines.size(), 2);
+        QTest::qWait(100);
+        const QStringList both = atFirst.lines + atSecond.lines;
+        QCOMPARE(both.size(), 2);
+        QVERIFY(both.contains(QStringLiteral("started Host1")));
+        QVERIFY(both.contains(QStringLiteral("error")));
+        QTRY_COMPARE(garbageGone.count(), 1);
+        QCOMPARE(server.HandshakeState(), 2);
+        QCOMPARE(server.candidateCount(), std::size_t(0));
+    }
+
+    // Waiting candidates are bounded: the one that has waited longest makes room for a new one.
+    void candidatesAreBounded() {
+        PeerLink server(SetupFor(NetRoleCode::Server, "Host1"));
+        QVERIFY(server.Host(0));
+        QList<QTcpSocket*> silent;
+        for (std::size_t i = 0; i < PeerLink::kMaxCandidates; ++i) silent << RawPeer(this, server.listeningPort());
+        QTRY_COMPARE(server.candidateCount(), PeerLink::kMaxCandidates);
+        QSignalSpy oldestGone(silent.first(), &QTcpSocket::disconnected);
+        QSignalSpy nextGone(silent.at(1), &QTcpSocket::disconnected);
+        PeerLink guest(SetupFor(NetRoleCode::Client, "Guest2"));
+        guest.Join(QStringLiteral("127.0.0.1"), server.listeningPort());
+        QTRY_COMPARE(oldestGone.count(), 1);
+        QTRY_COMPARE(guest.HandshakeState(), 2);
+        QCOMPARE(server.HandshakeState(), 2);
+        QTRY_COMPARE(nextGone.count(), 1);
+    }
+
+    // At a plain game a "$" and a number are part of a name.
+    void namesWithADollarJoinAPlainGame() {
+        for (const char* name : {"Cash$100", "Bob$2"}) {
+            PeerLink server(SetupFor(NetRoleCode::Server, "Host1"));
+            PeerLink client(SetupFor(NetRoleCode::Client, name));
+            Journal atServer, atClient;
+            atServer.Watch(server);
+            atClient.Watch(client);
+            QVERIFY(server.Host(0));
+            client.Join(QStringLiteral("127.0.0.1"), server.listeningPort());
+            QTRY_COMPARE(atClient.lines, QStringList{QStringLiteral("started Host1")});
+            QCOMPARE(atServer.lines, QStringList{QStringLiteral("started ") + QString::fromLatin1(name)});
+        }
     }
 
     void aRequestSentByteByByteIsOneRequest() {

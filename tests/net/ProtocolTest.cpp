@@ -98,6 +98,15 @@ TEST(ProtocolTest, HandshakeRequestAndAnswer) {
         {"vyx2415connect1Guest2$1012,5", false, false, "", 0},
         {"vyx2415connect1Cash$", false, true, "Cash$", 0},  // a "$" in a plain name
         {"vyx2415connect1A$b", false, true, "A$b", 0},
+        // At a plain game a "$" and a number within the 10 characters a copy sends are part of the name.
+        {"vyx2415connect1Cash$100", false, true, "Cash$100", 0},
+        {"vyx2415connect1Bob$2", false, true, "Bob$2", 0},
+        {"vyx2415connect1Anna$12.5", false, true, "Anna$12.5", 0},
+        {"vyx2415connect1Maximili$9", false, true, "Maximili$9", 0},
+        {"vyx2415connect1Maximilia$9", false, false, "", 0},  // 11 characters: a table's client
+        // At a table the rating follows the first "$": such a name cannot sit down there.
+        {"vyx2415connect1Cash$100$1000", true, false, "", 0},
+        {"vyx2415connect1Bob$2$1000", true, false, "", 0},
         {"vyx2415connect", false, false, "", 0},
         {"VYX2415connect1A", false, false, "", 0},
         {"vyx2415connect1A\r\nB\x00"

@@ -213,7 +213,7 @@ void Match::OnNews(const OpponentNews& news) {
         case Kind::TimeExpired:
             if (!ControlMayAct(Control::TimeUp, Facts())) return;
             m_net.GameCutShort = true;
-            DeclareResult(ResultWon, true);
+            DeclareResult(ResultWon);
             emit newsArrived(news);
             return;
         case Kind::DrawOffered:
@@ -365,7 +365,7 @@ void Match::PlayerClockTick(int side) {
         m_net.GameCutShort = true;
         if (side == 1) {
             // The opponent's copy has said nothing although its clock is past the limit: as if it had.
-            DeclareResult(ResultWon, true);
+            DeclareResult(ResultWon);
         } else {
             // `LoseOnTime`.
             DeclareResult(ResultLost);
@@ -410,12 +410,16 @@ void Match::StopOpponentClock() {
     SyncClockTimers();
 }
 
-void Match::DeclareResult(int gameResult, bool stopClocks) {
+void Match::DeclareResult(int gameResult) {
     GameState& s = m_game.s;
     if (!s.InGame || m_finished) return;
     s.GameResult = gameResult;
-    if (stopClocks) s.OpponentClockRunning = s.OwnClockRunning = false;
+    const double now = Now();
+    m_game.ClockTick(1, now);
+    m_game.ClockTick(2, now);
+    s.OpponentClockRunning = s.OwnClockRunning = false;
     SyncClockTimers();
+    emit clocksChanged();
 }
 
 void Match::SetDrawOffered(bool offered) { m_game.s.DrawOffered = offered; }

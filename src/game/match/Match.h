@@ -145,8 +145,9 @@ public:
     void StopOpponentClock();
     // A result known before its notice is shown (the opponent surrendered, agreed a draw or ran out of
     // time, the connection ended): the game counts as over at once, so that nothing steps while the notice
-    // is open; `EndGame` with the same result follows. `stopClocks` stops both clocks where they stand.
-    void DeclareResult(int gameResult, bool stopClocks = false);
+    // is open, and both clocks stop where the result was known, so the time the notice stays open is
+    // nobody's; `EndGame` with the same result follows.
+    void DeclareResult(int gameResult);
     void SetDrawOffered(bool offered);
 
     // --- The tournament against the computer and the local club ---

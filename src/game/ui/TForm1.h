@@ -390,6 +390,7 @@ private:
     QListWidget* Memo2 = nullptr;  // the chat list of a network game
     QLineEdit* Edit1 = nullptr;    // the chat line
     TFormPw* m_connection = nullptr;
+    int m_connectionRole = 1;  // the connection window's role chosen last in this run: 1 server, 2 client
     TFTour* m_lobby = nullptr;
     FramePlayer* Mood[2] = {};
     int m_moodTarget[2] = {0, 0};  // the frame each figure runs to

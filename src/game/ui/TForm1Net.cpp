@@ -92,6 +92,7 @@ void TForm1::OpenConnection(int slot) {
     net.serverAddress = &config.ServerAddress;
     net.serverPort = &config.ServerPort;
     net.playerName = &config.PlayerName;
+    net.role = &m_connectionRole;
     net.publicAddressEndpoint =
         QUrl(QString::fromStdString(DecodeText(settings.PublicAddressCoded, settings.AddressKey, settings.Cipher)));
     // The hint of the public address names the club's site: the server that answers it.

@@ -212,7 +212,7 @@ TFormPw::TFormPw(GameState& s, LocalTournament* tournament, NetConnectionSetup n
     Edit1->setText(!slotName.isEmpty() ? slotName : QString::fromStdString(m_playerName));
     Edit1->setEnabled(true);
     Edit3->setText(QString::fromStdString(*m_netSetup.serverPort));
-    ChooseRole(1);
+    ChooseRole(m_netSetup.role && *m_netSetup.role == 2 ? 2 : 1);
     m_s.StartConfirmed = false;
     FitLabels();
 }
@@ -368,6 +368,7 @@ void TFormPw::ConfirmNetwork(const QString& name) {
     m_link = std::make_unique<PeerLink>(setup);
     connect(m_link.get(), &PeerLink::started, this, &TFormPw::HandshakeDone);
     if (client) {
+        connect(m_link.get(), &PeerLink::socketError, this, &TFormPw::JoinFailed);
         m_link->Join(address, static_cast<quint16>(port));
         Timer1->start();
     } else if (!m_link->Host(static_cast<quint16>(port))) {
@@ -386,6 +387,7 @@ void TFormPw::ConfirmNetwork(const QString& name) {
 
 void TFormPw::ChooseRole(int role) {
     m_s.NetRole = role;
+    if (m_netSetup.role) *m_netSetup.role = role;
     (role == 1 ? m_serverItem : m_clientItem)->setChecked(true);
     Label2->setEnabled(role == 2);
     Edit2->setEnabled(role == 2);
@@ -418,11 +420,17 @@ void TFormPw::Cancel() {
 }
 
 void TFormPw::Timer1Timer() {
-    if (!m_link || !m_link->SocketErrorSeen()) return;
-    Timer1->stop();
+    if (m_link && m_link->SocketErrorSeen()) JoinFailed();
+}
+
+void TFormPw::JoinFailed() {
+    if (!m_link) return;
+    // The attempt is over: Ok is enabled at once, and the name, the role, the address and the port stay as
+    // they were, so the player can try again.
+    StopAttempt();
     Label4->setText(Tx(kTxtNoAccessibleGames));
     Label4->show();
-    m_link->Close();
+    CButton1->setEnabled(true);
 }
 
 void TFormPw::HandshakeDone(const QString& opponent, bool /*hasRating*/, double /*rating*/) {

@@ -9,7 +9,8 @@
 // chooses whether this copy creates the game (server) or joins one (client), gives the server's address
 // (client) and the port, and waits until the other copy has connected and the handshake has succeeded;
 // the window then closes with `StartConfirmed` set and hands its connection to the caller (`TakeLink`).
-// Cancel stops a waiting attempt and keeps the window; a second Cancel, or Escape, closes it. "My
+// Cancel stops a waiting attempt and keeps the window; a second Cancel, or Escape, closes it. A join that
+// finds no game says so and leaves the window as it was, Ok enabled, the role and the address kept. "My
 // IP-addresses" shows this machine's addresses, the public one as the club server sees it, and 127.0.0.1.
 
 #include <QDialog>
@@ -39,6 +40,9 @@ struct NetConnectionSetup {
     std::string* serverAddress = nullptr;
     std::string* serverPort = nullptr;
     std::string* playerName = nullptr;
+    // The role chosen last in this run (1 server, 2 client), which the window starts with; the server
+    // when not given.
+    int* role = nullptr;
     QUrl publicAddressEndpoint;
     QString clubSite;  // the hint of the public address box
     std::function<void()> loadNetHistory;
@@ -105,6 +109,8 @@ private:
     void StopAttempt();
     void HandshakeDone(const QString& opponent, bool hasRating, double rating);
     void Timer1Timer();
+    // The client's connection could not be made: the player may try again at once.
+    void JoinFailed();
 
     GameState& m_s;
     LocalTournament* m_tournament;

@@ -164,6 +164,7 @@ private slots:
     void controlMessagesCountOnlyWhileTheGameAllowsThem();
     void connectionEndPlaysTheStepsThatCameBeforeIt();
     void drawOfferAnswerAndChatGoThroughTheMatch();
+    void clocksStopWhenTheResultIsKnown();
 };
 
 void MatchTest::oneStepPerTick() {
@@ -405,7 +406,7 @@ void MatchTest::declaredResultTakesNoMoreSteps() {
     ScriptedOpponent* opponent = StartWithOpponentToMove(match, MakeBoard(kThreeJumps));
     opponent->steps.assign(kJumps.begin(), kJumps.end());
     // The opponent surrendered; its notice is open and the turn timer goes on ticking.
-    match.DeclareResult(ResultWon, true);
+    match.DeclareResult(ResultWon);
     match.Timer1Timer();
     QCOMPARE(opponent->requests, 0);
     QVERIFY(viewer.shown.empty());
@@ -577,6 +578,67 @@ void MatchTest::drawOfferAnswerAndChatGoThroughTheMatch() {
     match.UseComputerOpponent();
     QVERIFY(!match.remoteOpponent());
     QVERIFY(match.opponent().Searches());
+}
+
+void MatchTest::clocksStopWhenTheResultIsKnown() {
+    // The result is known before the window says it: both clocks stop there, before the notice opens, and
+    // the time the notice stays open is nobody's.
+    using Kind = OpponentNews::Kind;
+    struct Case {
+        const char* what;
+        int slot;
+        bool offerOut;  // our draw offer is out: the opponent's clock runs, ours stood still at 2 s
+        Kind kind;
+        bool accepted;
+        int result;
+    };
+    const Case cases[] = {
+        {"a surrender", kSingleGameSlot, false, Kind::Surrendered, false, ResultWon},
+        {"our offer accepted", kSingleGameSlot, true, Kind::DrawAnswered, true, ResultDraw},
+        {"the opponent's time up at a table", kOnlineTournamentSlot, false, Kind::TimeExpired, false, ResultWon},
+        {"the connection gone", kSingleGameSlot, false, Kind::ConnectionGone, false, ResultWon},
+        {"the connection gone at a table", kOnlineTournamentSlot, true, Kind::ConnectionGone, false, ResultWon},
+    };
+    for (const Case& c : cases) {
+        Match match;
+        double now = 10.0;
+        match.setClock([&now] { return now; });
+        ScriptedOpponent* opponent = StartNetGame(match, c.slot);
+        const GameState& s = match.state();
+        const auto active = [&match](const char* name) {
+            return match.findChild<QTimer*>(QLatin1String(name))->isActive();
+        };
+        // The local player's turn from 10 s on.
+        match.HandClockTo(2);
+        now = 12.0;
+        if (c.offerOut) QVERIFY2(match.OfferDraw(), c.what);
+        now = 15.0;
+        bool stoppedAtNotice = false;
+        QString clocksAtNotice;
+        int notices = 0;
+        connect(&match, &Match::newsArrived, [&](const OpponentNews&) {
+            ++notices;
+            stoppedAtNotice =
+                !active("TimerPl1") && !active("TimerPl2") && !s.OwnClockRunning && !s.OpponentClockRunning;
+            clocksAtNotice = QString::fromStdString(match.game().ClockText());
+            // The notice stays open for half a minute; whatever the clocks' timers still do meanwhile counts
+            // nothing.
+            now = 45.0;
+            match.TimerPl1Timer();
+            match.TimerPl2Timer();
+        });
+        opponent->Report(c.kind, c.accepted);
+        QVERIFY2(notices == 1, c.what);
+        QVERIFY2(stoppedAtNotice, c.what);
+        QCOMPARE(clocksAtNotice,
+                 c.offerOut ? QStringLiteral("0:00:02 : 0:00:03") : QStringLiteral("0:00:05 : 0:00:00"));
+        QVERIFY2(s.GameResult == c.result, c.what);
+        // The notice closed: the game ends with the clocks as they stood when the result was known.
+        match.EndGame(c.result);
+        QVERIFY2(s.GameResult == c.result && s.GamePhase == PhaseEnded, c.what);
+        QCOMPARE(QString::fromStdString(match.game().ClockText()), clocksAtNotice);
+        QVERIFY2(!active("TimerPl1") && !active("TimerPl2"), c.what);
+    }
 }
 
 QTEST_GUILESS_MAIN(MatchTest)

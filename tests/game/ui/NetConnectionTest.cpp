@@ -1,6 +1,7 @@
 // The connection window in its network role, under the offscreen platform, against real loopback
 // connections: the typing rules and checks, waiting as the server and as the client, the handshake that
-// closes the window, the two-stage Cancel, the client's error poll and the address boxes.
+// closes the window, the two-stage Cancel, a failed join tried again, the role kept for the next opening and
+// the address boxes.
 
 #include <QApplication>
 #include <QLabel>
@@ -26,12 +27,14 @@ struct Kept {
     std::string address = "192.168.0.7";
     std::string port = "5000";
     std::string player = "Ivan";
+    int role = 1;  // the role chosen last in the run
     int historyLoads = 0;
     NetConnectionSetup Setup(const QUrl& endpoint = QUrl()) {
         NetConnectionSetup net;
         net.serverAddress = &address;
         net.serverPort = &port;
         net.playerName = &player;
+        net.role = &role;
         net.publicAddressEndpoint = endpoint;
         net.clubSite = QStringLiteral("club.example");
         net.loadNetHistory = [this] { ++historyLoads; };
@@ -213,11 +216,24 @@ private slots:
         QTest::mouseClick(pw.clientItem(), Qt::LeftButton);
         pw.Confirm();
         QVERIFY(pw.ConnectPending());
-        QTRY_COMPARE_WITH_TIMEOUT(pw.messageLabel()->text(), Tx(kTxtNoAccessibleGames), 3000);
         QVERIFY(!pw.okButton()->isEnabled());
-        pw.Cancel();
+        // The refusal is said as soon as it comes, and the window is usable again at once: Ok enabled,
+        // nothing waiting, the role, the address and the port as they were.
+        QTRY_COMPARE_WITH_TIMEOUT(pw.messageLabel()->text(), Tx(kTxtNoAccessibleGames), 3000);
+        QVERIFY(pw.messageLabel()->isVisible());
         QVERIFY(pw.okButton()->isEnabled());
+        QVERIFY(!pw.ConnectPending());
         QVERIFY(pw.isVisible());
+        QVERIFY(pw.clientItem()->isChecked());
+        QCOMPARE(s.NetRole, 2);
+        QCOMPARE(pw.passwordEdit()->text(), QStringLiteral("127.0.0.1"));
+        QVERIFY(pw.passwordEdit()->isEnabled());
+        QCOMPARE(pw.againEdit()->text(), QString::number(port));
+        // Tried again at once, still nobody there.
+        pw.Confirm();
+        QVERIFY(pw.ConnectPending());
+        QTRY_VERIFY_WITH_TIMEOUT(pw.okButton()->isEnabled(), 3000);
+        QCOMPARE(pw.messageLabel()->text(), Tx(kTxtNoAccessibleGames));
 
         SessionSetup hostSetup;
         hostSetup.role = NetRoleCode::Server;
@@ -230,6 +246,49 @@ private slots:
         QCOMPARE(s.NetRole, 2);
         QVERIFY(pw.TakeLink());
         QCOMPARE(kept.address, std::string("127.0.0.1"));
+    }
+
+    // Reopened in the same run, the window comes back in the role chosen last, the client's address in
+    // its box.
+    void theRoleIsKeptForTheNextOpening() {
+        QTcpServer probe;
+        QVERIFY(probe.listen(QHostAddress::LocalHost, 0));
+        const quint16 port = probe.serverPort();
+        probe.close();
+        Kept kept;
+        kept.port = std::to_string(port);
+        kept.address = "127.0.0.1";
+        GameState s = NetState(kSingleGameSlot);
+        {
+            TFormPw pw(s, nullptr, kept.Setup(), 0);
+            QSignalSpy rejected(&pw, &QDialog::rejected);
+            pw.show();
+            QVERIFY(pw.serverItem()->isChecked());
+            QTest::mouseClick(pw.clientItem(), Qt::LeftButton);
+            pw.Confirm();
+            QTRY_COMPARE_WITH_TIMEOUT(pw.messageLabel()->text(), Tx(kTxtNoAccessibleGames), 3000);
+            // Nothing waits any more: Cancel closes.
+            pw.Cancel();
+            QCOMPARE(rejected.count(), 1);
+        }
+        // The caller's start failed and forgot the role of the game.
+        s.NetRole = 0;
+        {
+            TFormPw pw(s, nullptr, kept.Setup(), 0);
+            pw.show();
+            QVERIFY(pw.clientItem()->isChecked());
+            QCOMPARE(s.NetRole, 2);
+            QVERIFY(pw.passwordEdit()->isEnabled());
+            QCOMPARE(pw.passwordEdit()->text(), QStringLiteral("127.0.0.1"));
+            QCOMPARE(pw.againEdit()->text(), QString::number(port));
+            // Back to the server: the next opening is the server's.
+            QTest::mouseClick(pw.serverItem(), Qt::LeftButton);
+        }
+        TFormPw pw(s, nullptr, kept.Setup(), 0);
+        pw.show();
+        QVERIFY(pw.serverItem()->isChecked());
+        QCOMPARE(s.NetRole, 1);
+        QVERIFY(pw.passwordEdit()->text().isEmpty());
     }
 
     void ownAddressesWithTheClubsAnswerAndLoopback() {

@@ -1,12 +1,14 @@
 // Two main windows in one process play network games against each other over 127.0.0.1, driven by mouse
 // events on their boards, under the offscreen platform: the connection windows in both roles, a game with a
 // capture of several jumps where both boards stay equal up to the half turn, the chat in the colours of both
-// sides, a draw refused and then agreed, a surrender, leaving a running game and leaving a finished one, and
-// the network tournament's history in both program folders.
+// sides, a draw refused and then agreed, a surrender with the clocks standing while its notice is open, a
+// failed join tried again, leaving a running game and leaving a finished one, and the network tournament's
+// history in both program folders.
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QProcess>
@@ -26,6 +28,7 @@
 #include "game/ui/TFormPw.h"
 #include "net/PeerLink.h"
 #include "presentation/BoardGeometry.h"
+#include "presentation/widgets/ArmedButton.h"
 #include "presentation/widgets/UiText.h"
 #include "storage/NetHistory.h"
 
@@ -233,6 +236,73 @@ private slots:
         QTRY_COMPARE(host->s().GameResult, int(ResultWon));
         QVERIFY(host->asked.contains(QuestionOpponentSurrendered));
         QVERIFY(guest->remote() == nullptr || guest->form->match().netFlags().GameCutShort);
+    }
+
+    // The opponent's surrender is known before its notice opens: both clocks stand while it is open.
+    void theClocksStandWhileTheNoticeIsOpen() {
+        Connect(kSingleGameSlot);
+        QVERIFY(PlayOneMove() > 0);
+        WaitForBothBoardsEqual();
+        QTRY_VERIFY(guest->MayMove());
+        bool runningAtNotice = true;
+        QString atNotice, atClose;
+        host->form->setQuestionHandler([this, &runningAtNotice, &atNotice, &atClose](int state, const QString&) {
+            host->asked << state;
+            if (state == QuestionOpponentSurrendered) {
+                runningAtNotice = host->s().OwnClockRunning || host->s().OpponentClockRunning;
+                atNotice = QString::fromStdString(host->form->game().ClockText());
+                QTest::qWait(1300);  // the player reads the notice; the clocks' timers would tick meanwhile
+                atClose = QString::fromStdString(host->form->game().ClockText());
+            }
+            return int(AnswerFirst);
+        });
+        guest->form->SurrenderClick();
+        QTRY_VERIFY(host->asked.contains(QuestionOpponentSurrendered));
+        QTRY_COMPARE(host->s().GameResult, int(ResultWon));
+        QVERIFY(!runningAtNotice);
+        QCOMPARE(atClose, atNotice);
+        QCOMPARE(QString::fromStdString(host->form->game().ClockText()), atNotice);
+    }
+
+    // A join that finds no game leaves the connection window usable at once; the role and the address are
+    // kept, also when the window is opened again, and the next try joins.
+    void aFailedJoinIsTriedAgain() {
+        guest = std::make_unique<Copy>(m_dir.filePath(QStringLiteral("guest")));
+        const QString port = QString::number(FreePort());
+        guest->form->MGameNet1Click();
+        TFormPw* window = guest->form->connectionWindow();
+        QVERIFY(window);
+        QTest::mouseClick(window->clientItem(), Qt::LeftButton);
+        window->nameEdit()->setText(QStringLiteral("Guest2"));
+        window->passwordEdit()->setText(QStringLiteral("127.0.0.1"));
+        window->againEdit()->setText(port);
+        window->Confirm();
+        QTRY_COMPARE_WITH_TIMEOUT(window->messageLabel()->text(), Tx(kTxtNoAccessibleGames), 3000);
+        QVERIFY(window->okButton()->isEnabled());
+        QVERIFY(window->clientItem()->isChecked());
+        QCOMPARE(window->passwordEdit()->text(), QStringLiteral("127.0.0.1"));
+        // Closed and opened again in the same run.
+        window->Cancel();
+        QTRY_VERIFY(!guest->form->connectionWindow());
+        guest->form->MGameNet1Click();
+        window = guest->form->connectionWindow();
+        QVERIFY(window);
+        QVERIFY(window->clientItem()->isChecked());
+        QCOMPARE(window->passwordEdit()->text(), QStringLiteral("127.0.0.1"));
+        QCOMPARE(window->againEdit()->text(), port);
+        QCOMPARE(window->nameEdit()->text(), QStringLiteral("Guest2"));
+
+        host = std::make_unique<Copy>(m_dir.filePath(QStringLiteral("host")));
+        host->form->MGameNet1Click();
+        TFormPw* hostWindow = host->form->connectionWindow();
+        QVERIFY(hostWindow->serverItem()->isChecked());
+        hostWindow->nameEdit()->setText(QStringLiteral("Host1"));
+        hostWindow->againEdit()->setText(port);
+        hostWindow->Confirm();
+        QVERIFY(hostWindow->ConnectPending());
+        window->Confirm();
+        QTRY_VERIFY(host->s().InGame && guest->s().InGame);
+        QCOMPARE(guest->s().OpponentName, std::string("Host1"));
     }
 
     void leavingARunningGame() {
