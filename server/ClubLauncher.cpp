@@ -2,6 +2,10 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QUrl>
+#include <QUrlQuery>
 
 namespace korvel::club {
 
@@ -88,6 +92,25 @@ QString ClubLauncher::errors() const {
 
 QString ClubLauncher::output() const {
     return m_outputDir ? ReadAll(m_outputDir->filePath(QStringLiteral("out"))) : QString();
+}
+
+bool RunOnPostgresServer(const QString& server, const QString& statement) {
+    static const QString kConnection = QStringLiteral("postgres-maintenance");
+    const QUrl url(server);
+    bool ok = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), kConnection);
+        const QString host = QUrlQuery(url).queryItemValue(QStringLiteral("host"));
+        db.setHostName(host.isEmpty() ? url.host() : host);
+        if (url.port() > 0) db.setPort(url.port());
+        db.setUserName(url.userName());
+        db.setPassword(url.password());
+        db.setDatabaseName(url.path().mid(1));
+        if (db.open()) ok = QSqlQuery(db).exec(statement);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(kConnection);
+    return ok;
 }
 
 }  // namespace korvel::club

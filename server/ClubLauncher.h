@@ -44,4 +44,8 @@ private:
     quint16 m_port = 0;
 };
 
+// Runs one statement on the maintenance database of the PostgreSQL server `server` names (a
+// postgresql:// address), as the tests and the benchmark create and drop their own databases.
+bool RunOnPostgresServer(const QString& server, const QString& statement);
+
 }  // namespace korvel::club

@@ -317,25 +317,6 @@ double Percentile(std::vector<double> values, double p) {
     return values[std::min(values.size() - 1, static_cast<std::size_t>(p * values.size()))];
 }
 
-// A statement on the PostgreSQL server's maintenance database (creating and dropping the bench's own).
-bool OnPostgres(const QString& server, const QString& statement) {
-    const QUrl url(server);
-    bool ok = false;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("bench-admin"));
-        const QString host = QUrlQuery(url).queryItemValue(QStringLiteral("host"));
-        db.setHostName(host.isEmpty() ? url.host() : host);
-        if (url.port() > 0) db.setPort(url.port());
-        db.setUserName(url.userName());
-        db.setPassword(url.password());
-        db.setDatabaseName(url.path().mid(1));
-        if (db.open()) ok = QSqlQuery(db).exec(statement);
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("bench-admin"));
-    return ok;
-}
-
 struct RunFigures {
     qint64 requests = 0;
     double perSecond = 0, p50 = 0, p99 = 0, most = 0;
@@ -351,7 +332,7 @@ std::optional<RunFigures> RunOnce(QCoreApplication& app, const QString& server, 
     QString pgDatabase;
     if (!postgres.isEmpty()) {
         pgDatabase = QStringLiteral("korvel_bench_%1_%2").arg(QCoreApplication::applicationPid()).arg(runs++);
-        if (!OnPostgres(postgres, QStringLiteral("CREATE DATABASE ") + pgDatabase)) {
+        if (!RunOnPostgresServer(postgres, QStringLiteral("CREATE DATABASE ") + pgDatabase)) {
             out << "korvel-club-bench: cannot create a database on " << postgres << Qt::endl;
             return std::nullopt;
         }
@@ -362,7 +343,7 @@ std::optional<RunFigures> RunOnce(QCoreApplication& app, const QString& server, 
     struct DropDatabase {
         QString server, name;
         ~DropDatabase() {
-            if (!name.isEmpty()) OnPostgres(server, QStringLiteral("DROP DATABASE IF EXISTS ") + name);
+            if (!name.isEmpty()) RunOnPostgresServer(server, QStringLiteral("DROP DATABASE IF EXISTS ") + name);
         }
     };
     ClubLauncher launcher;

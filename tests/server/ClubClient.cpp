@@ -100,4 +100,26 @@ HttpReply ClubClient::wait(QNetworkReply* reply) {
     return out;
 }
 
+std::vector<std::string> PostAtOnce(const std::vector<FormPost>& posts) {
+    QNetworkAccessManager nam;
+    std::vector<QNetworkReply*> replies;
+    for (const auto& [url, cookie, body] : posts) {
+        QNetworkRequest request{QUrl(url)};
+        request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/x-www-form-urlencoded"));
+        request.setRawHeader("Cookie", "korvel_session=" + cookie);
+        replies.push_back(nam.post(request, body));
+    }
+    std::vector<std::string> answers;
+    for (QNetworkReply* reply : replies) {
+        if (!reply->isFinished()) {
+            QEventLoop loop;
+            QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+            loop.exec();
+        }
+        answers.push_back(reply->readAll().toStdString());
+        reply->deleteLater();
+    }
+    return answers;
+}
+
 }  // namespace korvel::club::test

@@ -6,6 +6,7 @@
 #include <QNetworkAccessManager>
 #include <QString>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "club/ClubRequests.h"
@@ -46,5 +47,11 @@ private:
     const RequestCatalogue& m_catalogue;
     QNetworkAccessManager m_nam;
 };
+
+// One form post: the whole address, the session cookie's value and the body.
+using FormPost = std::tuple<QString, QByteArray, QByteArray>;
+
+// Sends every post at once, each with its own cookie, and waits for all; the answers in the same order.
+std::vector<std::string> PostAtOnce(const std::vector<FormPost>& posts);
 
 }  // namespace korvel::club::test

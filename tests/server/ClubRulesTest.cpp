@@ -303,29 +303,6 @@ TEST_F(ClubRulesTest, TournamentRatingMovesOnlyByGamesBothPlayersReported) {
     EXPECT_EQ(tourRating("amber", kKeyAmber), 1015.0);
 }
 
-// Posts each body with its own session cookie to its server, all at once; the answers.
-std::vector<std::string> PostAtOnce(const std::vector<std::tuple<QString, QByteArray, QByteArray>>& posts) {
-    QNetworkAccessManager nam;
-    std::vector<QNetworkReply*> replies;
-    for (const auto& [url, cookie, body] : posts) {
-        QNetworkRequest request{QUrl(url)};
-        request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/x-www-form-urlencoded"));
-        request.setRawHeader("Cookie", "korvel_session=" + cookie);
-        replies.push_back(nam.post(request, body));
-    }
-    std::vector<std::string> answers;
-    for (QNetworkReply* reply : replies) {
-        if (!reply->isFinished()) {
-            QEventLoop loop;
-            QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-            loop.exec();
-        }
-        answers.push_back(reply->readAll().toStdString());
-        reply->deleteLater();
-    }
-    return answers;
-}
-
 TEST_F(ClubRulesTest, CrossedTransfersThroughTwoServersAllGoThrough) {
     createMember("amber", "secret1");
     createMember("jade", "secret2");
@@ -348,7 +325,7 @@ TEST_F(ClubRulesTest, CrossedTransfersThroughTwoServersAllGoThrough) {
     const auto toAmber = BuildRequestBody(m_catalogue.layout(R::ChangeVyxs), {"amber", "0", "1"});
     ASSERT_TRUE(toJade.ok() && toAmber.ok());
     const QString path = ClubClient::scriptPath(ClubScript::Accounts);
-    std::vector<std::tuple<QString, QByteArray, QByteArray>> posts;
+    std::vector<FormPost> posts;
     for (int i = 0; i < 60; ++i) {
         const bool even = i % 2 == 0;
         posts.emplace_back((even ? m_server.baseUrl() : other->baseUrl()) + path, even ? amberCookie : jadeCookie,

@@ -22,24 +22,7 @@ namespace {
 
 QString PostgresServer() { return qEnvironmentVariable("KORVEL_TEST_POSTGRES"); }
 
-// Runs one statement on the PostgreSQL server's maintenance database.
-bool OnPostgres(const QString& statement) {
-    const QUrl url(PostgresServer());
-    bool ok = false;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("test-admin"));
-        const QString host = QUrlQuery(url).queryItemValue(QStringLiteral("host"));
-        db.setHostName(host.isEmpty() ? url.host() : host);
-        if (url.port() > 0) db.setPort(url.port());
-        db.setUserName(url.userName());
-        db.setPassword(url.password());
-        db.setDatabaseName(url.path().mid(1));
-        if (db.open()) ok = QSqlQuery(db).exec(statement);
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("test-admin"));
-    return ok;
-}
+bool OnPostgres(const QString& statement) { return RunOnPostgresServer(PostgresServer(), statement); }
 
 std::atomic<int> g_databases{0};
 

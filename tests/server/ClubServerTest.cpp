@@ -384,30 +384,6 @@ TEST_F(ClubServerTest, EndpointDirectoryIsCodedWithTheGivenKeysAndFollowsThePaus
     EXPECT_EQ(m_client->get(QStringLiteral("/club/nothing")).status, 404);
 }
 
-// Posts the same body concurrently with one cookie through several servers; the answers.
-std::vector<std::string> PostConcurrently(const std::vector<QString>& urls, const QByteArray& body,
-                                          const QByteArray& cookie) {
-    QNetworkAccessManager nam;
-    std::vector<QNetworkReply*> replies;
-    for (const QString& url : urls) {
-        QNetworkRequest request{QUrl(url)};
-        request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/x-www-form-urlencoded"));
-        request.setRawHeader("Cookie", "korvel_session=" + cookie);
-        replies.push_back(nam.post(request, body));
-    }
-    std::vector<std::string> answers;
-    for (QNetworkReply* reply : replies) {
-        if (!reply->isFinished()) {
-            QEventLoop loop;
-            QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-            loop.exec();
-        }
-        answers.push_back(reply->readAll().toStdString());
-        reply->deleteLater();
-    }
-    return answers;
-}
-
 TEST_F(ClubServerTest, TwoServerProcessesShareSessionsAndNeverOverspend) {
     twoMembers(100);
     auto other = startAnother();
@@ -422,10 +398,12 @@ TEST_F(ClubServerTest, TwoServerProcessesShareSessionsAndNeverOverspend) {
     ASSERT_FALSE(cookie.isEmpty());
     const auto transfer = BuildRequestBody(m_catalogue.layout(R::ChangeVyxs), {"jade", "0", "30"});
     ASSERT_TRUE(transfer.ok());
-    std::vector<QString> urls;
+    std::vector<FormPost> posts;
     for (int i = 0; i < 12; ++i)
-        urls.push_back((i % 2 ? other->baseUrl() : m_server.baseUrl()) + ClubClient::scriptPath(ClubScript::Accounts));
-    const auto answers = PostConcurrently(urls, QByteArray::fromStdString(*transfer), cookie);
+        posts.emplace_back(
+            (i % 2 ? other->baseUrl() : m_server.baseUrl()) + ClubClient::scriptPath(ClubScript::Accounts), cookie,
+            QByteArray::fromStdString(*transfer));
+    const auto answers = PostAtOnce(posts);
     int done = 0;
     for (const std::string& answer : answers) {
         EXPECT_TRUE(answer == "$1ok#" || answer == "$no#") << answer;
