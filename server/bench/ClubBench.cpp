@@ -5,7 +5,8 @@
 // (the three carry a password), 150 club top tens, 200 chat reads, 100 world top tens, 80 chat messages,
 // 30 world entries, 120 balance reads, 50 transfers (a credit and its debit), 100 profile reads, 50 profile
 // saves, 50 member counts and 50 statistics reads. --no-passwords leaves out the 20 password requests,
-// --both runs each mix. It prints requests per second, p50, p99 and the longest latency, then checks that
+// --both runs each mix. It prints requests per second, p50, p99 and the longest latency (and the p99 of the
+// requests without a password, what password checks cost everyone else), then checks that
 // nothing was lost: every request answered, every balance equal to what its transfers make it, the money
 // in the club unchanged, every chat message counted.
 //
@@ -146,10 +147,12 @@ public:
         return !m_cookie.isEmpty();
     }
 
-    void run(qint64 untilMs, QElapsedTimer* clock, std::vector<double>* latencies) {
+    // Every request's latency goes to `latencies`; those of requests without a password to `others` too.
+    void run(qint64 untilMs, QElapsedTimer* clock, std::vector<double>* latencies, std::vector<double>* others) {
         m_until = untilMs;
         m_clock = clock;
         m_latencies = latencies;
+        m_others = others;
         sendNext();
     }
     bool finished() const { return m_finished; }
@@ -203,9 +206,11 @@ private:
         QByteArray bytes;
         if (m_kind == TransferCredit) {  // the debit that completes a transfer
             m_kind = TransferDebit;
+            m_password = false;
             bytes = message(ClubRequest::ChangeVyxs, {own, "0", "-1"});
         } else {
             const Op op = m_round[static_cast<std::size_t>(m_step++) % m_round.size()];
+            m_password = op == Op::Login || op == Op::ReadRecord || op == Op::SaveRecord;
             const std::string seq = std::to_string(m_step);
             switch (op) {
                 case Op::Login:
@@ -280,7 +285,9 @@ private:
         m_buffer += m_socket.readAll();
         QByteArray body;
         while (takeResponse(body)) {
-            m_latencies->push_back((m_clock->nsecsElapsed() - m_started) / 1e6);
+            const double ms = (m_clock->nsecsElapsed() - m_started) / 1e6;
+            m_latencies->push_back(ms);
+            if (!m_password) m_others->push_back(ms);
             ++requests;
             bool ok = m_status == 200;
             if (m_kind == Read) ok = ok && body != "$no#";
@@ -308,6 +315,8 @@ private:
     qint64 m_step = 0, m_until = 0, m_started = 0;
     QElapsedTimer* m_clock = nullptr;
     std::vector<double>* m_latencies = nullptr;
+    std::vector<double>* m_others = nullptr;
+    bool m_password = false;  // the request in flight carries a password
     bool m_finished = false;
 };
 
@@ -320,6 +329,7 @@ double Percentile(std::vector<double> values, double p) {
 struct RunFigures {
     qint64 requests = 0;
     double perSecond = 0, p50 = 0, p99 = 0, most = 0;
+    double othersP99 = 0;  // of the requests without a password: what a password check costs everyone else
     QStringList lost;
 };
 
@@ -372,11 +382,12 @@ std::optional<RunFigures> RunOnce(QCoreApplication& app, const QString& server, 
         }
     }
 
-    std::vector<double> latencies;
+    std::vector<double> latencies, others;
     latencies.reserve(400000);
+    others.reserve(400000);
     QElapsedTimer clock;
     clock.start();
-    for (auto& client : pool) client->run(seconds * 1000LL, &clock, &latencies);
+    for (auto& client : pool) client->run(seconds * 1000LL, &clock, &latencies, &others);
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, &app, [&] {
         if (std::all_of(pool.begin(), pool.end(), [](const auto& c) { return c->finished(); })) app.quit();
@@ -399,6 +410,7 @@ std::optional<RunFigures> RunOnce(QCoreApplication& app, const QString& server, 
     figures.p50 = Percentile(latencies, 0.50);
     figures.p99 = Percentile(latencies, 0.99);
     figures.most = Percentile(latencies, 1.0);
+    figures.othersP99 = Percentile(others, 0.99);
 
     // Nothing lost: every request answered as expected, every balance what its transfers make it.
     QStringList& lost = figures.lost;
@@ -475,19 +487,21 @@ int main(int argc, char** argv) {
         out << "mix " << (passwords ? "with" : "without")
             << " password requests, per round: " << mix.join(QStringLiteral(", ")) << Qt::endl;
     }
-    out << "clients  mix           requests/s   p50 ms   p99 ms   max ms  checks" << Qt::endl;
+    out << "clients  mix           requests/s   p50 ms   p99 ms   max ms  p99 ms without a password  checks"
+        << Qt::endl;
     bool allKept = true;
     for (const bool passwords : mixes) {
         for (const int clients : clientCounts) {
             const auto figures = RunOnce(app, server, moreArgs, postgres, clients, seconds, passwords, out);
             if (!figures) return 2;
-            out << QStringLiteral("%1  %2  %3  %4  %5  %6  %7")
+            out << QStringLiteral("%1  %2  %3  %4  %5  %6  %7  %8")
                        .arg(clients, 7)
                        .arg(passwords ? QStringLiteral("realistic   ") : QStringLiteral("no-passwords"))
                        .arg(figures->perSecond, 11, 'f', 0)
                        .arg(figures->p50, 7, 'f', 2)
                        .arg(figures->p99, 7, 'f', 2)
                        .arg(figures->most, 7, 'f', 2)
+                       .arg(figures->othersP99, 25, 'f', 2)
                        .arg(figures->lost.isEmpty()
                                 ? QStringLiteral("nothing lost")
                                 : QStringLiteral("LOST: ") + figures->lost.join(QStringLiteral("; ")))
