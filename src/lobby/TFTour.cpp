@@ -36,6 +36,17 @@ const QString kLoopback = QStringLiteral("127.0.0.1");
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
+// The peer session of this participant at a table, on either side of it: his nick as a copy sends a name,
+// and his rating.
+SessionSetup TableSession(NetRoleCode role, const TourSeat& tour) {
+    SessionSetup setup;
+    setup.role = role;
+    setup.onlineTournament = true;
+    setup.ownName = QString::fromStdString(tour.OwnTourRecord.Nick).left(kNameLength).toStdString();
+    setup.ownRating = tour.OwnTourRecord.Rating;
+    return setup;
+}
+
 }  // namespace
 
 // The own tournament record: six rows of a label and a value, each row shaded from its colour to white.
@@ -383,12 +394,8 @@ void TFTour::OpenTable() {
     // The port is listened on before the table is registered: a table nobody can reach is never listed.
     bool numeric = false;
     const int port = EditPort->text().toInt(&numeric);
-    const std::string nick = QString::fromStdString(tour.OwnTourRecord.Nick).left(kNameLength).toStdString();
-    SessionSetup setup;
-    setup.role = NetRoleCode::Server;
-    setup.onlineTournament = true;
-    setup.ownName = nick;
-    setup.ownRating = tour.OwnTourRecord.Rating;
+    const SessionSetup setup = TableSession(NetRoleCode::Server, tour);
+    const std::string nick = setup.ownName;
     auto link = std::make_unique<PeerLink>(setup);
     if (!numeric || port < 1 || port > 65535 || !link->Host(static_cast<quint16>(port))) {
         Say(LangText(kTxtCouldNotCreateTable, m_language));
@@ -452,12 +459,8 @@ void TFTour::SitAtTable(int table) {
             return;
         }
         const TourSeat& tour = m_club.Tour();
-        const std::string nick = QString::fromStdString(tour.OwnTourRecord.Nick).left(kNameLength).toStdString();
-        SessionSetup setup;
-        setup.role = NetRoleCode::Client;
-        setup.onlineTournament = true;
-        setup.ownName = nick;
-        setup.ownRating = tour.OwnTourRecord.Rating;
+        const SessionSetup setup = TableSession(NetRoleCode::Client, tour);
+        const std::string nick = setup.ownName;
         m_link = std::make_unique<PeerLink>(setup);
         connect(m_link.get(), &PeerLink::started, this, &TFTour::HandshakeDone);
         m_s.NetGame = true;

@@ -55,6 +55,15 @@ void Type(QLineEdit* edit, const QString& text) {
     QTest::keyClicks(edit, text);
 }
 
+// A port nobody uses: taken from a listener that is then closed.
+quint16 NobodysPort() {
+    QTcpServer probe;
+    if (!probe.listen(QHostAddress::AnyIPv4, 0)) return 0;
+    const quint16 port = probe.serverPort();
+    probe.close();
+    return port;
+}
+
 SessionSetup Client(const char* name) {
     SessionSetup setup;
     setup.role = NetRoleCode::Client;
@@ -137,11 +146,8 @@ private slots:
     }
 
     void serverWaitsAndTheHandshakeClosesTheWindow() {
-        // A port nobody uses: taken from a listener that is then closed.
-        QTcpServer probe;
-        QVERIFY(probe.listen(QHostAddress::AnyIPv4, 0));
-        const quint16 port = probe.serverPort();
-        probe.close();
+        const quint16 port = NobodysPort();
+        QVERIFY(port != 0);
 
         Kept kept;
         kept.port = std::to_string(port);
@@ -180,10 +186,8 @@ private slots:
         TFormPw pw(s, nullptr, kept.Setup(), 0);
         QSignalSpy rejected(&pw, &QDialog::rejected);
         pw.show();
-        QTcpServer probe;
-        QVERIFY(probe.listen(QHostAddress::AnyIPv4, 0));
-        const quint16 port = probe.serverPort();
-        probe.close();
+        const quint16 port = NobodysPort();
+        QVERIFY(port != 0);
         pw.againEdit()->setText(QString::number(port));
         pw.Confirm();
         QVERIFY(pw.ConnectPending());
@@ -201,10 +205,8 @@ private slots:
     }
 
     void clientFindsNoGameThenJoinsOne() {
-        QTcpServer probe;
-        QVERIFY(probe.listen(QHostAddress::LocalHost, 0));
-        const quint16 port = probe.serverPort();
-        probe.close();
+        const quint16 port = NobodysPort();
+        QVERIFY(port != 0);
 
         Kept kept;
         kept.port = std::to_string(port);
@@ -251,10 +253,8 @@ private slots:
     // Reopened in the same run, the window comes back in the role chosen last, the client's address in
     // its box.
     void theRoleIsKeptForTheNextOpening() {
-        QTcpServer probe;
-        QVERIFY(probe.listen(QHostAddress::LocalHost, 0));
-        const quint16 port = probe.serverPort();
-        probe.close();
+        const quint16 port = NobodysPort();
+        QVERIFY(port != 0);
         Kept kept;
         kept.port = std::to_string(port);
         kept.address = "127.0.0.1";
