@@ -354,11 +354,15 @@ public:
         net::dispatch(m_stream.get_executor(), [self = shared_from_this()] { self->readHeader(); });
     }
 
-    // The server stops: a connection waiting for its next request closes now, one in a request after it.
+    // The server stops: a connection waiting for its next request closes now, one in a request after it. A
+    // request whose first bytes have already reached the server counts as begun.
     void stop() {
         net::dispatch(m_stream.get_executor(), [self = shared_from_this()] {
-            const bool started = self->m_state == State::Reading && self->m_parser && self->m_parser->got_some();
-            if (self->m_state == State::Idle || (self->m_state == State::Reading && !started)) self->close();
+            error_code ec;
+            const bool arrived = self->m_buffer.size() > 0 || self->m_stream.socket().available(ec) > 0;
+            const bool started =
+                arrived || (self->m_state == State::Reading && self->m_parser && self->m_parser->got_some());
+            if ((self->m_state == State::Idle || self->m_state == State::Reading) && !started) self->close();
         });
     }
 

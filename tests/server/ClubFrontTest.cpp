@@ -260,14 +260,19 @@ TEST_F(ClubFrontTest, AnAddressMayHoldOnlySoManyConnections) {
 
 TEST_F(ClubFrontTest, StoppingAnswersTheRequestsInFlightAndExitsCleanly) {
     // Creating a member computes a password hash: long enough to be in flight when the signal comes.
+    // Each connection is served once first, so the server has surely taken it in when the signal comes.
+    const QByteArray ask = "GET /club/my-address HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
     std::vector<std::unique_ptr<Raw>> clients;
     for (int i = 0; i < 6; ++i) {
         clients.push_back(std::make_unique<Raw>(m_server.port()));
+        clients.back()->send(ask);
+        ASSERT_TRUE(clients.back()->answer().startsWith("HTTP/1.1 200")) << i;
         rememberSecret("secret9");
     }
     Raw idle(m_server.port());
+    idle.send(ask);
+    ASSERT_TRUE(idle.answer().startsWith("HTTP/1.1 200"));
     for (int i = 0; i < 6; ++i) clients[i]->send(formRequest(R::CreateUser, newMember("late" + std::to_string(i))));
-    QThread::msleep(20);
     const qint64 pid = m_server.processId();
     ASSERT_EQ(::kill(static_cast<pid_t>(pid), SIGTERM), 0);
     for (int i = 0; i < 6; ++i) {
