@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "ClubLog.h"
+#include "ClubPages.h"
 #include "club/AnswerVocabulary.h"
 #include "club/FormBody.h"
 #include "storage/Cp1251.h"
@@ -49,6 +50,7 @@ struct HttpCall {
     std::string address;  // the peer; an IPv4 peer on an IPv6 socket as IPv4
     QByteArray session;   // the session cookie's value
     QByteArray contentType;
+    std::string acceptLanguage;
     std::string body;
 };
 
@@ -61,6 +63,8 @@ struct HttpAnswer {
     std::string kind = "-";  // the request of the catalogue, where the body names one
     std::string nick;
     std::string answer;  // ok, no, taken, data, ... or the status
+    std::string cacheControl = "no-store";
+    bool page = false;  // a web page: its security policy, and it varies with the language
 };
 
 std::string AnswerKind(std::string_view text) {
@@ -283,6 +287,7 @@ public:
         : settings(installation),
           photos(photoFolder),
           catalogue(installation.GamePrefix),
+          pages(installation, photoFolder),
           factory(std::move(makeState)),
           acceptStrand(net::make_strand(ioc)),
           acceptPause(acceptStrand),
@@ -311,6 +316,7 @@ public:
     InstallationSettings settings;
     QDir photos;
     RequestCatalogue catalogue;
+    ClubPages pages;
     ServingFactory factory;
     HttpOptions options;
     std::string publicBase;  // "http://HOST:PORT/club/"
@@ -338,6 +344,7 @@ private:
     HttpAnswer photoUpload(const HttpCall& call, ServingState& state) const;
     HttpAnswer photo(const HttpCall& call) const;
     HttpAnswer endpoints(ServingState& state) const;
+    HttpAnswer web(const HttpCall& call, ServingState* state);
 };
 
 namespace {
@@ -469,6 +476,7 @@ private:
         m_call.session = SessionToken(request);
         const auto type = request[http::field::content_type];
         m_call.contentType = QByteArray(type.data(), static_cast<qsizetype>(type.size()));
+        m_call.acceptLanguage = std::string(request[http::field::accept_language]);
         m_call.body = std::move(request.body());
         m_parser.reset();
         if (!m_route) return send(NotFound(), false);
@@ -494,7 +502,13 @@ private:
         m_response.version(m_version == 10 ? 10 : 11);
         m_response.result(answer.status);
         m_response.set(http::field::content_type, answer.mime);
-        m_response.set(http::field::cache_control, "no-store");
+        m_response.set(http::field::cache_control, answer.cacheControl);
+        m_response.set("X-Content-Type-Options", "nosniff");
+        if (answer.page) {
+            m_response.set("Content-Security-Policy", ClubPages::kContentSecurityPolicy);
+            m_response.set(http::field::vary, "Accept-Language");
+            m_response.set("Referrer-Policy", "no-referrer");
+        }
         if (!answer.cookie.isEmpty())
             m_response.set(http::field::set_cookie, kSessionCookie + '=' + answer.cookie.toStdString() +
                                                         "; Path=/club/; HttpOnly; SameSite=Strict; Max-Age=" +
@@ -606,6 +620,19 @@ void ClubHttp::Impl::buildRoutes() {
                   if (call.method != http::verb::get) return NotFound();
                   return Plain(http::status::ok, kPlain, call.address + "\r\n");
               }});
+    // The club's web pages read the club on a serving thread; their style and pictures are answered at once.
+    routes.push_back(Route{QStringLiteral("/"), false, 0, false, Where::Serving,
+                           [this](const HttpCall& call, ServingState* state) { return web(call, state); }});
+    routes.push_back(Route{QStringLiteral("/chat"), false, 0, false, Where::Serving,
+                           [this](const HttpCall& call, ServingState* state) { return web(call, state); }});
+    for (const char* prefix : {"/player/", "/photos/"})
+        routes.push_back(Route{QString::fromLatin1(prefix), true, 0, false, Where::Serving,
+                               [this](const HttpCall& call, ServingState* state) { return web(call, state); }});
+    routes.push_back(Route{QStringLiteral("/club.css"), false, 0, false, Where::Io,
+                           [this](const HttpCall& call, ServingState* state) { return web(call, state); }});
+    for (const char* prefix : {"/flags/", "/img/"})
+        routes.push_back(Route{QString::fromLatin1(prefix), true, 0, false, Where::Io,
+                               [this](const HttpCall& call, ServingState* state) { return web(call, state); }});
     routes.push_back(
         page("/club/top-up", true, QStringLiteral("Add Vyxs to your account"),
              QStringLiteral("<p>Vyxs are the club's currency. To add Vyxs to your club account, make a payment to "
@@ -667,6 +694,17 @@ HttpAnswer ClubHttp::Impl::script(ClubScript which, const HttpCall& call, Servin
     HttpAnswer answer = Answer(served.text, served.newSessionToken);
     answer.kind = std::move(kind);
     answer.nick = std::move(nick);
+    return answer;
+}
+
+HttpAnswer ClubHttp::Impl::web(const HttpCall& call, ServingState* state) {
+    if (call.method != http::verb::get) return NotFound();
+    const WebAnswer served = pages.serve(call.path, call.acceptLanguage, state ? state->service.get() : nullptr,
+                                         state ? state->db.get() : nullptr, QString::fromStdString(call.address));
+    HttpAnswer answer = Plain(static_cast<http::status>(served.status), served.mime, served.body);
+    answer.cacheControl = served.cacheControl;
+    answer.page = served.html;
+    answer.kind = "page";
     return answer;
 }
 

@@ -4,6 +4,8 @@
 //   korvel-assets --own DIR      the program's own resources (DIR/own.qrc)
 //   korvel-assets --boards DIR   the board bundle (DIR/boards.qrc)
 //   korvel-assets --speech DIR   the speech bundle (DIR/speech.qrc), spoken by espeak-ng
+//   korvel-assets --web DIR      the club server's pictures for its web pages (DIR/web.qrc): the flags, the
+//                                faces and the no-photo pictures, the same as the game's
 //   korvel-assets --sheet FILE   a PNG contact sheet of the own resources and the boards
 //
 // Output is the same byte for byte on every run: fixed seeds, no time stamps.
@@ -57,13 +59,29 @@ QString DifferencesFromTheTable(const assets::Catalog& catalog) {
     return differences.join(QStringLiteral("; "));
 }
 
+// What the club's web pages show of the game's pictures: the flags, the sex symbols and the pictures of a
+// member without a photo.
+assets::Catalog WebCatalog() {
+    assets::Catalog drawn;
+    assets::AddPictures(drawn);
+    assets::AddFlags(drawn);
+    static const QStringList kWebPictures{QStringLiteral("FaceMan16"), QStringLiteral("FaceWoman16"),
+                                          QStringLiteral("GAcNoM"), QStringLiteral("GAcNoF")};
+    assets::Catalog web;
+    for (const assets::Entry& entry : drawn.entries()) {
+        if (entry.folder != QLatin1String("flags") && !kWebPictures.contains(entry.name)) continue;
+        web.addPng(entry.folder, entry.name, drawn.images.value(entry.folder + QLatin1Char('/') + entry.name));
+    }
+    return web;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() != 3) {
-        return Fail(QStringLiteral("usage: korvel-assets --own|--boards|--speech DIR, or --sheet FILE"));
+        return Fail(QStringLiteral("usage: korvel-assets --own|--boards|--speech|--web DIR, or --sheet FILE"));
     }
     const QString mode = args[1];
     const QString target = args[2];
@@ -89,6 +107,10 @@ int main(int argc, char** argv) {
             return Fail(error);
         }
         if (!assets::WriteCatalog(catalog, target, QStringLiteral("speech.qrc"), true)) {
+            return Fail(QStringLiteral("cannot write to ") + target);
+        }
+    } else if (mode == QLatin1String("--web")) {
+        if (!assets::WriteCatalog(WebCatalog(), target, QStringLiteral("web.qrc"))) {
             return Fail(QStringLiteral("cannot write to ") + target);
         }
     } else if (mode == QLatin1String("--sheet")) {
