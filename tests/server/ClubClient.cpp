@@ -74,7 +74,11 @@ HttpReply ClubClient::upload(const QByteArray& fileName, const QByteArray& data,
     return wait(reply);
 }
 
-HttpReply ClubClient::get(const QString& path) { return wait(m_nam.get(QNetworkRequest(QUrl(m_base + path)))); }
+HttpReply ClubClient::get(const QString& path, const QByteArray& acceptLanguage) {
+    QNetworkRequest request(QUrl(m_base + path));
+    if (!acceptLanguage.isEmpty()) request.setRawHeader("Accept-Language", acceptLanguage);
+    return wait(m_nam.get(request));
+}
 
 void ClubClient::shareCookiesFrom(ClubClient& other, const QString& otherBaseUrl) {
     for (const QNetworkCookie& cookie : other.cookies()->cookiesForUrl(QUrl(otherBaseUrl + QStringLiteral("/club/")))) {
@@ -96,6 +100,7 @@ HttpReply ClubClient::wait(QNetworkReply* reply) {
     out.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     out.body = reply->readAll();
     out.contentType = reply->header(QNetworkRequest::ContentTypeHeader).toByteArray();
+    out.headers = reply->rawHeaderPairs();
     reply->deleteLater();
     return out;
 }

@@ -17,6 +17,12 @@ struct HttpReply {
     int status = 0;  // 0 when no answer came
     QByteArray body;
     QByteArray contentType;
+    QList<QPair<QByteArray, QByteArray>> headers;
+    QByteArray header(const QByteArray& name) const {
+        for (const auto& [key, value] : headers)
+            if (key.compare(name, Qt::CaseInsensitive) == 0) return value;
+        return {};
+    }
 };
 
 class ClubClient {
@@ -32,7 +38,7 @@ public:
     HttpReply postRaw(const QString& path, const QByteArray& body,
                       const QByteArray& contentType = "application/x-www-form-urlencoded");
     HttpReply upload(const QByteArray& fileName, const QByteArray& data, const QByteArray& mime = "image/jpeg");
-    HttpReply get(const QString& path);
+    HttpReply get(const QString& path, const QByteArray& acceptLanguage = {});
 
     // The session cookie this client holds, and taking over another client's cookies.
     QNetworkCookieJar* cookies() { return m_nam.cookieJar(); }
