@@ -5,13 +5,16 @@
 // (the three carry a password), 150 club top tens, 200 chat reads, 100 world top tens, 80 chat messages,
 // 30 world entries, 120 balance reads, 50 transfers (a credit and its debit), 100 profile reads, 50 profile
 // saves, 50 member counts and 50 statistics reads. --no-passwords leaves out the 20 password requests,
-// --both runs each mix. It prints requests per second, p50, p99 and the longest latency (and the p99 of the
-// requests without a password, what password checks cost everyone else), then checks that
+// --both runs each mix, --pages runs the realistic mix and then the same mix with the web pages read beside
+// it (per 1,000 game requests 100 club pages, 60 member pages, 40 chat pages and 100 flags, in the four
+// languages). It prints requests per second, p50, p99 and the longest latency (and the p99 of the
+// requests without a password, what password checks cost everyone else, and the p99 of the game's own
+// requests, what the pages cost the game), then checks that
 // nothing was lost: every request answered, every balance equal to what its transfers make it, the money
 // in the club unchanged, every chat message counted.
 //
 //   korvel-club-bench [--clients 16,64,256] [--seconds 10] [--server PATH] [--postgres postgresql://...]
-//                     [--no-passwords | --both] [--server-args "MORE ARGUMENTS"]
+//                     [--no-passwords | --both | --pages] [--server-args "MORE ARGUMENTS"]
 //
 // All clients come from one address and wait while the others are set up, so the server is started with
 // a connection cap and an idle timeout above what the bench needs; --server-args replaces those arguments
@@ -78,6 +81,10 @@ enum class Op {
     SaveProfile,
     MemberCount,
     ReadStats,
+    ClubPage,
+    MemberPage,
+    ChatPage,
+    FlagPicture,
 };
 
 struct MixShare {
@@ -85,6 +92,7 @@ struct MixShare {
     const char* name;
     int per1000;
     bool password;
+    bool page = false;  // a web page or picture, read beside the game's requests
 };
 
 const MixShare kMix[] = {
@@ -102,13 +110,25 @@ const MixShare kMix[] = {
     {Op::SaveProfile, "profile saves", 50, false},
     {Op::MemberCount, "member counts", 50, false},
     {Op::ReadStats, "statistics reads", 50, false},
+    {Op::ClubPage, "club pages", 100, false, true},
+    {Op::MemberPage, "member pages", 60, false, true},
+    {Op::ChatPage, "chat pages", 40, false, true},
+    {Op::FlagPicture, "flags", 100, false, true},
 };
 
-// The 1,000 (or 980) requests of one round, in a shuffled order.
-std::vector<Op> Round(bool passwords, quint32 seed) {
+// Which requests a run sends.
+struct Mix {
+    bool passwords = true;
+    bool pages = false;
+};
+
+bool InMix(const MixShare& share, Mix mix) { return (mix.passwords || !share.password) && (mix.pages || !share.page); }
+
+// The 1,000 (or 980, or 1,300) requests of one round, in a shuffled order.
+std::vector<Op> Round(Mix mix, quint32 seed) {
     std::vector<Op> round;
     for (const MixShare& share : kMix)
-        if (passwords || !share.password) round.insert(round.end(), share.per1000, share.op);
+        if (InMix(share, mix)) round.insert(round.end(), share.per1000, share.op);
     QRandomGenerator random(seed);
     for (std::size_t i = round.size(); i > 1; --i) std::swap(round[i - 1], round[random.bounded(quint32(i))]);
     return round;
@@ -117,12 +137,12 @@ std::vector<Op> Round(bool passwords, quint32 seed) {
 // A keep-alive HTTP/1.1 client on one socket, one request at a time.
 class BenchClient : public QObject {
 public:
-    BenchClient(int index, int clients, quint16 port, const RequestCatalogue& catalogue, bool passwords)
+    BenchClient(int index, int clients, quint16 port, const RequestCatalogue& catalogue, Mix mix)
         : m_index(index),
           m_clients(clients),
           m_port(port),
           m_catalogue(catalogue),
-          m_round(Round(passwords, 1234u + static_cast<quint32>(index))) {
+          m_round(Round(mix, 1234u + static_cast<quint32>(index))) {
         connect(&m_socket, &QTcpSocket::readyRead, this, [this] { onReadyRead(); });
     }
 
@@ -147,12 +167,15 @@ public:
         return !m_cookie.isEmpty();
     }
 
-    // Every request's latency goes to `latencies`; those of requests without a password to `others` too.
-    void run(qint64 untilMs, QElapsedTimer* clock, std::vector<double>* latencies, std::vector<double>* others) {
+    // Every request's latency goes to `latencies`; those of requests without a password to `others` too,
+    // those of the game's requests (not the pages) to `game`.
+    void run(qint64 untilMs, QElapsedTimer* clock, std::vector<double>* latencies, std::vector<double>* others,
+             std::vector<double>* game) {
         m_until = untilMs;
         m_clock = clock;
         m_latencies = latencies;
         m_others = others;
+        m_game = game;
         sendNext();
     }
     bool finished() const { return m_finished; }
@@ -164,7 +187,13 @@ public:
 private:
     // How an answer is judged: a read must not be refused; a write must succeed; a request the club's
     // rules may refuse (a repeated result) must only be answered.
-    enum Kind { Read, Write, Answered, TransferCredit, TransferDebit, Chat };
+    enum Kind { Read, Write, Answered, TransferCredit, TransferDebit, Chat, Page };
+
+    QByteArray page(const QByteArray& path) {
+        static const char* const kLanguages[] = {"en", "ru-RU,ru;q=0.9", "de", "fr"};
+        return "GET " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\nAccept-Language: " + kLanguages[m_step % 4] +
+               "\r\n\r\n";
+    }
 
     QByteArray message(ClubRequest request, const std::vector<std::string>& values) {
         const RequestLayout& layout = m_catalogue.layout(request);
@@ -274,6 +303,22 @@ private:
                     m_kind = Read;
                     bytes = message(ClubRequest::ReadStats, {"24"});
                     break;
+                case Op::ClubPage:
+                    m_kind = Page;
+                    bytes = page("/");
+                    break;
+                case Op::MemberPage:
+                    m_kind = Page;
+                    bytes = page("/player/" + QByteArray::fromStdString(next));
+                    break;
+                case Op::ChatPage:
+                    m_kind = Page;
+                    bytes = page("/chat");
+                    break;
+                case Op::FlagPicture:
+                    m_kind = Page;
+                    bytes = page("/flags/1-0" + QByteArray::number(10 + m_step % 39) + ".png");
+                    break;
             }
         }
         m_started = m_clock->nsecsElapsed();
@@ -288,6 +333,7 @@ private:
             const double ms = (m_clock->nsecsElapsed() - m_started) / 1e6;
             m_latencies->push_back(ms);
             if (!m_password) m_others->push_back(ms);
+            if (m_kind != Page) m_game->push_back(ms);
             ++requests;
             bool ok = m_status == 200;
             if (m_kind == Read) ok = ok && body != "$no#";
@@ -316,6 +362,7 @@ private:
     QElapsedTimer* m_clock = nullptr;
     std::vector<double>* m_latencies = nullptr;
     std::vector<double>* m_others = nullptr;
+    std::vector<double>* m_game = nullptr;
     bool m_password = false;  // the request in flight carries a password
     bool m_finished = false;
 };
@@ -330,12 +377,13 @@ struct RunFigures {
     qint64 requests = 0;
     double perSecond = 0, p50 = 0, p99 = 0, most = 0;
     double othersP99 = 0;  // of the requests without a password: what a password check costs everyone else
+    double gameP99 = 0;    // of the game's requests, the pages left out: what the pages cost the game
     QStringList lost;
 };
 
 // One run: a fresh club, `clients` members, `seconds` of the mix.
 std::optional<RunFigures> RunOnce(QCoreApplication& app, const QString& server, const QStringList& moreArgs,
-                                  const QString& postgres, int clients, int seconds, bool passwords, QTextStream& out) {
+                                  const QString& postgres, int clients, int seconds, Mix mix, QTextStream& out) {
     static int runs = 0;
     QTemporaryDir dir;
     QStringList serverArgs{QStringLiteral("--data"), dir.path(), QStringLiteral("--rate-limit"), QStringLiteral("0")};
@@ -367,7 +415,7 @@ std::optional<RunFigures> RunOnce(QCoreApplication& app, const QString& server, 
     std::vector<std::unique_ptr<BenchClient>> pool;
     QStringList credits{QStringLiteral("credit")};
     for (int i = 0; i < clients; ++i) {
-        pool.push_back(std::make_unique<BenchClient>(i, clients, launcher.port(), catalogue, passwords));
+        pool.push_back(std::make_unique<BenchClient>(i, clients, launcher.port(), catalogue, mix));
         const QByteArray created = pool.back()->exchange(
             ClubRequest::CreateUser, {Nick(i), kPassword, "Ostal", "Russia", "1-001", "M", Nick(i) + "@bench.org",
                                       "01.02.2026", "xxx", "xxx", "xxx", "0", "0", "0"});
@@ -382,12 +430,13 @@ std::optional<RunFigures> RunOnce(QCoreApplication& app, const QString& server, 
         }
     }
 
-    std::vector<double> latencies, others;
+    std::vector<double> latencies, others, game;
     latencies.reserve(400000);
     others.reserve(400000);
+    game.reserve(400000);
     QElapsedTimer clock;
     clock.start();
-    for (auto& client : pool) client->run(seconds * 1000LL, &clock, &latencies, &others);
+    for (auto& client : pool) client->run(seconds * 1000LL, &clock, &latencies, &others, &game);
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, &app, [&] {
         if (std::all_of(pool.begin(), pool.end(), [](const auto& c) { return c->finished(); })) app.quit();
@@ -411,6 +460,7 @@ std::optional<RunFigures> RunOnce(QCoreApplication& app, const QString& server, 
     figures.p99 = Percentile(latencies, 0.99);
     figures.most = Percentile(latencies, 1.0);
     figures.othersP99 = Percentile(others, 0.99);
+    figures.gameP99 = Percentile(game, 0.99);
 
     // Nothing lost: every request answered as expected, every balance what its transfers make it.
     QStringList& lost = figures.lost;
@@ -450,7 +500,7 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QList<int> clientCounts{16, 64, 256};
     int seconds = 10;
-    QList<bool> mixes{true};
+    QList<Mix> mixes{Mix{}};
     QString postgres;
     QStringList moreArgs{QStringLiteral("--connections-per-address"), QStringLiteral("2000"),
                          QStringLiteral("--idle-timeout"), QStringLiteral("3600")};
@@ -459,9 +509,11 @@ int main(int argc, char** argv) {
     for (int i = 1; i < args.size(); ++i) {
         const bool hasValue = i + 1 < args.size();
         if (args[i] == QLatin1String("--no-passwords")) {
-            mixes = {false};
+            mixes = {Mix{false, false}};
         } else if (args[i] == QLatin1String("--both")) {
-            mixes = {true, false};
+            mixes = {Mix{}, Mix{false, false}};
+        } else if (args[i] == QLatin1String("--pages")) {
+            mixes = {Mix{}, Mix{true, true}};
         } else if (args[i] == QLatin1String("--clients") && hasValue) {
             clientCounts.clear();
             for (const QString& count : args[++i].split(QLatin1Char(',')))
@@ -479,29 +531,34 @@ int main(int argc, char** argv) {
     QTextStream out(stdout);
     out << "database: " << (postgres.isEmpty() ? QStringLiteral("SQLite") : QStringLiteral("PostgreSQL"))
         << "; server: " << server << Qt::endl;
-    for (const bool passwords : mixes) {
-        QStringList mix;
+    const auto mixName = [](Mix mix) {
+        return mix.pages       ? QStringLiteral("with pages  ")
+               : mix.passwords ? QStringLiteral("realistic   ")
+                               : QStringLiteral("no-passwords");
+    };
+    for (const Mix mix : mixes) {
+        QStringList shares;
         for (const MixShare& share : kMix)
-            if (passwords || !share.password)
-                mix << QStringLiteral("%1 %2").arg(share.per1000).arg(QLatin1String(share.name));
-        out << "mix " << (passwords ? "with" : "without")
-            << " password requests, per round: " << mix.join(QStringLiteral(", ")) << Qt::endl;
+            if (InMix(share, mix)) shares << QStringLiteral("%1 %2").arg(share.per1000).arg(QLatin1String(share.name));
+        out << "mix " << mixName(mix).trimmed() << ", per round: " << shares.join(QStringLiteral(", ")) << Qt::endl;
     }
-    out << "clients  mix           requests/s   p50 ms   p99 ms   max ms  p99 ms without a password  checks"
+    out << "clients  mix           requests/s   p50 ms   p99 ms   max ms  p99 ms without a password  "
+           "p99 ms of the game's requests  checks"
         << Qt::endl;
     bool allKept = true;
-    for (const bool passwords : mixes) {
+    for (const Mix mix : mixes) {
         for (const int clients : clientCounts) {
-            const auto figures = RunOnce(app, server, moreArgs, postgres, clients, seconds, passwords, out);
+            const auto figures = RunOnce(app, server, moreArgs, postgres, clients, seconds, mix, out);
             if (!figures) return 2;
-            out << QStringLiteral("%1  %2  %3  %4  %5  %6  %7  %8")
+            out << QStringLiteral("%1  %2  %3  %4  %5  %6  %7  %8  %9")
                        .arg(clients, 7)
-                       .arg(passwords ? QStringLiteral("realistic   ") : QStringLiteral("no-passwords"))
+                       .arg(mixName(mix))
                        .arg(figures->perSecond, 11, 'f', 0)
                        .arg(figures->p50, 7, 'f', 2)
                        .arg(figures->p99, 7, 'f', 2)
                        .arg(figures->most, 7, 'f', 2)
                        .arg(figures->othersP99, 25, 'f', 2)
+                       .arg(figures->gameP99, 29, 'f', 2)
                        .arg(figures->lost.isEmpty()
                                 ? QStringLiteral("nothing lost")
                                 : QStringLiteral("LOST: ") + figures->lost.join(QStringLiteral("; ")))
