@@ -71,6 +71,7 @@ def main():
     try:
         from selenium import webdriver
         from selenium.common.exceptions import NoAlertPresentException
+        from selenium.webdriver.chrome.service import Service
         from selenium.webdriver.common.by import By
     except ImportError:
         browser = None
@@ -93,7 +94,7 @@ def main():
         for argument in ("--headless=new", "--no-sandbox", "--disable-dev-shm-usage", "--disable-gpu",
                          "--window-size=1100,1400", "--user-data-dir=" + os.path.join(data, "profile")):
             options.add_argument(argument)
-        driver = webdriver.Chrome(service=webdriver.ChromeService(executable_path=driver_path), options=options)
+        driver = webdriver.Chrome(service=Service(executable_path=driver_path), options=options)
         driver.set_page_load_timeout(30)
         driver.execute_cdp_cmd("Network.enable", {})
 
