@@ -18,6 +18,7 @@
 #include "club/CountryTables.h"
 #include "club/FormBody.h"
 #include "club/TextChecks.h"
+#include "club/WebPages.h"
 #include "club/WireNumbers.h"
 #include "storage/Cp1251.h"
 
@@ -92,7 +93,7 @@ std::string PathPart(const std::string& text) {
 }
 
 std::string PlayerLink(const std::string& nick) {
-    return "<a href=\"/player/" + HtmlText(PathPart(nick)) + "\">" + HtmlText(nick) + "</a>";
+    return "<a href=\"" + HtmlText(MemberPagePath(nick)) + "\">" + HtmlText(nick) + "</a>";
 }
 
 // The flag of a code from the club's lists; nothing for a code outside the tables.
