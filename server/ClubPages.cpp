@@ -262,14 +262,6 @@ ClubPages::ClubPages(const InstallationSettings& settings, const QDir& photoFold
     InitWebPictures();
 }
 
-bool ClubPages::IsPagePath(const QString& path) {
-    return path == QLatin1String("/") || path == QLatin1String("/chat") || path.startsWith(kPlayerPrefix);
-}
-
-bool ClubPages::IsFixedPath(const QString& path) {
-    return path == QLatin1String("/club.css") || path.startsWith(kFlagPrefix) || path.startsWith(kPicturePrefix);
-}
-
 WebAnswer ClubPages::serve(const QString& path, std::string_view acceptLanguage, ClubService* service, ClubDatabase* db,
                            const QString& address) {
     if (path == QLatin1String("/club.css")) {

@@ -46,11 +46,6 @@ class ClubPages {
 public:
     ClubPages(const InstallationSettings& settings, const QDir& photoFolder);
 
-    // Whether `path` is a page (read from the club on a serving thread) or a fixed picture or the style
-    // (answered wherever the front likes).
-    static bool IsPagePath(const QString& path);
-    static bool IsFixedPath(const QString& path);
-
     // The answer to GET `path` for a browser that sent `acceptLanguage`. Pages read the club through
     // `service` and `db`; the fixed files need neither (both may be null for them).
     WebAnswer serve(const QString& path, std::string_view acceptLanguage, ClubService* service, ClubDatabase* db,
