@@ -223,6 +223,11 @@ std::optional<QSqlQuery> ClubDatabase::run(const QString& sql, std::initializer_
     return statement;
 }
 
+bool ClubDatabase::canWrite(const QString& probe) {
+    Transaction check(*this);
+    return check.ok() && run(QStringLiteral("INSERT INTO counters (name, value) VALUES (?, 0)"), {probe});
+}
+
 void ClubDatabase::finishStatements() {
     for (QSqlQuery& statement : m_statements) statement.finish();
 }

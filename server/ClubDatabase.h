@@ -29,6 +29,13 @@ public:
     ClubDatabase& operator=(const ClubDatabase&) = delete;
 
     bool isPostgres() const { return m_postgres; }
+    // What a read inside a write transaction adds to hold its rows until the end: SQLite's write transaction
+    // holds the whole database already.
+    QString forUpdate() const { return m_postgres ? QStringLiteral(" FOR UPDATE") : QString(); }
+
+    // Whether the database takes a write (a row written in a transaction that is rolled back): a database
+    // that may be read but not written would accept connections and refuse every login.
+    bool canWrite(const QString& probe);
 
     // Runs one prepared statement; nothing on failure (the error goes to standard error). Read the rows
     // before running the next statement: PostgreSQL streams them and drops the rest when another starts.

@@ -39,7 +39,7 @@ constexpr qint64 kSeriesList = 24 + 300;
 qint64 BonusOfPlace(qint64 place) { return place == 1 ? 25 : place >= 2 && place <= 10 ? 10 : 0; }
 // A table nobody joined disappears after an hour.
 constexpr qint64 kTableSeconds = 3600;
-constexpr qint64 kMostBalance = 1'000'000'000;
+constexpr qint64 kMostBalance = Ledger::kMostBalance;
 
 qint64 Now() { return QDateTime::currentSecsSinceEpoch(); }
 
@@ -101,6 +101,10 @@ std::string RealText(double x) { return WireFloat(x); }
 std::string Num(qint64 n) { return std::to_string(n); }
 std::string Text(const QVariant& v) {
     const std::string s = S(v.toString());
+    return s.empty() ? std::string("#") : s;
+}
+std::string Text(const QString& v) {
+    const std::string s = S(v);
     return s.empty() ? std::string("#") : s;
 }
 
@@ -210,33 +214,23 @@ std::string ClubService::dispatch(const DecodedRequest& r, const Caller& caller,
 
 QString ClubService::sessionNick(const QByteArray& token) {
     if (token.isEmpty() || token.size() > 128) return {};
-    const auto nick = m_db.scalar(QStringLiteral("SELECT nick FROM sessions WHERE digest = ? AND expires > ?"),
-                                  {SessionDigest(token), Now()});
-    return nick ? nick->toString() : QString();
+    return m_sessions.nickOf(SessionDigest(token), Now());
 }
 
 bool ClubService::passwordMatches(const QString& nick, const QString& password) {
-    const auto stored = m_db.scalar(QStringLiteral("SELECT pw_hash FROM members WHERE nick = ?"), {nick});
-    return secretMatches(QStringLiteral("member ") + Fold(nick), nick, password, stored, [&](const QString& hash) {
-        m_db.run(QStringLiteral("UPDATE members SET pw_hash = ? WHERE nick = ? AND pw_hash = ?"),
-                 {hash, nick, stored->toString()});
-    });
+    const auto stored = m_members.passwordHash(nick);
+    return secretMatches(QStringLiteral("member ") + Fold(nick), nick, password, stored,
+                         [&](const QString& hash) { m_members.replacePasswordHash(nick, hash, *stored); });
 }
 
 bool ClubService::participantKeyMatches(qint64 gid, const QString& nick, const QString& key) {
-    const auto stored =
-        m_db.scalar(QStringLiteral("SELECT key_hash FROM participants WHERE gid = ? AND nick = ?"), {gid, nick});
+    const auto stored = m_participants.keyHash(gid, nick);
     return secretMatches(QStringLiteral("participant %1 ").arg(gid) + Fold(nick), nick, key, stored,
-                         [&](const QString& hash) {
-                             m_db.run(QStringLiteral("UPDATE participants SET key_hash = ? WHERE gid = ? AND nick = ? "
-                                                     "AND key_hash = ?"),
-                                      {hash, gid, nick, stored->toString()});
-                         });
+                         [&](const QString& hash) { m_participants.replaceKeyHash(gid, nick, hash, *stored); });
 }
 
 bool ClubService::secretMatches(const QString& name, const QString& who, const QString& secret,
-                                const std::optional<QVariant>& stored,
-                                const std::function<void(const QString&)>& keep) {
+                                const std::optional<QString>& stored, const std::function<void(const QString&)>& keep) {
     const LogFields fields{{"address", S(m_callerAddress)}, {"nick", S(who)}};
     LoginGuard& guard = m_guards.names();
     if (const qint64 wait = guard.waitMs(name, ClubGuards::NowMs()); wait > 0) {
@@ -246,7 +240,7 @@ bool ClubService::secretMatches(const QString& name, const QString& who, const Q
         return false;
     }
     // A nick that is nobody's costs the same work as a wrong password, so the time tells nothing.
-    const SecretCheck check = m_guards.hasher().check(secret, stored ? stored->toString() : QString());
+    const SecretCheck check = m_guards.hasher().check(secret, stored.value_or(QString()));
     switch (check.outcome) {
         case SecretCheck::Outcome::Busy: LogEvent("hasher-full", fields); return false;
         case SecretCheck::Outcome::NoMatch:
@@ -266,46 +260,28 @@ std::optional<QString> ClubService::newHash(const QString& secret) {
     return hash;
 }
 
-// Inside a transaction: the balance and its ledger row change together; a change that would make the
-// balance negative changes nothing.
-bool ClubService::ledgerChange(const QString& nick, qint64 amount, const QString& kind, const QString& other) {
-    const auto changed = m_db.run(
-        QStringLiteral(
-            "UPDATE members SET balance = balance + ? WHERE nick = ? AND balance + ? >= 0 AND balance + ? <= ?"),
-        {amount, nick, amount, amount, kMostBalance});
-    if (!changed || changed->numRowsAffected() != 1) return false;
-    return m_db
-        .run(QStringLiteral("INSERT INTO ledger (nick, amount, kind, other, at) VALUES (?, ?, ?, ?, ?)"),
-             {nick, amount, kind, other, Now()})
-        .has_value();
-}
-
 Result<qint64> ClubService::credit(const QString& nick, qint64 amount) {
     if (amount <= 0 || amount > kMostBalance) return Result<qint64>::Fail("the amount must be from 1 to 1000000000");
     Transaction tx(m_db);
     if (!tx.ok()) return Result<qint64>::Fail("the database is not available");
-    if (!m_db.scalar(QStringLiteral("SELECT nick FROM members WHERE nick = ?"), {nick}))
-        return Result<qint64>::Fail("there is no club member " + S(nick));
-    if (!ledgerChange(nick, amount, QStringLiteral("top-up"), QStringLiteral("operator")))
+    if (!m_members.exists(nick)) return Result<qint64>::Fail("there is no club member " + S(nick));
+    if (!m_ledger.change(nick, amount, QStringLiteral("top-up"), QStringLiteral("operator"), Now()))
         return Result<qint64>::Fail("the balance would exceed its limit");
-    const auto balance = m_db.scalar(QStringLiteral("SELECT balance FROM members WHERE nick = ?"), {nick});
+    const auto balance = m_members.balance(nick);
     if (!balance || !tx.commit()) return Result<qint64>::Fail("the database is not available");
-    return Result<qint64>::Ok(balance->toLongLong());
+    return Result<qint64>::Ok(*balance);
 }
 
 bool ClubService::paused(const QString& what) {
-    const auto value = m_db.scalar(QStringLiteral("SELECT value FROM club_settings WHERE name = ?"),
-                                   {QStringLiteral("pause-") + what});
-    return value && value->toString() == QLatin1String("on");
+    const auto value = m_settingsTable.value(QStringLiteral("pause-") + what);
+    return value && *value == QLatin1String("on");
 }
 
 Result<void> ClubService::setPaused(const QString& what, bool on) {
     if (what != QLatin1String("world") && what != QLatin1String("chat"))
         return Result<void>::Fail("pause takes world or chat");
-    const auto done = m_db.run(QStringLiteral("INSERT INTO club_settings (name, value) VALUES (?, ?) "
-                                              "ON CONFLICT (name) DO UPDATE SET value = excluded.value"),
-                               {QStringLiteral("pause-") + what, on ? QStringLiteral("on") : QStringLiteral("off")});
-    if (!done) return Result<void>::Fail("the database is not available");
+    if (!m_settingsTable.set(QStringLiteral("pause-") + what, on ? QStringLiteral("on") : QStringLiteral("off")))
+        return Result<void>::Fail("the database is not available");
     return Result<void>::Ok();
 }
 
@@ -323,35 +299,28 @@ std::string ClubService::createUser(const DecodedRequest& r) {
         !IsToken(r.value(field::kR01)) || !IsToken(r.value(field::kR02)) || !IsToken(r.value(field::kR03)) || !r04 ||
         !r05 || !r06)
         return kNo;
-    if (m_db.scalar(QStringLiteral("SELECT nick FROM members WHERE nick_fold = ?"), {Fold(nick)})) return kTaken;
+    if (const auto taken = m_members.findFolded(Fold(nick)); taken && *taken) return kTaken;
     const auto pwHash = newHash(pw);
     if (!pwHash) return kNo;
     const QString info = QStringList(14, QString()).join(QLatin1Char('\n'));
-    const auto inserted = m_db.run(
-        QStringLiteral("INSERT INTO members (nick, nick_fold, pw_hash, city, country1, country2, sex, email, dater, "
-                       "r01, r02, r03, balance, r05, r06, info, created) "
-                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?, ?, ?, ?) ON CONFLICT DO NOTHING"),
-        {nick, Fold(nick), *pwHash, city, Q(r.value(field::kCountry1)), country2, sex, email, Q(r.value(field::kDateR)),
-         Q(r.value(field::kR01)), Q(r.value(field::kR02)), Q(r.value(field::kR03)), *r05, *r06, info, Now()});
-    if (!inserted) return kNo;
-    return inserted->numRowsAffected() == 1 ? kOk : kTaken;
+    const auto created = m_members.create({nick, Fold(nick), *pwHash, city, Q(r.value(field::kCountry1)), country2, sex,
+                                           email, Q(r.value(field::kDateR)), Q(r.value(field::kR01)),
+                                           Q(r.value(field::kR02)), Q(r.value(field::kR03)), *r05, *r06, info, Now()});
+    if (!created) return kNo;
+    return *created ? kOk : kTaken;
 }
 
 std::string ClubService::loginUser(const DecodedRequest& r, ServiceAnswer& answer) {
     const QString nick = Q(r.value(field::kNick));
     if (!IsNick(nick) || r.value(field::kLogin) != "0" || !passwordMatches(nick, Q(r.value(field::kPw)))) return kNo;
-    auto row = m_db.run(QStringLiteral("SELECT city, country1, country2, sex, email, dater, r01, r02, r03, balance, "
-                                       "r05, r06 FROM members WHERE nick = ?"),
-                        {nick});
-    if (!row || !row->next()) return kNo;
-    std::vector<std::string> tokens;
-    for (int i = 0; i < 12; ++i) tokens.push_back(i >= 9 ? Num(row->value(i).toLongLong()) : Text(row->value(i)));
-    row.reset();
+    const auto card = m_members.card(nick);
+    if (!card) return kNo;
+    const std::vector<std::string> tokens = {Text(card->city),   Text(card->country1), Text(card->country2),
+                                             Text(card->sex),    Text(card->email),    Text(card->dater),
+                                             Text(card->r01),    Text(card->r02),      Text(card->r03),
+                                             Num(card->balance), Num(card->r05),       Num(card->r06)};
     const QByteArray token = NewSessionToken();
-    m_db.run(QStringLiteral("DELETE FROM sessions WHERE expires <= ?"), {Now()});
-    if (!m_db.run(QStringLiteral("INSERT INTO sessions (digest, nick, expires) VALUES (?, ?, ?)"),
-                  {SessionDigest(token), nick, Now() + kSessionSeconds}))
-        return kNo;
+    if (!m_sessions.open(SessionDigest(token), nick, Now() + kSessionSeconds, Now())) return kNo;
     answer.newSessionToken = token;
     return AnswerRecord(tokens);
 }
@@ -382,15 +351,15 @@ std::string ClubService::readPlaceOfRating(const DecodedRequest& r) {
 }
 
 std::string ClubService::readMemberCount() {
-    const auto count = m_db.scalar(QStringLiteral("SELECT COUNT(*) FROM members"));
-    return count ? AnswerNumber(count->toULongLong()) : kNo;
+    const auto count = m_members.count();
+    return count ? AnswerNumber(static_cast<std::uint64_t>(*count)) : kNo;
 }
 
 std::string ClubService::readVyxs(const DecodedRequest& r, const QString& session) {
     const QString nick = Q(r.value(field::kNick));
     if (session.isEmpty() || nick != session || r.value(field::kVyxsRead) != "0") return kNo;
-    const auto balance = m_db.scalar(QStringLiteral("SELECT balance FROM members WHERE nick = ?"), {nick});
-    return balance ? AnswerNumber(balance->toULongLong()) : kNo;
+    const auto balance = m_members.balance(nick);
+    return balance ? AnswerNumber(static_cast<std::uint64_t>(*balance)) : kNo;
 }
 
 std::string ClubService::changeVyxs(const DecodedRequest& r, const QString& session) {
@@ -402,25 +371,18 @@ std::string ClubService::changeVyxs(const DecodedRequest& r, const QString& sess
     const qint64 now = Now();
     if (nick != session && *amount > 0) {
         // A transfer: the credit to the other member is paid from the caller's balance.
-        if (!m_db.scalar(QStringLiteral("SELECT nick FROM members WHERE nick = ?"), {nick})) return kNo;
-        if (!lockMembers(session, nick)) return kNo;
-        if (!ledgerChange(session, -*amount, QStringLiteral("transfer-out"), nick)) return kNo;
-        if (!ledgerChange(nick, *amount, QStringLiteral("transfer-in"), session)) return kNo;
-        if (!m_db.run(QStringLiteral("INSERT INTO pending_debits (nick, amount, at) VALUES (?, ?, ?)"),
-                      {session, *amount, now}))
-            return kNo;
+        if (!m_members.exists(nick)) return kNo;
+        if (!m_members.lockInOrder(session, nick)) return kNo;
+        if (!m_ledger.change(session, -*amount, QStringLiteral("transfer-out"), nick, now)) return kNo;
+        if (!m_ledger.change(nick, *amount, QStringLiteral("transfer-in"), session, now)) return kNo;
+        if (!m_ledger.addPendingDebit(session, *amount, now)) return kNo;
         if (!tx.commit()) return kNo;
         LogEvent("transfer", {{"from", S(session)}, {"to", S(nick)}, {"amount", Num(*amount)}});
         return kOk;
     }
     if (nick == session && *amount < 0) {
         // The sender's own debit after a transfer: already paid, so it is absorbed once.
-        const auto pending = m_db.scalar(QStringLiteral("SELECT MIN(id) FROM pending_debits WHERE nick = ? AND "
-                                                        "amount = ? AND at >= ?"),
-                                         {session, -*amount, now - kFollowUpSeconds});
-        if (!pending || pending->isNull()) return kNo;
-        const auto removed = m_db.run(QStringLiteral("DELETE FROM pending_debits WHERE id = ?"), {*pending});
-        if (!removed || removed->numRowsAffected() != 1) return kNo;
+        if (!m_ledger.absorbPendingDebit(session, -*amount, now - kFollowUpSeconds)) return kNo;
         return tx.commit() ? kOk : kNo;
     }
     if (nick == session && *amount > 0) return claimBonus(*amount, session, tx);
@@ -434,7 +396,8 @@ std::string ClubService::claimBonus(qint64 amount, const QString& session, Trans
     if (!series || !*series) return kNo;
     const qint64 bonus = BonusOfPlace((*series)->place);
     if (amount != bonus || !m_series.markPaid((*series)->id)) return kNo;
-    if (!ledgerChange(session, bonus, QStringLiteral("bonus"), QStringLiteral("series %1").arg((*series)->game)))
+    if (!m_ledger.change(session, bonus, QStringLiteral("bonus"), QStringLiteral("series %1").arg((*series)->game),
+                         Now()))
         return kNo;
     if (!tx.commit()) return kNo;
     LogEvent("bonus", {{"nick", S(session)},
@@ -444,23 +407,12 @@ std::string ClubService::claimBonus(qint64 amount, const QString& session, Trans
     return kOk;
 }
 
-bool ClubService::lockMembers(const QString& first, const QString& second) {
-    // SQLite's write transaction holds the whole database already.
-    if (!m_db.isPostgres()) return true;
-    const QString& low = first < second ? first : second;
-    const QString& high = first < second ? second : first;
-    for (const QString* nick : {&low, &high}) {
-        if (!m_db.scalar(QStringLiteral("SELECT nick FROM members WHERE nick = ? FOR UPDATE"), {*nick})) return false;
-    }
-    return true;
-}
-
 std::string ClubService::readInfo(const DecodedRequest& r) {
     const QString nick = Q(r.value(field::kNick));
     if (!IsNick(nick) || r.value(field::kInfoRead) != "0") return kNo;
-    const auto info = m_db.scalar(QStringLiteral("SELECT info FROM members WHERE nick = ?"), {nick});
+    const auto info = m_members.info(nick);
     if (!info) return kNo;
-    QStringList fields = info->toString().split(QLatin1Char('\n'));
+    QStringList fields = info->split(QLatin1Char('\n'));
     while (fields.size() < 14) fields.append(QString());
     std::vector<std::string> out;
     for (int i = 0; i < 14; ++i) out.push_back(S(fields[i]));
@@ -476,9 +428,7 @@ std::string ClubService::saveInfo(const DecodedRequest& r, const QString& sessio
         if (text.size() > kInfoLengths[i]) return kNo;
         fields.append(text);
     }
-    const auto saved =
-        m_db.run(QStringLiteral("UPDATE members SET info = ? WHERE nick = ?"), {fields.join(QLatin1Char('\n')), nick});
-    return saved && saved->numRowsAffected() == 1 ? kOk : kNo;
+    return m_members.saveInfo(nick, fields.join(QLatin1Char('\n'))) ? kOk : kNo;
 }
 
 namespace {

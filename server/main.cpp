@@ -195,14 +195,10 @@ int main(int argc, char** argv) {
 
     // A database the server may read but not write would accept connections and refuse every login: find
     // out now. The row is never kept.
-    {
-        Transaction check(**db);
-        if (!check.ok() || !(*db)->run(QStringLiteral("INSERT INTO counters (name, value) VALUES (?, 0)"),
-                                       {QStringLiteral("write-check-%1").arg(QCoreApplication::applicationPid())}))
-            return Fail(QStringLiteral("cannot write to the database %1; check that its file, its folder or its "
-                                       "user may be written")
-                            .arg((*db)->isPostgres() ? QStringLiteral("(PostgreSQL)") : options->db));
-    }
+    if (!(*db)->canWrite(QStringLiteral("write-check-%1").arg(QCoreApplication::applicationPid())))
+        return Fail(QStringLiteral("cannot write to the database %1; check that its file, its folder or its "
+                                   "user may be written")
+                        .arg((*db)->isPostgres() ? QStringLiteral("(PostgreSQL)") : options->db));
     const bool postgres = (*db)->isPostgres();
 
     const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
