@@ -326,28 +326,21 @@ std::string ClubService::loginUser(const DecodedRequest& r, ServiceAnswer& answe
 }
 
 std::string ClubService::readClubTopTen() {
-    auto rows = m_db.run(QStringLiteral("SELECT m.nick, m.city, m.country1, m.country2, m.sex, g.rating "
-                                        "FROM game_records g JOIN members m ON m.nick = g.nick "
-                                        "WHERE g.prefix = ? AND g.kon > 0 ORDER BY g.rating DESC, g.kon DESC, m.nick "
-                                        "LIMIT 10"),
-                         {Q(m_catalogue.gamePrefix())});
-    if (!rows) return kNo;
+    const auto leaders = m_gameRecords.topTen(Q(m_catalogue.gamePrefix()));
+    if (!leaders) return kNo;
     std::vector<std::vector<std::string>> list;
-    while (rows->next())
-        list.push_back({Num(static_cast<qint64>(list.size()) + 1), Text(rows->value(0)), Text(rows->value(1)),
-                        Text(rows->value(2)), Text(rows->value(3)), Text(rows->value(4)),
-                        RealText(rows->value(5).toDouble())});
+    for (const ClubLeader& l : *leaders)
+        list.push_back({Num(static_cast<qint64>(list.size()) + 1), Text(l.nick), Text(l.city), Text(l.country1),
+                        Text(l.country2), Text(l.sex), RealText(l.rating)});
     return AnswerList(list);
 }
 
 std::string ClubService::readPlaceOfRating(const DecodedRequest& r) {
     const auto rating = Real(r.value(prefixed(gamefield::kRating)));
     if (!rating) return kNo;
-    const auto above =
-        m_db.scalar(QStringLiteral("SELECT COUNT(*) FROM game_records WHERE prefix = ? AND kon > 0 AND rating > ?"),
-                    {Q(m_catalogue.gamePrefix()), *rating});
+    const auto above = m_gameRecords.countAbove(Q(m_catalogue.gamePrefix()), *rating);
     if (!above) return kNo;
-    return AnswerNumber(above->toULongLong() + 1);
+    return AnswerNumber(static_cast<std::uint64_t>(*above) + 1);
 }
 
 std::string ClubService::readMemberCount() {
@@ -433,14 +426,6 @@ std::string ClubService::saveInfo(const DecodedRequest& r, const QString& sessio
 
 namespace {
 
-// One member's result record for one game, as the wire orders it.
-struct GameRecord {
-    double rating = 0;
-    qint64 best = 0, kon = 0, win = 0, won = 0, nih = 0, sco = 0, konl = 0, winl = 0, wonl = 0, nihl = 0, scol = 0,
-           r1 = 0;
-    QString r2 = QStringLiteral("#");
-};
-
 // A record the game's own rules can produce: totals that add up, a series of at most ten games, the
 // rating that its score and games give.
 bool IsConsistent(const GameRecord& g) {
@@ -460,15 +445,13 @@ std::string ClubService::readGameRecord(const DecodedRequest& r) {
     const QString nick = Q(r.value(field::kNick));
     if (!IsNick(nick) || r.value(prefixed(gamefield::kBest)) != "0" || !passwordMatches(nick, Q(r.value(field::kPw))))
         return kNo;
-    auto row = m_db.run(QStringLiteral("SELECT rating, best, kon, win, won, nih, sco, konl, winl, wonl, nihl, scol, "
-                                       "r1, r2 FROM game_records WHERE nick = ? AND prefix = ?"),
-                        {nick, Q(m_catalogue.gamePrefix())});
-    if (!row) return kNo;
+    const auto stored = m_gameRecords.read(nick, Q(m_catalogue.gamePrefix()));
+    if (!stored) return kNo;
     std::vector<std::string> tokens;
-    if (row->next()) {
-        tokens.push_back(RealText(row->value(0).toDouble()));
-        for (int i = 1; i <= 12; ++i) tokens.push_back(Num(row->value(i).toLongLong()));
-        tokens.push_back(Text(row->value(13)));
+    if (const auto& g = *stored) {
+        tokens = {RealText(g->rating), Num(g->best), Num(g->kon),  Num(g->win),  Num(g->won),
+                  Num(g->nih),         Num(g->sco),  Num(g->konl), Num(g->winl), Num(g->wonl),
+                  Num(g->nihl),        Num(g->scol), Num(g->r1),   Text(g->r2)};
     } else {
         tokens.assign(13, "0");
         tokens.push_back("#");
@@ -499,23 +482,11 @@ std::string ClubService::saveGameRecord(const DecodedRequest& r) {
     Transaction tx(m_db);
     if (!tx.ok()) return kNo;
     // On PostgreSQL the row is held until the end, so two saves of one member come one after the other.
-    auto row = m_db.run(QStringLiteral("SELECT rating, best, kon, win, won, nih, sco, konl, winl, wonl, nihl, scol, "
-                                       "game_at, game_open FROM game_records WHERE nick = ? AND prefix = ?") +
-                            ForUpdate(m_db),
-                        {nick, prefix});
-    if (!row) return kNo;
-    GameRecord old;
-    qint64 gameAt = 0;
-    bool gameOpen = false;
-    if (row->next()) {
-        old.rating = row->value(0).toDouble();
-        qint64* oldNumbers[] = {&old.best, &old.kon,  &old.win,  &old.won,  &old.nih, &old.sco,
-                                &old.konl, &old.winl, &old.wonl, &old.nihl, &old.scol};
-        for (int i = 0; i < 11; ++i) *oldNumbers[i] = row->value(i + 1).toLongLong();
-        gameAt = row->value(12).toLongLong();
-        gameOpen = row->value(13).toLongLong() != 0;
-    }
-    row->finish();
+    const auto state = m_gameRecords.readForSave(nick, prefix);
+    if (!state) return kNo;
+    const GameRecord& old = state->record;
+    const qint64 gameAt = state->gameAt;
+    const bool gameOpen = state->gameOpen;
     const auto sameSeries = [](const GameRecord& a, const GameRecord& b) {
         return a.konl == b.konl && a.winl == b.winl && a.wonl == b.wonl && a.nihl == b.nihl && a.scol == b.scol;
     };
@@ -546,10 +517,7 @@ std::string ClubService::saveGameRecord(const DecodedRequest& r) {
         // The same record again: a lost game's result (the loss stands, and the game is over), or a request
         // repeated after its answer was lost.
         if (same && g.best == old.best) {
-            if (gameOpen && !m_db.run(QStringLiteral("UPDATE game_records SET game_open = 0 WHERE nick = ? AND "
-                                                     "prefix = ?"),
-                                      {nick, prefix}))
-                return kNo;
+            if (gameOpen && !m_gameRecords.closeGame(nick, prefix)) return kNo;
             return tx.commit() ? kOk : kNo;
         }
         // Otherwise only the game that began last may take its result, once: the loss stays, or becomes a
@@ -577,18 +545,7 @@ std::string ClubService::saveGameRecord(const DecodedRequest& r) {
     } else {
         return kNo;
     }
-    const auto saved =
-        m_db.run(QStringLiteral(
-                     "INSERT INTO game_records (nick, prefix, rating, best, kon, win, won, nih, sco, konl, winl, wonl, "
-                     "nihl, scol, r1, r2, game_at, game_open) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
-                     "?, ?) ON CONFLICT (nick, prefix) DO UPDATE SET rating = excluded.rating, best = excluded.best, "
-                     "kon = excluded.kon, win = excluded.win, won = excluded.won, nih = excluded.nih, "
-                     "sco = excluded.sco, konl = excluded.konl, winl = excluded.winl, wonl = excluded.wonl, "
-                     "nihl = excluded.nihl, scol = excluded.scol, r1 = excluded.r1, r2 = excluded.r2, "
-                     "game_at = excluded.game_at, game_open = excluded.game_open"),
-                 {nick, prefix, g.rating, g.best, g.kon, g.win, g.won, g.nih, g.sco, g.konl, g.winl, g.wonl, g.nihl,
-                  g.scol, g.r1, g.r2, opens ? now : gameAt, opens ? 1 : 0});
-    if (!saved) return kNo;
+    if (!m_gameRecords.save(nick, prefix, g, opens ? now : gameAt, opens)) return kNo;
     if (seriesBefore && !m_series.close(nick, prefix, g.kon, *seriesBefore, now)) return kNo;
     if (closing && !m_series.setScore(closing->id, closing->score)) return kNo;
     return tx.commit() ? kOk : kNo;

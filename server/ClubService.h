@@ -31,6 +31,7 @@
 #include "ClubDatabase.h"
 #include "ClubGuards.h"
 #include "ClubSettings.h"
+#include "GameRecords.h"
 #include "Ledger.h"
 #include "Members.h"
 #include "Participants.h"
@@ -129,6 +130,7 @@ private:
     Members m_members{m_db};
     Ledger m_ledger{m_db};
     Sessions m_sessions{m_db};
+    GameRecords m_gameRecords{m_db};
     SeriesTable m_series{m_db};
     Participants m_participants{m_db};
     ClubSettings m_settingsTable{m_db};
