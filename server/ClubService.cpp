@@ -566,24 +566,16 @@ bool IsWorldList(qint64 gid) { return IsChat(gid) || (gid >= 1 && gid < 400); }
 std::string ClubService::readWorldCount(const DecodedRequest& r) {
     const auto gid = Integer(r.value(field::kRgid), 1, 399);
     if (!gid) return kNo;
-    const auto count = m_db.scalar(QStringLiteral("SELECT COUNT(*) FROM world_entries WHERE gid = ?"), {*gid});
-    return count ? AnswerNumber(count->toULongLong()) : kNo;
+    const auto count = m_worldLists.count(*gid);
+    return count ? AnswerNumber(static_cast<std::uint64_t>(*count)) : kNo;
 }
 
 namespace {
 
-std::vector<std::string> WorldRecord(qint64 place, const QSqlQuery& row) {
+std::vector<std::string> WorldRecord(qint64 place, const WorldEntry& e) {
     // Place, the entry's number, Score, Nick, Country, City, R07..R10.
-    return {Num(place),
-            Num(row.value(0).toLongLong()),
-            Num(row.value(1).toLongLong()),
-            Text(row.value(2)),
-            Text(row.value(3)),
-            Text(row.value(4)),
-            Text(row.value(5)),
-            Text(row.value(6)),
-            Text(row.value(7)),
-            Text(row.value(8))};
+    return {Num(place),   Num(e.id),  Num(e.score), Text(e.nick), Text(e.country),
+            Text(e.city), Text(e.r7), Text(e.r8),   Text(e.r9),   Text(e.r10)};
 }
 
 }  // namespace
@@ -592,14 +584,10 @@ std::string ClubService::readWorldTopTen(const DecodedRequest& r) {
     const auto gid = Integer(r.value(field::kGid), 1, 399);
     if (!gid || !IsWorldList(*gid)) return kNo;
     // The chat shows its newest messages first; the lists their best scores, earlier entries first on ties.
-    auto rows = m_db.run(IsChat(*gid) ? QStringLiteral("SELECT id, score, nick, country, city, r7, r8, r9, r10 FROM "
-                                                       "world_entries WHERE gid = ? ORDER BY id DESC LIMIT 10")
-                                      : QStringLiteral("SELECT id, score, nick, country, city, r7, r8, r9, r10 FROM "
-                                                       "world_entries WHERE gid = ? ORDER BY score DESC, id LIMIT 10"),
-                         {*gid});
-    if (!rows) return kNo;
+    const auto entries = IsChat(*gid) ? m_worldLists.newest(*gid) : m_worldLists.best(*gid);
+    if (!entries) return kNo;
     std::vector<std::vector<std::string>> list;
-    while (rows->next()) list.push_back(WorldRecord(static_cast<qint64>(list.size()) + 1, *rows));
+    for (const WorldEntry& e : *entries) list.push_back(WorldRecord(static_cast<qint64>(list.size()) + 1, e));
     return AnswerList(list);
 }
 
@@ -609,15 +597,10 @@ std::string ClubService::readWorldOwn(const DecodedRequest& r) {
     if (!gid || IsChat(*gid) || !IsWorldList(*gid) || !IsToken(r.value(field::kNick), 12) ||
         !IsToken(r.value(field::kCity), 15))
         return kNo;
-    auto rows = m_db.run(QStringLiteral("SELECT e.id, e.score, e.nick, e.country, e.city, e.r7, e.r8, e.r9, e.r10, "
-                                        "(SELECT COUNT(*) FROM world_entries o WHERE o.gid = e.gid AND "
-                                        "(o.score > e.score OR (o.score = e.score AND o.id < e.id))) "
-                                        "FROM world_entries e WHERE e.gid = ? AND e.nick = ? AND e.city = ? "
-                                        "ORDER BY e.score DESC, e.id LIMIT 10"),
-                         {*gid, nick, city});
-    if (!rows) return kNo;
+    const auto entries = m_worldLists.own(*gid, nick, city);
+    if (!entries) return kNo;
     std::vector<std::vector<std::string>> list;
-    while (rows->next()) list.push_back(WorldRecord(rows->value(9).toLongLong() + 1, *rows));
+    for (const WorldEntry& e : *entries) list.push_back(WorldRecord(e.above + 1, e));
     return AnswerList(list);
 }
 
@@ -640,53 +623,39 @@ std::string ClubService::writeWorldEntry(const DecodedRequest& r, const QString&
     if (!chat && (!IsToken(r.value(field::kR9)) || !IsToken(r.value(field::kR10)))) return kNo;
     if (IsAccountList(*gid)) return *gid == kSeriesList ? enterSeries(*score, r, session) : kNo;
     // A passport needs no account, but a nick that is a member's speaks only with that member's session.
-    auto member = m_db.run(QStringLiteral("SELECT COUNT(*) FROM members WHERE nick_fold = ?"), {Fold(nick)});
-    if (!member || !member->next()) return kNo;
-    const bool memberNick = member->value(0).toLongLong() > 0;
-    member->finish();
+    const auto member = m_members.findFolded(Fold(nick));
+    if (!member) return kNo;
+    const bool memberNick = member->has_value();
     if (memberNick && (session.isEmpty() || Fold(session) != Fold(nick))) return kNo;
     const qint64 now = Now();
     Transaction tx(m_db);
     if (!tx.ok()) return kNo;
     // The same entry again within two minutes (a repeated click, a retried request) is the first one.
-    auto earlier =
-        chat ? m_db.run(QStringLiteral("SELECT id, score FROM world_entries WHERE gid = ? AND nick = ? AND "
-                                       "city = ? AND r10 = ? AND at >= ? ORDER BY id LIMIT 1"),
-                        {*gid, nick, city, r10, now - kRepeatSeconds})
-             : m_db.run(QStringLiteral("SELECT id, score FROM world_entries WHERE gid = ? AND nick = ? AND "
-                                       "city = ? AND country = ? AND score = ? AND at >= ? ORDER BY id LIMIT 1"),
-                        {*gid, nick, city, country, *score, now - kRepeatSeconds});
+    const auto earlier = chat ? m_worldLists.sameLine(*gid, nick, city, r10, now - kRepeatSeconds)
+                              : m_worldLists.sameEntry(*gid, nick, city, country, *score, now - kRepeatSeconds);
     if (!earlier) return kNo;
     qint64 id = 0, entryScore = *score;
-    if (earlier->next()) {
-        id = earlier->value(0).toLongLong();
-        entryScore = earlier->value(1).toLongLong();
+    if (*earlier) {
+        id = (*earlier)->id;
+        entryScore = (*earlier)->score;
     } else {
         if (chat) {
             // Message numbers come from the club, one after the other, whatever the client proposed.
-            if (!m_db.run(QStringLiteral("INSERT INTO counters (name, value) VALUES ('chat', 1) "
-                                         "ON CONFLICT (name) DO UPDATE SET value = counters.value + 1")))
-                return kNo;
-            const auto number = m_db.scalar(QStringLiteral("SELECT value FROM counters WHERE name = 'chat'"));
+            const auto number = m_worldLists.nextChatNumber();
             if (!number) return kNo;
-            entryScore = number->toLongLong();
+            entryScore = *number;
         }
-        auto inserted = m_db.run(
-            QStringLiteral("INSERT INTO world_entries (gid, nick, city, country, score, r7, r8, r9, r10, at, member) "
-                           "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) RETURNING id"),
+        const auto added = m_worldLists.add(
             {*gid, nick, city, country, entryScore, sex, Q(r.value(field::kR8)), r9, r10, now, QStringLiteral("")});
-        if (!inserted || !inserted->next()) return kNo;
-        id = inserted->value(0).toLongLong();
+        if (!added) return kNo;
+        id = *added;
     }
     qint64 place = 1;
     if (!chat) {
-        const auto above = m_db.scalar(QStringLiteral("SELECT COUNT(*) FROM world_entries WHERE gid = ? AND "
-                                                      "(score > ? OR (score = ? AND id < ?))"),
-                                       {*gid, entryScore, entryScore, id});
+        const auto above = m_worldLists.countAbove(*gid, entryScore, id);
         if (!above) return kNo;
-        place = above->toLongLong() + 1;
-        if (!m_db.run(QStringLiteral("UPDATE world_entries SET place = ? WHERE id = ? AND place = 0"), {place, id}))
-            return kNo;
+        place = *above + 1;
+        if (!m_worldLists.setFirstPlace(id, place)) return kNo;
     }
     return tx.commit() ? AnswerNumber(static_cast<std::uint64_t>(place)) : kNo;
 }
@@ -707,28 +676,16 @@ std::string ClubService::enterSeries(qint64 score, const DecodedRequest& r, cons
     // Entered already (the answer to the first request was lost): the place it took.
     if (series.entered) return tx.commit() ? AnswerNumber(static_cast<std::uint64_t>(series.place)) : kNo;
     // The series' tenth game keeps the result it has now.
-    if (!m_db.run(QStringLiteral("UPDATE game_records SET game_open = 0 WHERE nick = ? AND prefix = ? AND kon = ?"),
-                  {session, prefix, series.game}))
-        return kNo;
-    if (!m_db.run(QStringLiteral("DELETE FROM world_entries WHERE gid = ? AND (member = ? OR nick = ?)"),
-                  {kSeriesList, session, session}))
-        return kNo;
-    auto inserted = m_db.run(
-        QStringLiteral("INSERT INTO world_entries (gid, nick, city, country, score, r7, r8, r9, r10, at, member) "
-                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) RETURNING id"),
-        {kSeriesList, session, Q(r.value(field::kCity)), Q(r.value(field::kCountry)), score, Q(r.value(field::kR7)),
-         Q(r.value(field::kR8)), Q(r.value(field::kR9)), Q(r.value(field::kR10)), now, session});
-    if (!inserted || !inserted->next()) return kNo;
-    const qint64 id = inserted->value(0).toLongLong();
-    inserted->finish();
-    const auto above = m_db.scalar(QStringLiteral("SELECT COUNT(*) FROM world_entries WHERE gid = ? AND "
-                                                  "(score > ? OR (score = ? AND id < ?))"),
-                                   {kSeriesList, score, score, id});
+    if (!m_gameRecords.closeGameOf(session, prefix, series.game)) return kNo;
+    if (!m_worldLists.removeMembers(kSeriesList, session)) return kNo;
+    const auto id = m_worldLists.add({kSeriesList, session, Q(r.value(field::kCity)), Q(r.value(field::kCountry)),
+                                      score, Q(r.value(field::kR7)), Q(r.value(field::kR8)), Q(r.value(field::kR9)),
+                                      Q(r.value(field::kR10)), now, session});
+    if (!id) return kNo;
+    const auto above = m_worldLists.countAbove(kSeriesList, score, *id);
     if (!above) return kNo;
-    const qint64 place = above->toLongLong() + 1;
-    if (!m_db.run(QStringLiteral("UPDATE world_entries SET place = ? WHERE id = ?"), {place, id}) ||
-        !m_series.markEntered(series.id, place, now))
-        return kNo;
+    const qint64 place = *above + 1;
+    if (!m_worldLists.setPlace(*id, place) || !m_series.markEntered(series.id, place, now)) return kNo;
     return tx.commit() ? AnswerNumber(static_cast<std::uint64_t>(place)) : kNo;
 }
 

@@ -37,6 +37,7 @@
 #include "Participants.h"
 #include "SeriesTable.h"
 #include "Sessions.h"
+#include "WorldLists.h"
 #include "club/ClubRequests.h"
 #include "club/FormBody.h"
 #include "storage/InstallationSettings.h"
@@ -132,6 +133,7 @@ private:
     Sessions m_sessions{m_db};
     GameRecords m_gameRecords{m_db};
     SeriesTable m_series{m_db};
+    WorldLists m_worldLists{m_db};
     Participants m_participants{m_db};
     ClubSettings m_settingsTable{m_db};
     qint64 m_minimumGameSeconds = kMinimumGameSeconds;
