@@ -4,7 +4,10 @@
 // the location is a postgresql:// address; both run the same statements, so several server processes can
 // share one database and every piece of state, sessions included, lives there.
 //
-// Every statement is prepared with bound values: nothing from a request is ever pasted into SQL text.
+// Every statement is prepared with bound values: nothing from a request is ever pasted into SQL text. This
+// class owns the connection, the schema and its upgrades; the statements of each table are written in a
+// small class of their own beside it (Members, Ledger, Sessions, GameRecords, SeriesTable, WorldLists,
+// Statistics, Participants, TourTables, ClubSettings), each taking the open database.
 
 #include <QHash>
 #include <QSqlDatabase>

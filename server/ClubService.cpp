@@ -3,9 +3,9 @@
 #include <QDateTime>
 #include <QHostAddress>
 #include <QRegularExpression>
-#include <QSqlQuery>
 #include <QStringList>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <optional>
 
@@ -99,10 +99,6 @@ std::optional<double> Real(const std::string& s) {
 std::string RealText(double x) { return WireFloat(x); }
 
 std::string Num(qint64 n) { return std::to_string(n); }
-std::string Text(const QVariant& v) {
-    const std::string s = S(v.toString());
-    return s.empty() ? std::string("#") : s;
-}
 std::string Text(const QString& v) {
     const std::string s = S(v);
     return s.empty() ? std::string("#") : s;
@@ -116,9 +112,6 @@ const std::string_view kInfoFields[] = {field::kName1,      field::kName2,    fi
 constexpr int kInfoLengths[] = {20, 20, 50, 20, 50, 50, 50, 50, 50, 50, 60, 50, 50, 50};
 
 QString Fold(const QString& nick) { return nick.toLower(); }
-
-// Holds the rows a transaction reads until it ends; SQLite's write transaction holds the whole database.
-QString ForUpdate(const ClubDatabase& db) { return db.isPostgres() ? QStringLiteral(" FOR UPDATE") : QString(); }
 
 }  // namespace
 
@@ -698,14 +691,14 @@ constexpr qint64 kMostGameNumber = 999;
 std::string ClubService::readStats(const DecodedRequest& r) {
     const auto gid = Integer(r.value(field::kGid), 1, kMostGameNumber);
     if (!gid) return kNo;
-    auto row = m_db.run(QStringLiteral("SELECT stat1, stat2, stat3, stat4, x1, x2, x3, x4, x5, x6, x7, x8, x9, x10, "
-                                       "x11, x12, staty, statz FROM stats WHERE gid = ?"),
-                        {*gid});
-    if (!row) return kNo;
+    const auto stats = m_statistics.read(*gid);
+    if (!stats) return kNo;
     std::vector<std::string> tokens;
-    if (row->next()) {
-        for (int i = 0; i < 18; ++i)
-            tokens.push_back(i == 3 || i == 17 ? Text(row->value(i)) : Num(row->value(i).toLongLong()));
+    if (const auto& s = *stats) {
+        tokens = {Num(s->stat1), Num(s->stat2), Num(s->stat3), Text(s->stat4)};
+        for (qint64 x : s->x) tokens.push_back(Num(x));
+        tokens.push_back(Num(s->staty));
+        tokens.push_back(Text(s->statz));
     } else {
         tokens.assign(18, "0");
         tokens[3] = tokens[17] = "#";
@@ -713,24 +706,12 @@ std::string ClubService::readStats(const DecodedRequest& r) {
     return AnswerList({tokens});
 }
 
-namespace {
-
-// The statistics row of a game, created at its first report.
-bool EnsureStats(ClubDatabase& db, qint64 gid) {
-    return db.run(QStringLiteral("INSERT INTO stats (gid) VALUES (?) ON CONFLICT (gid) DO NOTHING"), {gid}).has_value();
-}
-
-}  // namespace
-
 std::string ClubService::countLaunch(const DecodedRequest& r) {
     const auto gid = Integer(r.value(field::kGid), 1, kMostGameNumber);
     const auto stat1 = Integer(r.value(field::kStat1), 0, 1), stat2 = Integer(r.value(field::kStat2), 0, 1);
     if (!gid || !stat1 || !stat2) return kNo;
     Transaction tx(m_db);
-    if (!tx.ok() || !EnsureStats(m_db, *gid) ||
-        !m_db.run(QStringLiteral("UPDATE stats SET stat1 = stat1 + ?, stat2 = stat2 + ? WHERE gid = ?"),
-                  {*stat1, *stat2, *gid}))
-        return kNo;
+    if (!tx.ok() || !m_statistics.addLaunch(*gid, *stat1, *stat2)) return kNo;
     return tx.commit() ? kOk : kNo;
 }
 
@@ -740,9 +721,7 @@ std::string ClubService::sendLike(const DecodedRequest& r) {
     const QString nick = Q(r.value(field::kStat4));
     if (!gid || !stat3 || !IsPassportNick(nick)) return kNo;
     Transaction tx(m_db);
-    if (!tx.ok() || !EnsureStats(m_db, *gid) ||
-        !m_db.run(QStringLiteral("UPDATE stats SET stat3 = stat3 + 1, stat4 = ? WHERE gid = ?"), {nick, *gid}))
-        return kNo;
+    if (!tx.ok() || !m_statistics.addLike(*gid, nick)) return kNo;
     return tx.commit() ? kOk : kNo;
 }
 
@@ -750,20 +729,14 @@ std::string ClubService::sendGameCounters(const DecodedRequest& r) {
     const auto gid = Integer(r.value(field::kGid), 1, kMostGameNumber);
     if (!gid) return kNo;
     // One game's counters: how it was played and how it ended, each small.
-    qint64 counters[12];
+    std::array<qint64, 12> counters{};
     for (int i = 0; i < 12; ++i) {
         const auto value = Integer(r.value(NumberedField(field::kCounterStem, i + 1)), 0, 100);
         if (!value) return kNo;
-        counters[i] = *value;
+        counters[static_cast<std::size_t>(i)] = *value;
     }
     Transaction tx(m_db);
-    if (!tx.ok() || !EnsureStats(m_db, *gid) ||
-        !m_db.run(QStringLiteral("UPDATE stats SET x1 = x1 + ?, x2 = x2 + ?, x3 = x3 + ?, x4 = x4 + ?, x5 = x5 + ?, "
-                                 "x6 = x6 + ?, x7 = x7 + ?, x8 = x8 + ?, x9 = x9 + ?, x10 = x10 + ?, x11 = x11 + ?, "
-                                 "x12 = x12 + ? WHERE gid = ?"),
-                  {counters[0], counters[1], counters[2], counters[3], counters[4], counters[5], counters[6],
-                   counters[7], counters[8], counters[9], counters[10], counters[11], *gid}))
-        return kNo;
+    if (!tx.ok() || !m_statistics.addCounters(*gid, counters)) return kNo;
     return tx.commit() ? kOk : kNo;
 }
 
@@ -797,27 +770,21 @@ std::string ClubService::createTourParticipant(const DecodedRequest& r) {
     const auto keyHash = newHash(key);
     if (!keyHash) return kNo;
     // Every participant starts at the same rating with no games, whatever the client proposed.
-    const auto inserted = m_db.run(
-        QStringLiteral("INSERT INTO participants (gid, nick, nick_fold, country, city, sex, email, key_hash, date1, "
-                       "rating, sessions, date2, r13, r14, r15, created) "
-                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, '00.00.0000', ?, ?, ?, ?) ON CONFLICT DO NOTHING"),
-        {*gid, nick, Fold(nick), Q(r.value(field::kCountry)), Q(r.value(field::kCity)), Q(r.value(field::kSex)),
-         Q(r.value(field::kEmail)), *keyHash, Q(r.value(field::kDate1)), kStartRating, *r13, *r14,
-         Q(r.value(field::kR15)), Now()});
-    return inserted && inserted->numRowsAffected() == 1 ? kOk : kNo;
+    return m_participants.create({*gid, nick, Fold(nick), Q(r.value(field::kCountry)), Q(r.value(field::kCity)),
+                                  Q(r.value(field::kSex)), Q(r.value(field::kEmail)), *keyHash,
+                                  Q(r.value(field::kDate1)), kStartRating, *r13, *r14, Q(r.value(field::kR15)), Now()})
+               ? kOk
+               : kNo;
 }
 
 std::string ClubService::readTourParticipant(const DecodedRequest& r) {
     const auto gid = Integer(r.value(field::kPid), 1, kMostGameNumber);
     const QString nick = Q(r.value(field::kNick));
     if (!gid || !participantKeyMatches(*gid, nick, Q(r.value(field::kKey)))) return kNo;
-    auto row = m_db.run(QStringLiteral("SELECT date1, rating, sessions, date2, r13, r14, r15 FROM participants "
-                                       "WHERE gid = ? AND nick = ?"),
-                        {*gid, nick});
-    if (!row || !row->next()) return kNo;
-    return AnswerList(
-        {{Text(row->value(0)), RealText(row->value(1).toDouble()), Num(row->value(2).toLongLong()), Text(row->value(3)),
-          Num(row->value(4).toLongLong()), Num(row->value(5).toLongLong()), Text(row->value(6))}});
+    const auto card = m_participants.card(*gid, nick);
+    if (!card) return kNo;
+    return AnswerList({{Text(card->date1), RealText(card->rating), Num(card->sessions), Text(card->date2),
+                        Num(card->r13), Num(card->r14), Text(card->r15)}});
 }
 
 std::string ClubService::updateTourRating(const DecodedRequest& r) {
@@ -830,17 +797,13 @@ std::string ClubService::updateTourRating(const DecodedRequest& r) {
     const qint64 now = Now();
     Transaction tx(m_db);
     if (!tx.ok()) return kNo;
-    auto row = m_db.run(QStringLiteral("SELECT rating, sessions, game_base, game_at, game_partner FROM participants "
-                                       "WHERE gid = ? AND nick = ?") +
-                            ForUpdate(m_db),
-                        {*gid, nick});
-    if (!row || !row->next()) return kNo;
-    const double rating0 = row->value(0).toDouble();
-    const qint64 sessions0 = row->value(1).toLongLong();
-    double base = row->value(2).toDouble();
-    qint64 gameAt = row->value(3).toLongLong();
-    QString partner = row->value(4).toString();
-    row->finish();
+    const auto game = m_participants.gameForUpdate(*gid, nick);
+    if (!game) return kNo;
+    const double rating0 = game->rating;
+    const qint64 sessions0 = game->sessions;
+    double base = game->base;
+    qint64 gameAt = game->at;
+    QString partner = game->partner;
     if (*sessions == sessions0 + 1) {
         // A game at a table begins: the rating before it is the base of its result, and the next game may
         // begin only a game's shortest time after it.
@@ -857,19 +820,13 @@ std::string ClubService::updateTourRating(const DecodedRequest& r) {
     // matched one to one: the lobby does not say which table was joined, and a report that is left over
     // (its partner's request lost) must not take the place of the next game's opponent.
     if (partner.isEmpty()) {
-        auto other =
-            m_db.run(QStringLiteral("SELECT nick FROM participants WHERE gid = ? AND nick <> ? AND "
-                                    "game_at BETWEEN ? AND ? ORDER BY ABS(game_at - ?), game_at LIMIT 1"),
-                     {*gid, nick, gameAt - ClubService::kPairSeconds, gameAt + ClubService::kPairSeconds, gameAt});
+        const auto other = m_participants.partnerNear(*gid, nick, gameAt - ClubService::kPairSeconds,
+                                                      gameAt + ClubService::kPairSeconds, gameAt);
         if (!other) return kNo;
-        if (other->next()) partner = other->value(0).toString();
-        other->finish();
+        if (*other) partner = **other;
     }
     if (!IsOneGameStep(base, *rating) || (partner.isEmpty() && *rating > base)) return kNo;
-    if (!m_db.run(QStringLiteral("UPDATE participants SET rating = ?, sessions = ?, date2 = ?, game_base = ?, "
-                                 "game_at = ?, game_partner = ? WHERE gid = ? AND nick = ?"),
-                  {*rating, *sessions, Q(r.value(field::kDate2)), base, gameAt,
-                   partner.isEmpty() ? QStringLiteral("") : partner, *gid, nick}))
+    if (!m_participants.saveGame(*gid, nick, {*rating, *sessions, base, gameAt, partner}, Q(r.value(field::kDate2))))
         return kNo;
     return tx.commit() ? kOk : kNo;
 }
@@ -877,14 +834,12 @@ std::string ClubService::updateTourRating(const DecodedRequest& r) {
 std::string ClubService::readTourTables(const DecodedRequest& r) {
     const auto gid = Integer(r.value(field::kVid), 1, kMostGameNumber);
     if (!gid) return kNo;
-    auto rows = m_db.run(QStringLiteral("SELECT nick, rating, ip, port FROM tour_tables WHERE gid = ? AND at >= ? "
-                                        "ORDER BY at, nick LIMIT 10"),
-                         {*gid, Now() - kTableSeconds});
-    if (!rows) return kNo;
+    const auto tables = m_tourTables.open(*gid, Now() - kTableSeconds);
+    if (!tables) return kNo;
     std::vector<std::vector<std::string>> list;
-    while (rows->next())
-        list.push_back({Num(static_cast<qint64>(list.size()) + 1), Text(rows->value(0)),
-                        RealText(rows->value(1).toDouble()), Text(rows->value(2)), Num(rows->value(3).toLongLong())});
+    for (const TourTable& t : *tables)
+        list.push_back(
+            {Num(static_cast<qint64>(list.size()) + 1), Text(t.nick), RealText(t.rating), Text(t.ip), Num(t.port)});
     return AnswerList(list);
 }
 
@@ -900,57 +855,46 @@ std::string ClubService::createTourTable(const DecodedRequest& r) {
         return kNo;
     if (!participantKeyMatches(*gid, nick, Q(r.value(field::kKey)))) return kNo;
     // The table shows the rating the club keeps, not the one the client sent.
-    const auto rating =
-        m_db.scalar(QStringLiteral("SELECT rating FROM participants WHERE gid = ? AND nick = ?"), {*gid, nick});
+    const auto rating = m_participants.rating(*gid, nick);
     if (!rating) return kNo;
-    m_db.run(QStringLiteral("DELETE FROM tour_tables WHERE at < ?"), {Now() - kTableSeconds});
-    const auto saved =
-        m_db.run(QStringLiteral("INSERT INTO tour_tables (gid, nick, rating, ip, port, at) VALUES (?, ?, ?, ?, ?, ?) "
-                                "ON CONFLICT (gid, nick) DO UPDATE SET rating = excluded.rating, ip = excluded.ip, "
-                                "port = excluded.port, at = excluded.at"),
-                 {*gid, nick, rating->toDouble(), ip.toString(), *port, Now()});
-    return saved ? kOk : kNo;
+    m_tourTables.purge(Now() - kTableSeconds);
+    return m_tourTables.save(*gid, {nick, *rating, ip.toString(), *port}, Now()) ? kOk : kNo;
 }
 
 std::string ClubService::removeTourTable(const DecodedRequest& r) {
     const auto gid = Integer(r.value(field::kWid), 1, kMostGameNumber);
     const QString nick = Q(r.value(field::kNick));
     if (!gid || !participantKeyMatches(*gid, nick, Q(r.value(field::kKey)))) return kNo;
-    return m_db.run(QStringLiteral("DELETE FROM tour_tables WHERE gid = ? AND nick = ?"), {*gid, nick}) ? kOk : kNo;
+    return m_tourTables.remove(*gid, nick) ? kOk : kNo;
 }
 
 std::string ClubService::readTourPlace(const DecodedRequest& r) {
     const auto gid = Integer(r.value(field::kTid), 1, kMostGameNumber);
     const QString nick = Q(r.value(field::kNick));
     if (!gid || !participantKeyMatches(*gid, nick, Q(r.value(field::kKey)))) return kNo;
-    const auto rating =
-        m_db.scalar(QStringLiteral("SELECT rating FROM participants WHERE gid = ? AND nick = ?"), {*gid, nick});
+    const auto rating = m_participants.rating(*gid, nick);
     if (!rating) return kNo;
-    const auto above = m_db.scalar(QStringLiteral("SELECT COUNT(*) FROM participants WHERE gid = ? AND rating > ?"),
-                                   {*gid, rating->toDouble()});
-    return above ? AnswerNumber(above->toULongLong() + 1) : kNo;
+    const auto above = m_participants.countAbove(*gid, *rating);
+    return above ? AnswerNumber(static_cast<std::uint64_t>(*above) + 1) : kNo;
 }
 
 std::string ClubService::readTourTopTen(const DecodedRequest& r) {
     const auto gid = Integer(r.value(field::kSid), 1, kMostGameNumber);
     if (!gid) return kNo;
-    auto rows = m_db.run(QStringLiteral("SELECT nick, country, city, sex, rating, sessions FROM participants "
-                                        "WHERE gid = ? ORDER BY rating DESC, created, nick LIMIT 10"),
-                         {*gid});
-    if (!rows) return kNo;
+    const auto leaders = m_participants.topTen(*gid);
+    if (!leaders) return kNo;
     std::vector<std::vector<std::string>> list;
-    while (rows->next())
-        list.push_back({Num(static_cast<qint64>(list.size()) + 1), Text(rows->value(0)), Text(rows->value(1)),
-                        Text(rows->value(2)), Text(rows->value(3)), RealText(rows->value(4).toDouble()),
-                        Num(rows->value(5).toLongLong())});
+    for (const TourLeader& l : *leaders)
+        list.push_back({Num(static_cast<qint64>(list.size()) + 1), Text(l.nick), Text(l.country), Text(l.city),
+                        Text(l.sex), RealText(l.rating), Num(l.sessions)});
     return AnswerList(list);
 }
 
 std::string ClubService::readTourPlayerCount(const DecodedRequest& r) {
     const auto gid = Integer(r.value(field::kUid), 1, kMostGameNumber);
     if (!gid) return kNo;
-    const auto count = m_db.scalar(QStringLiteral("SELECT COUNT(*) FROM participants WHERE gid = ?"), {*gid});
-    return count ? AnswerNumber(count->toULongLong()) : kNo;
+    const auto count = m_participants.count(*gid);
+    return count ? AnswerNumber(static_cast<std::uint64_t>(*count)) : kNo;
 }
 
 }  // namespace korvel::club

@@ -37,6 +37,8 @@
 #include "Participants.h"
 #include "SeriesTable.h"
 #include "Sessions.h"
+#include "Statistics.h"
+#include "TourTables.h"
 #include "WorldLists.h"
 #include "club/ClubRequests.h"
 #include "club/FormBody.h"
@@ -134,7 +136,9 @@ private:
     GameRecords m_gameRecords{m_db};
     SeriesTable m_series{m_db};
     WorldLists m_worldLists{m_db};
+    Statistics m_statistics{m_db};
     Participants m_participants{m_db};
+    TourTables m_tourTables{m_db};
     ClubSettings m_settingsTable{m_db};
     qint64 m_minimumGameSeconds = kMinimumGameSeconds;
 };
