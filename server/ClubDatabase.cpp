@@ -114,7 +114,9 @@ Result<std::unique_ptr<ClubDatabase>> ClubDatabase::Open(const QString& location
     if (db->m_postgres) {
         const QUrl url(location);
         if (!url.isValid())
-            return Result<std::unique_ptr<ClubDatabase>>::Fail("not a database address: " + location.toStdString());
+            // Not echoed: the address may hold a password.
+            return Result<std::unique_ptr<ClubDatabase>>::Fail(
+                "not a database address; expected postgresql://user@host:port/dbname");
         sql = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), db->m_connection);
         const QUrlQuery query(url);
         // A socket folder may come as ?host=/path, as libpq's own addresses allow.

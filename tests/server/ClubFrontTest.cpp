@@ -330,6 +330,18 @@ TEST_F(ClubFrontTest, ADatabaseItCannotWriteIsRefusedAtStart) {
     EXPECT_TRUE(err.contains(QStringLiteral("cannot write to the database"))) << err.toStdString();
 }
 
+TEST_F(ClubFrontTest, ABadDatabaseAddressIsRefusedWithoutShowingItsPassword) {
+    QProcess server;
+    server.start(QStringLiteral(KORVEL_CLUB_BINARY), {QStringLiteral("--data"), m_dir.path(), QStringLiteral("--db"),
+                                                      QStringLiteral("postgresql://club:s3cretWord@[db.example/club"),
+                                                      QStringLiteral("--port"), QStringLiteral("0")});
+    ASSERT_TRUE(server.waitForFinished(10000));
+    const QString said = QString::fromUtf8(server.readAllStandardOutput() + server.readAllStandardError());
+    EXPECT_NE(server.exitCode(), 0);
+    EXPECT_TRUE(said.contains(QStringLiteral("not a database address"))) << said.toStdString();
+    EXPECT_FALSE(said.contains(QStringLiteral("s3cretWord"))) << said.toStdString();
+}
+
 TEST_F(ClubFrontTest, TheEndpointDirectoryNamesTheConfiguredAddressNeverTheHostHeader) {
     const InstallationSettings settings = DefaultInstallationSettings();
     const auto addresses = [&](const QByteArray& host) {
