@@ -91,7 +91,7 @@ http {
     include $work/korvel-club.conf;
 }
 CONF
-"$nginx" -p "$work" -c "$work/nginx.conf" 2>>"$work/nginx-error.log" &
+"$nginx" -p "$work" -e "$work/nginx-error.log" -c "$work/nginx.conf" 2>>"$work/nginx-error.log" &
 pids+=($!)
 base="https://127.0.0.1:$https/club"
 for _ in $(seq 100); do
