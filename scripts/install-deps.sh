@@ -12,6 +12,7 @@ packages=(
   libsodium-dev  # Argon2id for the club server's password hashes
   libboost1.81-dev  # the club server's HTTP front (Boost.Beast, Boost.Asio)
   chromium chromium-driver python3-selenium  # the browser test of the club's web pages
+  libsqlite3-dev  # the club server's online backup of a live database
   locales  # locale sources: the club tests make a comma-decimal locale to check the wire numbers
   xvfb xauth espeak-ng sox pulseaudio pulseaudio-utils
   fonts-fantasque-sans fonts-comic-neue fonts-sil-andika fonts-liberation2 fonts-dejavu-core iso-flags-svg

@@ -114,7 +114,9 @@ Result<std::unique_ptr<ClubDatabase>> ClubDatabase::Open(const QString& location
     if (db->m_postgres) {
         const QUrl url(location);
         if (!url.isValid())
-            return Result<std::unique_ptr<ClubDatabase>>::Fail("not a database address: " + location.toStdString());
+            // Not echoed: the address may hold a password.
+            return Result<std::unique_ptr<ClubDatabase>>::Fail(
+                "not a database address; expected postgresql://user@host:port/dbname");
         sql = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), db->m_connection);
         const QUrlQuery query(url);
         // A socket folder may come as ?host=/path, as libpq's own addresses allow.
@@ -221,6 +223,11 @@ std::optional<QSqlQuery> ClubDatabase::run(const QString& sql, std::initializer_
         return std::nullopt;
     }
     return statement;
+}
+
+bool ClubDatabase::canWrite(const QString& probe) {
+    Transaction check(*this);
+    return check.ok() && run(QStringLiteral("INSERT INTO counters (name, value) VALUES (?, 0)"), {probe});
 }
 
 void ClubDatabase::finishStatements() {

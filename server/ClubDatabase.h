@@ -4,7 +4,10 @@
 // the location is a postgresql:// address; both run the same statements, so several server processes can
 // share one database and every piece of state, sessions included, lives there.
 //
-// Every statement is prepared with bound values: nothing from a request is ever pasted into SQL text.
+// Every statement is prepared with bound values: nothing from a request is ever pasted into SQL text. This
+// class owns the connection, the schema and its upgrades; the statements of each table are written in a
+// small class of their own beside it (Members, Ledger, Sessions, GameRecords, SeriesTable, WorldLists,
+// Statistics, Participants, TourTables, ClubSettings), each taking the open database.
 
 #include <QHash>
 #include <QSqlDatabase>
@@ -29,6 +32,13 @@ public:
     ClubDatabase& operator=(const ClubDatabase&) = delete;
 
     bool isPostgres() const { return m_postgres; }
+    // What a read inside a write transaction adds to hold its rows until the end: SQLite's write transaction
+    // holds the whole database already.
+    QString forUpdate() const { return m_postgres ? QStringLiteral(" FOR UPDATE") : QString(); }
+
+    // Whether the database takes a write (a row written in a transaction that is rolled back): a database
+    // that may be read but not written would accept connections and refuse every login.
+    bool canWrite(const QString& probe);
 
     // Runs one prepared statement; nothing on failure (the error goes to standard error). Read the rows
     // before running the next statement: PostgreSQL streams them and drops the rest when another starts.

@@ -18,6 +18,7 @@
 #include <optional>
 #include <thread>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "ClubLog.h"
@@ -166,6 +167,43 @@ std::string PeerAddress(const tcp::endpoint& endpoint) {
     return address.to_string();
 }
 
+// An address as the server compares and logs it; nothing when the text is not an address.
+std::optional<std::string> NormalAddress(std::string_view text) {
+    error_code ec;
+    net::ip::address address = net::ip::make_address(std::string(text), ec);
+    if (ec) return std::nullopt;
+    if (address.is_v6() && address.to_v6().is_v4_mapped())
+        address = net::ip::make_address_v4(net::ip::v4_mapped, address.to_v6());
+    return address.to_string();
+}
+
+std::string_view Trimmed(std::string_view text) {
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+    return text;
+}
+
+// The client of a request: the address a trusted proxy names for it, else the peer itself. Only the
+// proxy's own entry is taken, the last of X-Forwarded-For (the entries before it are whatever the client
+// sent); a header that names no valid address leaves the peer.
+std::string ClientAddress(const http::request<http::string_body>& request, const std::string& peer,
+                          const std::unordered_set<std::string>& trusted) {
+    if (trusted.count(peer) == 0) return peer;
+    if (request.count("X-Real-IP") == 1) {
+        if (auto real = NormalAddress(Trimmed(request["X-Real-IP"]))) return *real;
+        return peer;
+    }
+    std::string_view last;
+    const auto [from, to] = request.equal_range("X-Forwarded-For");
+    for (auto field = from; field != to; ++field) {
+        std::string_view value(field->value().data(), field->value().size());
+        const auto comma = value.rfind(',');
+        last = comma == std::string_view::npos ? value : value.substr(comma + 1);
+    }
+    if (auto forwarded = NormalAddress(Trimmed(last))) return *forwarded;
+    return peer;
+}
+
 QString PathOf(beast::string_view target) {
     return QUrl::fromEncoded(QByteArray(target.data(), static_cast<qsizetype>(target.size()))).path();
 }
@@ -266,7 +304,7 @@ class Session;
 
 bool IsPublicAddress(const QString& text) {
     static const QRegularExpression pattern(
-        QStringLiteral("^[A-Za-z0-9.\\-]{1,253}(:[0-9]{1,5})?$|^\\[[0-9A-Fa-f:.]{2,45}\\](:[0-9]{1,5})?$"));
+        QStringLiteral("^(https?://)?([A-Za-z0-9.\\-]{1,253}(:[0-9]{1,5})?|\\[[0-9A-Fa-f:.]{2,45}\\](:[0-9]{1,5})?)$"));
     return pattern.match(text).hasMatch();
 }
 
@@ -319,7 +357,8 @@ public:
     ClubPages pages;
     ServingFactory factory;
     HttpOptions options;
-    std::string publicBase;  // "http://HOST:PORT/club/"
+    std::string publicBase;  // "http://HOST:PORT/club/", or as --public names it with a scheme
+    std::unordered_set<std::string> trustedProxies;
     std::vector<Route> routes;
     ServingPool pool;
 
@@ -406,7 +445,7 @@ private:
         const auto target = request.target();
         m_call.method = request.method();
         m_call.path = PathOf(target);
-        m_call.address = m_address;
+        m_call.address = ClientAddress(request, m_address, m_server.trustedProxies);
         m_route = m_server.find(m_call.path);
         const std::size_t limit = m_route ? m_route->bodyLimit : 0;
         // One length, stated once: a request that states two may be read differently by a proxy in front.
@@ -547,7 +586,7 @@ private:
         const double ms = std::chrono::duration<double, std::milli>(Clock::now() - m_started).count();
         char took[32];
         std::snprintf(took, sizeof took, "%.1f", ms);
-        std::string line = "access address=" + ClubLog::Escaped(m_address);
+        std::string line = "access address=" + ClubLog::Escaped(m_call.address.empty() ? m_address : m_call.address);
         line += " script=" + ClubLog::Escaped(m_call.path.toStdString());
         line += " kind=" + ClubLog::Escaped(answer.kind);
         line += " nick=" + ClubLog::Escaped(answer.nick);
@@ -782,7 +821,9 @@ void ClubHttp::Impl::admit(tcp::socket socket) {
     {
         std::lock_guard lock(connectionsMutex);
         int& count = perAddress[address];
-        if (count >= options.connectionsPerAddress || static_cast<int>(sessions.size()) >= options.connections) {
+        const bool proxy = trustedProxies.count(address) > 0;
+        if ((!proxy && count >= options.connectionsPerAddress) ||
+            static_cast<int>(sessions.size()) >= options.connections) {
             if (count == 0) perAddress.erase(address);
             LogEvent("connection-refused", {{"address", address}, {"why", "too many connections"}});
             socket.close(ec);
@@ -858,6 +899,12 @@ Result<int> ClubHttp::start(const HttpOptions& options) {
     error_code ec;
     const net::ip::address address = net::ip::make_address(options.listen.toStdString(), ec);
     if (ec) return Result<int>::Fail("not an address: " + options.listen.toStdString());
+    d.trustedProxies.clear();
+    for (const QString& proxy : options.trustedProxies) {
+        const auto normal = NormalAddress(proxy.toStdString());
+        if (!normal) return Result<int>::Fail("not an address: " + proxy.toStdString());
+        d.trustedProxies.insert(*normal);
+    }
     if (auto opened = d.pool.start(d.options.servingThreads, d.factory); !opened) return Result<int>::FailWith(opened);
 
     const tcp::endpoint endpoint(address, static_cast<unsigned short>(options.port));
@@ -874,7 +921,13 @@ Result<int> ClubHttp::start(const HttpOptions& options) {
     const int port = d.acceptor->local_endpoint().port();
 
     std::string host;
-    if (options.publicAddress.isEmpty()) {
+    std::string scheme = "http://";
+    if (options.publicAddress.contains(QLatin1String("://"))) {
+        // A scheme named: the address as the clients reach it (a proxy's TLS on its usual port).
+        const qsizetype at = options.publicAddress.indexOf(QLatin1String("://")) + 3;
+        scheme = options.publicAddress.left(at).toStdString();
+        host = options.publicAddress.mid(at).toStdString();
+    } else if (options.publicAddress.isEmpty()) {
         host = address.is_v6() ? "[" + address.to_string() + "]" : address.to_string();
         host += ":" + std::to_string(port);
     } else {
@@ -883,7 +936,7 @@ Result<int> ClubHttp::start(const HttpOptions& options) {
         if (!withPort.match(options.publicAddress).hasMatch() || options.publicAddress.endsWith(QLatin1Char(']')))
             host += ":" + std::to_string(port);
     }
-    d.publicBase = "http://" + host + "/club/";
+    d.publicBase = scheme + host + "/club/";
     return Result<int>::Ok(port);
 }
 

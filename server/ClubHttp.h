@@ -20,9 +20,15 @@
 // before it is read (chunked bodies as soon as they pass the limit); a kept-alive connection is closed after
 // the idle timeout; an address may hold only so many connections at once; at the open-file limit the
 // server pauses accepting instead of spinning.
+//
+// Behind a reverse proxy every connection comes from the proxy: a request from a configured trusted proxy
+// is taken to be from the address the proxy names (X-Real-IP, else the last address of X-Forwarded-For,
+// the one the proxy appended), so the limits per address, the log and my-address see the real client.
+// The same headers from anyone else are ignored.
 
 #include <QDir>
 #include <QString>
+#include <QStringList>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -46,7 +52,8 @@ using ServingFactory = std::function<std::unique_ptr<ServingState>(std::string& 
 struct HttpOptions {
     QString listen = QStringLiteral("127.0.0.1");
     int port = 0;
-    // The address handed out in endpoints.txt, "HOST" or "HOST:PORT"; empty: the listening address.
+    // The address handed out in endpoints.txt, "HOST" or "HOST:PORT" (on this server's port unless given),
+    // or "https://HOST[:PORT]" (as given: a proxy in front); empty: the listening address.
     QString publicAddress;
     int ioThreads = 2;
     int servingThreads = 8;
@@ -54,6 +61,9 @@ struct HttpOptions {
     std::chrono::milliseconds idleTimeout{30'000};    // between requests on a kept-alive connection
     int connectionsPerAddress = 64;
     int connections = 20'000;  // all addresses together
+    // The reverse proxies in front (addresses, IPv4 or IPv6), whose forwarded client address is believed;
+    // a proxy's own connections are not held to the per-address cap, which then applies at the proxy.
+    QStringList trustedProxies;
 };
 
 class ClubHttp {
@@ -82,7 +92,7 @@ private:
     std::unique_ptr<Impl> m_impl;
 };
 
-// Whether `text` is a host name or address with an optional port, as endpoints.txt may hand out.
+// Whether `text` is a host name or address with an optional port and scheme, as endpoints.txt may hand out.
 bool IsPublicAddress(const QString& text);
 
 }  // namespace korvel::club

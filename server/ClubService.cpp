@@ -3,9 +3,9 @@
 #include <QDateTime>
 #include <QHostAddress>
 #include <QRegularExpression>
-#include <QSqlQuery>
 #include <QStringList>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <optional>
 
@@ -39,7 +39,7 @@ constexpr qint64 kSeriesList = 24 + 300;
 qint64 BonusOfPlace(qint64 place) { return place == 1 ? 25 : place >= 2 && place <= 10 ? 10 : 0; }
 // A table nobody joined disappears after an hour.
 constexpr qint64 kTableSeconds = 3600;
-constexpr qint64 kMostBalance = 1'000'000'000;
+constexpr qint64 kMostBalance = Ledger::kMostBalance;
 
 qint64 Now() { return QDateTime::currentSecsSinceEpoch(); }
 
@@ -99,8 +99,8 @@ std::optional<double> Real(const std::string& s) {
 std::string RealText(double x) { return WireFloat(x); }
 
 std::string Num(qint64 n) { return std::to_string(n); }
-std::string Text(const QVariant& v) {
-    const std::string s = S(v.toString());
+std::string Text(const QString& v) {
+    const std::string s = S(v);
     return s.empty() ? std::string("#") : s;
 }
 
@@ -112,9 +112,6 @@ const std::string_view kInfoFields[] = {field::kName1,      field::kName2,    fi
 constexpr int kInfoLengths[] = {20, 20, 50, 20, 50, 50, 50, 50, 50, 50, 60, 50, 50, 50};
 
 QString Fold(const QString& nick) { return nick.toLower(); }
-
-// Holds the rows a transaction reads until it ends; SQLite's write transaction holds the whole database.
-QString ForUpdate(const ClubDatabase& db) { return db.isPostgres() ? QStringLiteral(" FOR UPDATE") : QString(); }
 
 }  // namespace
 
@@ -210,33 +207,23 @@ std::string ClubService::dispatch(const DecodedRequest& r, const Caller& caller,
 
 QString ClubService::sessionNick(const QByteArray& token) {
     if (token.isEmpty() || token.size() > 128) return {};
-    const auto nick = m_db.scalar(QStringLiteral("SELECT nick FROM sessions WHERE digest = ? AND expires > ?"),
-                                  {SessionDigest(token), Now()});
-    return nick ? nick->toString() : QString();
+    return m_sessions.nickOf(SessionDigest(token), Now());
 }
 
 bool ClubService::passwordMatches(const QString& nick, const QString& password) {
-    const auto stored = m_db.scalar(QStringLiteral("SELECT pw_hash FROM members WHERE nick = ?"), {nick});
-    return secretMatches(QStringLiteral("member ") + Fold(nick), nick, password, stored, [&](const QString& hash) {
-        m_db.run(QStringLiteral("UPDATE members SET pw_hash = ? WHERE nick = ? AND pw_hash = ?"),
-                 {hash, nick, stored->toString()});
-    });
+    const auto stored = m_members.passwordHash(nick);
+    return secretMatches(QStringLiteral("member ") + Fold(nick), nick, password, stored,
+                         [&](const QString& hash) { m_members.replacePasswordHash(nick, hash, *stored); });
 }
 
 bool ClubService::participantKeyMatches(qint64 gid, const QString& nick, const QString& key) {
-    const auto stored =
-        m_db.scalar(QStringLiteral("SELECT key_hash FROM participants WHERE gid = ? AND nick = ?"), {gid, nick});
+    const auto stored = m_participants.keyHash(gid, nick);
     return secretMatches(QStringLiteral("participant %1 ").arg(gid) + Fold(nick), nick, key, stored,
-                         [&](const QString& hash) {
-                             m_db.run(QStringLiteral("UPDATE participants SET key_hash = ? WHERE gid = ? AND nick = ? "
-                                                     "AND key_hash = ?"),
-                                      {hash, gid, nick, stored->toString()});
-                         });
+                         [&](const QString& hash) { m_participants.replaceKeyHash(gid, nick, hash, *stored); });
 }
 
 bool ClubService::secretMatches(const QString& name, const QString& who, const QString& secret,
-                                const std::optional<QVariant>& stored,
-                                const std::function<void(const QString&)>& keep) {
+                                const std::optional<QString>& stored, const std::function<void(const QString&)>& keep) {
     const LogFields fields{{"address", S(m_callerAddress)}, {"nick", S(who)}};
     LoginGuard& guard = m_guards.names();
     if (const qint64 wait = guard.waitMs(name, ClubGuards::NowMs()); wait > 0) {
@@ -246,7 +233,7 @@ bool ClubService::secretMatches(const QString& name, const QString& who, const Q
         return false;
     }
     // A nick that is nobody's costs the same work as a wrong password, so the time tells nothing.
-    const SecretCheck check = m_guards.hasher().check(secret, stored ? stored->toString() : QString());
+    const SecretCheck check = m_guards.hasher().check(secret, stored.value_or(QString()));
     switch (check.outcome) {
         case SecretCheck::Outcome::Busy: LogEvent("hasher-full", fields); return false;
         case SecretCheck::Outcome::NoMatch:
@@ -266,46 +253,28 @@ std::optional<QString> ClubService::newHash(const QString& secret) {
     return hash;
 }
 
-// Inside a transaction: the balance and its ledger row change together; a change that would make the
-// balance negative changes nothing.
-bool ClubService::ledgerChange(const QString& nick, qint64 amount, const QString& kind, const QString& other) {
-    const auto changed = m_db.run(
-        QStringLiteral(
-            "UPDATE members SET balance = balance + ? WHERE nick = ? AND balance + ? >= 0 AND balance + ? <= ?"),
-        {amount, nick, amount, amount, kMostBalance});
-    if (!changed || changed->numRowsAffected() != 1) return false;
-    return m_db
-        .run(QStringLiteral("INSERT INTO ledger (nick, amount, kind, other, at) VALUES (?, ?, ?, ?, ?)"),
-             {nick, amount, kind, other, Now()})
-        .has_value();
-}
-
 Result<qint64> ClubService::credit(const QString& nick, qint64 amount) {
     if (amount <= 0 || amount > kMostBalance) return Result<qint64>::Fail("the amount must be from 1 to 1000000000");
     Transaction tx(m_db);
     if (!tx.ok()) return Result<qint64>::Fail("the database is not available");
-    if (!m_db.scalar(QStringLiteral("SELECT nick FROM members WHERE nick = ?"), {nick}))
-        return Result<qint64>::Fail("there is no club member " + S(nick));
-    if (!ledgerChange(nick, amount, QStringLiteral("top-up"), QStringLiteral("operator")))
+    if (!m_members.exists(nick)) return Result<qint64>::Fail("there is no club member " + S(nick));
+    if (!m_ledger.change(nick, amount, QStringLiteral("top-up"), QStringLiteral("operator"), Now()))
         return Result<qint64>::Fail("the balance would exceed its limit");
-    const auto balance = m_db.scalar(QStringLiteral("SELECT balance FROM members WHERE nick = ?"), {nick});
+    const auto balance = m_members.balance(nick);
     if (!balance || !tx.commit()) return Result<qint64>::Fail("the database is not available");
-    return Result<qint64>::Ok(balance->toLongLong());
+    return Result<qint64>::Ok(*balance);
 }
 
 bool ClubService::paused(const QString& what) {
-    const auto value = m_db.scalar(QStringLiteral("SELECT value FROM club_settings WHERE name = ?"),
-                                   {QStringLiteral("pause-") + what});
-    return value && value->toString() == QLatin1String("on");
+    const auto value = m_settingsTable.value(QStringLiteral("pause-") + what);
+    return value && *value == QLatin1String("on");
 }
 
 Result<void> ClubService::setPaused(const QString& what, bool on) {
     if (what != QLatin1String("world") && what != QLatin1String("chat"))
         return Result<void>::Fail("pause takes world or chat");
-    const auto done = m_db.run(QStringLiteral("INSERT INTO club_settings (name, value) VALUES (?, ?) "
-                                              "ON CONFLICT (name) DO UPDATE SET value = excluded.value"),
-                               {QStringLiteral("pause-") + what, on ? QStringLiteral("on") : QStringLiteral("off")});
-    if (!done) return Result<void>::Fail("the database is not available");
+    if (!m_settingsTable.set(QStringLiteral("pause-") + what, on ? QStringLiteral("on") : QStringLiteral("off")))
+        return Result<void>::Fail("the database is not available");
     return Result<void>::Ok();
 }
 
@@ -323,74 +292,60 @@ std::string ClubService::createUser(const DecodedRequest& r) {
         !IsToken(r.value(field::kR01)) || !IsToken(r.value(field::kR02)) || !IsToken(r.value(field::kR03)) || !r04 ||
         !r05 || !r06)
         return kNo;
-    if (m_db.scalar(QStringLiteral("SELECT nick FROM members WHERE nick_fold = ?"), {Fold(nick)})) return kTaken;
+    if (const auto taken = m_members.findFolded(Fold(nick)); taken && *taken) return kTaken;
     const auto pwHash = newHash(pw);
     if (!pwHash) return kNo;
     const QString info = QStringList(14, QString()).join(QLatin1Char('\n'));
-    const auto inserted = m_db.run(
-        QStringLiteral("INSERT INTO members (nick, nick_fold, pw_hash, city, country1, country2, sex, email, dater, "
-                       "r01, r02, r03, balance, r05, r06, info, created) "
-                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?, ?, ?, ?) ON CONFLICT DO NOTHING"),
-        {nick, Fold(nick), *pwHash, city, Q(r.value(field::kCountry1)), country2, sex, email, Q(r.value(field::kDateR)),
-         Q(r.value(field::kR01)), Q(r.value(field::kR02)), Q(r.value(field::kR03)), *r05, *r06, info, Now()});
-    if (!inserted) return kNo;
-    return inserted->numRowsAffected() == 1 ? kOk : kTaken;
+    const auto created = m_members.create({nick, Fold(nick), *pwHash, city, Q(r.value(field::kCountry1)), country2, sex,
+                                           email, Q(r.value(field::kDateR)), Q(r.value(field::kR01)),
+                                           Q(r.value(field::kR02)), Q(r.value(field::kR03)), *r05, *r06, info, Now()});
+    if (!created) return kNo;
+    return *created ? kOk : kTaken;
 }
 
 std::string ClubService::loginUser(const DecodedRequest& r, ServiceAnswer& answer) {
     const QString nick = Q(r.value(field::kNick));
     if (!IsNick(nick) || r.value(field::kLogin) != "0" || !passwordMatches(nick, Q(r.value(field::kPw)))) return kNo;
-    auto row = m_db.run(QStringLiteral("SELECT city, country1, country2, sex, email, dater, r01, r02, r03, balance, "
-                                       "r05, r06 FROM members WHERE nick = ?"),
-                        {nick});
-    if (!row || !row->next()) return kNo;
-    std::vector<std::string> tokens;
-    for (int i = 0; i < 12; ++i) tokens.push_back(i >= 9 ? Num(row->value(i).toLongLong()) : Text(row->value(i)));
-    row.reset();
+    const auto card = m_members.card(nick);
+    if (!card) return kNo;
+    const std::vector<std::string> tokens = {Text(card->city),   Text(card->country1), Text(card->country2),
+                                             Text(card->sex),    Text(card->email),    Text(card->dater),
+                                             Text(card->r01),    Text(card->r02),      Text(card->r03),
+                                             Num(card->balance), Num(card->r05),       Num(card->r06)};
     const QByteArray token = NewSessionToken();
-    m_db.run(QStringLiteral("DELETE FROM sessions WHERE expires <= ?"), {Now()});
-    if (!m_db.run(QStringLiteral("INSERT INTO sessions (digest, nick, expires) VALUES (?, ?, ?)"),
-                  {SessionDigest(token), nick, Now() + kSessionSeconds}))
-        return kNo;
+    if (!m_sessions.open(SessionDigest(token), nick, Now() + kSessionSeconds, Now())) return kNo;
     answer.newSessionToken = token;
     return AnswerRecord(tokens);
 }
 
 std::string ClubService::readClubTopTen() {
-    auto rows = m_db.run(QStringLiteral("SELECT m.nick, m.city, m.country1, m.country2, m.sex, g.rating "
-                                        "FROM game_records g JOIN members m ON m.nick = g.nick "
-                                        "WHERE g.prefix = ? AND g.kon > 0 ORDER BY g.rating DESC, g.kon DESC, m.nick "
-                                        "LIMIT 10"),
-                         {Q(m_catalogue.gamePrefix())});
-    if (!rows) return kNo;
+    const auto leaders = m_gameRecords.topTen(Q(m_catalogue.gamePrefix()));
+    if (!leaders) return kNo;
     std::vector<std::vector<std::string>> list;
-    while (rows->next())
-        list.push_back({Num(static_cast<qint64>(list.size()) + 1), Text(rows->value(0)), Text(rows->value(1)),
-                        Text(rows->value(2)), Text(rows->value(3)), Text(rows->value(4)),
-                        RealText(rows->value(5).toDouble())});
+    for (const ClubLeader& l : *leaders)
+        list.push_back({Num(static_cast<qint64>(list.size()) + 1), Text(l.nick), Text(l.city), Text(l.country1),
+                        Text(l.country2), Text(l.sex), RealText(l.rating)});
     return AnswerList(list);
 }
 
 std::string ClubService::readPlaceOfRating(const DecodedRequest& r) {
     const auto rating = Real(r.value(prefixed(gamefield::kRating)));
     if (!rating) return kNo;
-    const auto above =
-        m_db.scalar(QStringLiteral("SELECT COUNT(*) FROM game_records WHERE prefix = ? AND kon > 0 AND rating > ?"),
-                    {Q(m_catalogue.gamePrefix()), *rating});
+    const auto above = m_gameRecords.countAbove(Q(m_catalogue.gamePrefix()), *rating);
     if (!above) return kNo;
-    return AnswerNumber(above->toULongLong() + 1);
+    return AnswerNumber(static_cast<std::uint64_t>(*above) + 1);
 }
 
 std::string ClubService::readMemberCount() {
-    const auto count = m_db.scalar(QStringLiteral("SELECT COUNT(*) FROM members"));
-    return count ? AnswerNumber(count->toULongLong()) : kNo;
+    const auto count = m_members.count();
+    return count ? AnswerNumber(static_cast<std::uint64_t>(*count)) : kNo;
 }
 
 std::string ClubService::readVyxs(const DecodedRequest& r, const QString& session) {
     const QString nick = Q(r.value(field::kNick));
     if (session.isEmpty() || nick != session || r.value(field::kVyxsRead) != "0") return kNo;
-    const auto balance = m_db.scalar(QStringLiteral("SELECT balance FROM members WHERE nick = ?"), {nick});
-    return balance ? AnswerNumber(balance->toULongLong()) : kNo;
+    const auto balance = m_members.balance(nick);
+    return balance ? AnswerNumber(static_cast<std::uint64_t>(*balance)) : kNo;
 }
 
 std::string ClubService::changeVyxs(const DecodedRequest& r, const QString& session) {
@@ -402,25 +357,18 @@ std::string ClubService::changeVyxs(const DecodedRequest& r, const QString& sess
     const qint64 now = Now();
     if (nick != session && *amount > 0) {
         // A transfer: the credit to the other member is paid from the caller's balance.
-        if (!m_db.scalar(QStringLiteral("SELECT nick FROM members WHERE nick = ?"), {nick})) return kNo;
-        if (!lockMembers(session, nick)) return kNo;
-        if (!ledgerChange(session, -*amount, QStringLiteral("transfer-out"), nick)) return kNo;
-        if (!ledgerChange(nick, *amount, QStringLiteral("transfer-in"), session)) return kNo;
-        if (!m_db.run(QStringLiteral("INSERT INTO pending_debits (nick, amount, at) VALUES (?, ?, ?)"),
-                      {session, *amount, now}))
-            return kNo;
+        if (!m_members.exists(nick)) return kNo;
+        if (!m_members.lockInOrder(session, nick)) return kNo;
+        if (!m_ledger.change(session, -*amount, QStringLiteral("transfer-out"), nick, now)) return kNo;
+        if (!m_ledger.change(nick, *amount, QStringLiteral("transfer-in"), session, now)) return kNo;
+        if (!m_ledger.addPendingDebit(session, *amount, now)) return kNo;
         if (!tx.commit()) return kNo;
         LogEvent("transfer", {{"from", S(session)}, {"to", S(nick)}, {"amount", Num(*amount)}});
         return kOk;
     }
     if (nick == session && *amount < 0) {
         // The sender's own debit after a transfer: already paid, so it is absorbed once.
-        const auto pending = m_db.scalar(QStringLiteral("SELECT MIN(id) FROM pending_debits WHERE nick = ? AND "
-                                                        "amount = ? AND at >= ?"),
-                                         {session, -*amount, now - kFollowUpSeconds});
-        if (!pending || pending->isNull()) return kNo;
-        const auto removed = m_db.run(QStringLiteral("DELETE FROM pending_debits WHERE id = ?"), {*pending});
-        if (!removed || removed->numRowsAffected() != 1) return kNo;
+        if (!m_ledger.absorbPendingDebit(session, -*amount, now - kFollowUpSeconds)) return kNo;
         return tx.commit() ? kOk : kNo;
     }
     if (nick == session && *amount > 0) return claimBonus(*amount, session, tx);
@@ -434,7 +382,8 @@ std::string ClubService::claimBonus(qint64 amount, const QString& session, Trans
     if (!series || !*series) return kNo;
     const qint64 bonus = BonusOfPlace((*series)->place);
     if (amount != bonus || !m_series.markPaid((*series)->id)) return kNo;
-    if (!ledgerChange(session, bonus, QStringLiteral("bonus"), QStringLiteral("series %1").arg((*series)->game)))
+    if (!m_ledger.change(session, bonus, QStringLiteral("bonus"), QStringLiteral("series %1").arg((*series)->game),
+                         Now()))
         return kNo;
     if (!tx.commit()) return kNo;
     LogEvent("bonus", {{"nick", S(session)},
@@ -444,23 +393,12 @@ std::string ClubService::claimBonus(qint64 amount, const QString& session, Trans
     return kOk;
 }
 
-bool ClubService::lockMembers(const QString& first, const QString& second) {
-    // SQLite's write transaction holds the whole database already.
-    if (!m_db.isPostgres()) return true;
-    const QString& low = first < second ? first : second;
-    const QString& high = first < second ? second : first;
-    for (const QString* nick : {&low, &high}) {
-        if (!m_db.scalar(QStringLiteral("SELECT nick FROM members WHERE nick = ? FOR UPDATE"), {*nick})) return false;
-    }
-    return true;
-}
-
 std::string ClubService::readInfo(const DecodedRequest& r) {
     const QString nick = Q(r.value(field::kNick));
     if (!IsNick(nick) || r.value(field::kInfoRead) != "0") return kNo;
-    const auto info = m_db.scalar(QStringLiteral("SELECT info FROM members WHERE nick = ?"), {nick});
+    const auto info = m_members.info(nick);
     if (!info) return kNo;
-    QStringList fields = info->toString().split(QLatin1Char('\n'));
+    QStringList fields = info->split(QLatin1Char('\n'));
     while (fields.size() < 14) fields.append(QString());
     std::vector<std::string> out;
     for (int i = 0; i < 14; ++i) out.push_back(S(fields[i]));
@@ -476,20 +414,10 @@ std::string ClubService::saveInfo(const DecodedRequest& r, const QString& sessio
         if (text.size() > kInfoLengths[i]) return kNo;
         fields.append(text);
     }
-    const auto saved =
-        m_db.run(QStringLiteral("UPDATE members SET info = ? WHERE nick = ?"), {fields.join(QLatin1Char('\n')), nick});
-    return saved && saved->numRowsAffected() == 1 ? kOk : kNo;
+    return m_members.saveInfo(nick, fields.join(QLatin1Char('\n'))) ? kOk : kNo;
 }
 
 namespace {
-
-// One member's result record for one game, as the wire orders it.
-struct GameRecord {
-    double rating = 0;
-    qint64 best = 0, kon = 0, win = 0, won = 0, nih = 0, sco = 0, konl = 0, winl = 0, wonl = 0, nihl = 0, scol = 0,
-           r1 = 0;
-    QString r2 = QStringLiteral("#");
-};
 
 // A record the game's own rules can produce: totals that add up, a series of at most ten games, the
 // rating that its score and games give.
@@ -510,15 +438,13 @@ std::string ClubService::readGameRecord(const DecodedRequest& r) {
     const QString nick = Q(r.value(field::kNick));
     if (!IsNick(nick) || r.value(prefixed(gamefield::kBest)) != "0" || !passwordMatches(nick, Q(r.value(field::kPw))))
         return kNo;
-    auto row = m_db.run(QStringLiteral("SELECT rating, best, kon, win, won, nih, sco, konl, winl, wonl, nihl, scol, "
-                                       "r1, r2 FROM game_records WHERE nick = ? AND prefix = ?"),
-                        {nick, Q(m_catalogue.gamePrefix())});
-    if (!row) return kNo;
+    const auto stored = m_gameRecords.read(nick, Q(m_catalogue.gamePrefix()));
+    if (!stored) return kNo;
     std::vector<std::string> tokens;
-    if (row->next()) {
-        tokens.push_back(RealText(row->value(0).toDouble()));
-        for (int i = 1; i <= 12; ++i) tokens.push_back(Num(row->value(i).toLongLong()));
-        tokens.push_back(Text(row->value(13)));
+    if (const auto& g = *stored) {
+        tokens = {RealText(g->rating), Num(g->best), Num(g->kon),  Num(g->win),  Num(g->won),
+                  Num(g->nih),         Num(g->sco),  Num(g->konl), Num(g->winl), Num(g->wonl),
+                  Num(g->nihl),        Num(g->scol), Num(g->r1),   Text(g->r2)};
     } else {
         tokens.assign(13, "0");
         tokens.push_back("#");
@@ -549,23 +475,11 @@ std::string ClubService::saveGameRecord(const DecodedRequest& r) {
     Transaction tx(m_db);
     if (!tx.ok()) return kNo;
     // On PostgreSQL the row is held until the end, so two saves of one member come one after the other.
-    auto row = m_db.run(QStringLiteral("SELECT rating, best, kon, win, won, nih, sco, konl, winl, wonl, nihl, scol, "
-                                       "game_at, game_open FROM game_records WHERE nick = ? AND prefix = ?") +
-                            ForUpdate(m_db),
-                        {nick, prefix});
-    if (!row) return kNo;
-    GameRecord old;
-    qint64 gameAt = 0;
-    bool gameOpen = false;
-    if (row->next()) {
-        old.rating = row->value(0).toDouble();
-        qint64* oldNumbers[] = {&old.best, &old.kon,  &old.win,  &old.won,  &old.nih, &old.sco,
-                                &old.konl, &old.winl, &old.wonl, &old.nihl, &old.scol};
-        for (int i = 0; i < 11; ++i) *oldNumbers[i] = row->value(i + 1).toLongLong();
-        gameAt = row->value(12).toLongLong();
-        gameOpen = row->value(13).toLongLong() != 0;
-    }
-    row->finish();
+    const auto state = m_gameRecords.readForSave(nick, prefix);
+    if (!state) return kNo;
+    const GameRecord& old = state->record;
+    const qint64 gameAt = state->gameAt;
+    const bool gameOpen = state->gameOpen;
     const auto sameSeries = [](const GameRecord& a, const GameRecord& b) {
         return a.konl == b.konl && a.winl == b.winl && a.wonl == b.wonl && a.nihl == b.nihl && a.scol == b.scol;
     };
@@ -596,10 +510,7 @@ std::string ClubService::saveGameRecord(const DecodedRequest& r) {
         // The same record again: a lost game's result (the loss stands, and the game is over), or a request
         // repeated after its answer was lost.
         if (same && g.best == old.best) {
-            if (gameOpen && !m_db.run(QStringLiteral("UPDATE game_records SET game_open = 0 WHERE nick = ? AND "
-                                                     "prefix = ?"),
-                                      {nick, prefix}))
-                return kNo;
+            if (gameOpen && !m_gameRecords.closeGame(nick, prefix)) return kNo;
             return tx.commit() ? kOk : kNo;
         }
         // Otherwise only the game that began last may take its result, once: the loss stays, or becomes a
@@ -627,18 +538,7 @@ std::string ClubService::saveGameRecord(const DecodedRequest& r) {
     } else {
         return kNo;
     }
-    const auto saved =
-        m_db.run(QStringLiteral(
-                     "INSERT INTO game_records (nick, prefix, rating, best, kon, win, won, nih, sco, konl, winl, wonl, "
-                     "nihl, scol, r1, r2, game_at, game_open) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
-                     "?, ?) ON CONFLICT (nick, prefix) DO UPDATE SET rating = excluded.rating, best = excluded.best, "
-                     "kon = excluded.kon, win = excluded.win, won = excluded.won, nih = excluded.nih, "
-                     "sco = excluded.sco, konl = excluded.konl, winl = excluded.winl, wonl = excluded.wonl, "
-                     "nihl = excluded.nihl, scol = excluded.scol, r1 = excluded.r1, r2 = excluded.r2, "
-                     "game_at = excluded.game_at, game_open = excluded.game_open"),
-                 {nick, prefix, g.rating, g.best, g.kon, g.win, g.won, g.nih, g.sco, g.konl, g.winl, g.wonl, g.nihl,
-                  g.scol, g.r1, g.r2, opens ? now : gameAt, opens ? 1 : 0});
-    if (!saved) return kNo;
+    if (!m_gameRecords.save(nick, prefix, g, opens ? now : gameAt, opens)) return kNo;
     if (seriesBefore && !m_series.close(nick, prefix, g.kon, *seriesBefore, now)) return kNo;
     if (closing && !m_series.setScore(closing->id, closing->score)) return kNo;
     return tx.commit() ? kOk : kNo;
@@ -659,24 +559,16 @@ bool IsWorldList(qint64 gid) { return IsChat(gid) || (gid >= 1 && gid < 400); }
 std::string ClubService::readWorldCount(const DecodedRequest& r) {
     const auto gid = Integer(r.value(field::kRgid), 1, 399);
     if (!gid) return kNo;
-    const auto count = m_db.scalar(QStringLiteral("SELECT COUNT(*) FROM world_entries WHERE gid = ?"), {*gid});
-    return count ? AnswerNumber(count->toULongLong()) : kNo;
+    const auto count = m_worldLists.count(*gid);
+    return count ? AnswerNumber(static_cast<std::uint64_t>(*count)) : kNo;
 }
 
 namespace {
 
-std::vector<std::string> WorldRecord(qint64 place, const QSqlQuery& row) {
+std::vector<std::string> WorldRecord(qint64 place, const WorldEntry& e) {
     // Place, the entry's number, Score, Nick, Country, City, R07..R10.
-    return {Num(place),
-            Num(row.value(0).toLongLong()),
-            Num(row.value(1).toLongLong()),
-            Text(row.value(2)),
-            Text(row.value(3)),
-            Text(row.value(4)),
-            Text(row.value(5)),
-            Text(row.value(6)),
-            Text(row.value(7)),
-            Text(row.value(8))};
+    return {Num(place),   Num(e.id),  Num(e.score), Text(e.nick), Text(e.country),
+            Text(e.city), Text(e.r7), Text(e.r8),   Text(e.r9),   Text(e.r10)};
 }
 
 }  // namespace
@@ -685,14 +577,10 @@ std::string ClubService::readWorldTopTen(const DecodedRequest& r) {
     const auto gid = Integer(r.value(field::kGid), 1, 399);
     if (!gid || !IsWorldList(*gid)) return kNo;
     // The chat shows its newest messages first; the lists their best scores, earlier entries first on ties.
-    auto rows = m_db.run(IsChat(*gid) ? QStringLiteral("SELECT id, score, nick, country, city, r7, r8, r9, r10 FROM "
-                                                       "world_entries WHERE gid = ? ORDER BY id DESC LIMIT 10")
-                                      : QStringLiteral("SELECT id, score, nick, country, city, r7, r8, r9, r10 FROM "
-                                                       "world_entries WHERE gid = ? ORDER BY score DESC, id LIMIT 10"),
-                         {*gid});
-    if (!rows) return kNo;
+    const auto entries = IsChat(*gid) ? m_worldLists.newest(*gid) : m_worldLists.best(*gid);
+    if (!entries) return kNo;
     std::vector<std::vector<std::string>> list;
-    while (rows->next()) list.push_back(WorldRecord(static_cast<qint64>(list.size()) + 1, *rows));
+    for (const WorldEntry& e : *entries) list.push_back(WorldRecord(static_cast<qint64>(list.size()) + 1, e));
     return AnswerList(list);
 }
 
@@ -702,15 +590,10 @@ std::string ClubService::readWorldOwn(const DecodedRequest& r) {
     if (!gid || IsChat(*gid) || !IsWorldList(*gid) || !IsToken(r.value(field::kNick), 12) ||
         !IsToken(r.value(field::kCity), 15))
         return kNo;
-    auto rows = m_db.run(QStringLiteral("SELECT e.id, e.score, e.nick, e.country, e.city, e.r7, e.r8, e.r9, e.r10, "
-                                        "(SELECT COUNT(*) FROM world_entries o WHERE o.gid = e.gid AND "
-                                        "(o.score > e.score OR (o.score = e.score AND o.id < e.id))) "
-                                        "FROM world_entries e WHERE e.gid = ? AND e.nick = ? AND e.city = ? "
-                                        "ORDER BY e.score DESC, e.id LIMIT 10"),
-                         {*gid, nick, city});
-    if (!rows) return kNo;
+    const auto entries = m_worldLists.own(*gid, nick, city);
+    if (!entries) return kNo;
     std::vector<std::vector<std::string>> list;
-    while (rows->next()) list.push_back(WorldRecord(rows->value(9).toLongLong() + 1, *rows));
+    for (const WorldEntry& e : *entries) list.push_back(WorldRecord(e.above + 1, e));
     return AnswerList(list);
 }
 
@@ -733,53 +616,39 @@ std::string ClubService::writeWorldEntry(const DecodedRequest& r, const QString&
     if (!chat && (!IsToken(r.value(field::kR9)) || !IsToken(r.value(field::kR10)))) return kNo;
     if (IsAccountList(*gid)) return *gid == kSeriesList ? enterSeries(*score, r, session) : kNo;
     // A passport needs no account, but a nick that is a member's speaks only with that member's session.
-    auto member = m_db.run(QStringLiteral("SELECT COUNT(*) FROM members WHERE nick_fold = ?"), {Fold(nick)});
-    if (!member || !member->next()) return kNo;
-    const bool memberNick = member->value(0).toLongLong() > 0;
-    member->finish();
+    const auto member = m_members.findFolded(Fold(nick));
+    if (!member) return kNo;
+    const bool memberNick = member->has_value();
     if (memberNick && (session.isEmpty() || Fold(session) != Fold(nick))) return kNo;
     const qint64 now = Now();
     Transaction tx(m_db);
     if (!tx.ok()) return kNo;
     // The same entry again within two minutes (a repeated click, a retried request) is the first one.
-    auto earlier =
-        chat ? m_db.run(QStringLiteral("SELECT id, score FROM world_entries WHERE gid = ? AND nick = ? AND "
-                                       "city = ? AND r10 = ? AND at >= ? ORDER BY id LIMIT 1"),
-                        {*gid, nick, city, r10, now - kRepeatSeconds})
-             : m_db.run(QStringLiteral("SELECT id, score FROM world_entries WHERE gid = ? AND nick = ? AND "
-                                       "city = ? AND country = ? AND score = ? AND at >= ? ORDER BY id LIMIT 1"),
-                        {*gid, nick, city, country, *score, now - kRepeatSeconds});
+    const auto earlier = chat ? m_worldLists.sameLine(*gid, nick, city, r10, now - kRepeatSeconds)
+                              : m_worldLists.sameEntry(*gid, nick, city, country, *score, now - kRepeatSeconds);
     if (!earlier) return kNo;
     qint64 id = 0, entryScore = *score;
-    if (earlier->next()) {
-        id = earlier->value(0).toLongLong();
-        entryScore = earlier->value(1).toLongLong();
+    if (*earlier) {
+        id = (*earlier)->id;
+        entryScore = (*earlier)->score;
     } else {
         if (chat) {
             // Message numbers come from the club, one after the other, whatever the client proposed.
-            if (!m_db.run(QStringLiteral("INSERT INTO counters (name, value) VALUES ('chat', 1) "
-                                         "ON CONFLICT (name) DO UPDATE SET value = counters.value + 1")))
-                return kNo;
-            const auto number = m_db.scalar(QStringLiteral("SELECT value FROM counters WHERE name = 'chat'"));
+            const auto number = m_worldLists.nextChatNumber();
             if (!number) return kNo;
-            entryScore = number->toLongLong();
+            entryScore = *number;
         }
-        auto inserted = m_db.run(
-            QStringLiteral("INSERT INTO world_entries (gid, nick, city, country, score, r7, r8, r9, r10, at, member) "
-                           "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) RETURNING id"),
+        const auto added = m_worldLists.add(
             {*gid, nick, city, country, entryScore, sex, Q(r.value(field::kR8)), r9, r10, now, QStringLiteral("")});
-        if (!inserted || !inserted->next()) return kNo;
-        id = inserted->value(0).toLongLong();
+        if (!added) return kNo;
+        id = *added;
     }
     qint64 place = 1;
     if (!chat) {
-        const auto above = m_db.scalar(QStringLiteral("SELECT COUNT(*) FROM world_entries WHERE gid = ? AND "
-                                                      "(score > ? OR (score = ? AND id < ?))"),
-                                       {*gid, entryScore, entryScore, id});
+        const auto above = m_worldLists.countAbove(*gid, entryScore, id);
         if (!above) return kNo;
-        place = above->toLongLong() + 1;
-        if (!m_db.run(QStringLiteral("UPDATE world_entries SET place = ? WHERE id = ? AND place = 0"), {place, id}))
-            return kNo;
+        place = *above + 1;
+        if (!m_worldLists.setFirstPlace(id, place)) return kNo;
     }
     return tx.commit() ? AnswerNumber(static_cast<std::uint64_t>(place)) : kNo;
 }
@@ -800,28 +669,16 @@ std::string ClubService::enterSeries(qint64 score, const DecodedRequest& r, cons
     // Entered already (the answer to the first request was lost): the place it took.
     if (series.entered) return tx.commit() ? AnswerNumber(static_cast<std::uint64_t>(series.place)) : kNo;
     // The series' tenth game keeps the result it has now.
-    if (!m_db.run(QStringLiteral("UPDATE game_records SET game_open = 0 WHERE nick = ? AND prefix = ? AND kon = ?"),
-                  {session, prefix, series.game}))
-        return kNo;
-    if (!m_db.run(QStringLiteral("DELETE FROM world_entries WHERE gid = ? AND (member = ? OR nick = ?)"),
-                  {kSeriesList, session, session}))
-        return kNo;
-    auto inserted = m_db.run(
-        QStringLiteral("INSERT INTO world_entries (gid, nick, city, country, score, r7, r8, r9, r10, at, member) "
-                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) RETURNING id"),
-        {kSeriesList, session, Q(r.value(field::kCity)), Q(r.value(field::kCountry)), score, Q(r.value(field::kR7)),
-         Q(r.value(field::kR8)), Q(r.value(field::kR9)), Q(r.value(field::kR10)), now, session});
-    if (!inserted || !inserted->next()) return kNo;
-    const qint64 id = inserted->value(0).toLongLong();
-    inserted->finish();
-    const auto above = m_db.scalar(QStringLiteral("SELECT COUNT(*) FROM world_entries WHERE gid = ? AND "
-                                                  "(score > ? OR (score = ? AND id < ?))"),
-                                   {kSeriesList, score, score, id});
+    if (!m_gameRecords.closeGameOf(session, prefix, series.game)) return kNo;
+    if (!m_worldLists.removeMembers(kSeriesList, session)) return kNo;
+    const auto id = m_worldLists.add({kSeriesList, session, Q(r.value(field::kCity)), Q(r.value(field::kCountry)),
+                                      score, Q(r.value(field::kR7)), Q(r.value(field::kR8)), Q(r.value(field::kR9)),
+                                      Q(r.value(field::kR10)), now, session});
+    if (!id) return kNo;
+    const auto above = m_worldLists.countAbove(kSeriesList, score, *id);
     if (!above) return kNo;
-    const qint64 place = above->toLongLong() + 1;
-    if (!m_db.run(QStringLiteral("UPDATE world_entries SET place = ? WHERE id = ?"), {place, id}) ||
-        !m_series.markEntered(series.id, place, now))
-        return kNo;
+    const qint64 place = *above + 1;
+    if (!m_worldLists.setPlace(*id, place) || !m_series.markEntered(series.id, place, now)) return kNo;
     return tx.commit() ? AnswerNumber(static_cast<std::uint64_t>(place)) : kNo;
 }
 
@@ -834,14 +691,14 @@ constexpr qint64 kMostGameNumber = 999;
 std::string ClubService::readStats(const DecodedRequest& r) {
     const auto gid = Integer(r.value(field::kGid), 1, kMostGameNumber);
     if (!gid) return kNo;
-    auto row = m_db.run(QStringLiteral("SELECT stat1, stat2, stat3, stat4, x1, x2, x3, x4, x5, x6, x7, x8, x9, x10, "
-                                       "x11, x12, staty, statz FROM stats WHERE gid = ?"),
-                        {*gid});
-    if (!row) return kNo;
+    const auto stats = m_statistics.read(*gid);
+    if (!stats) return kNo;
     std::vector<std::string> tokens;
-    if (row->next()) {
-        for (int i = 0; i < 18; ++i)
-            tokens.push_back(i == 3 || i == 17 ? Text(row->value(i)) : Num(row->value(i).toLongLong()));
+    if (const auto& s = *stats) {
+        tokens = {Num(s->stat1), Num(s->stat2), Num(s->stat3), Text(s->stat4)};
+        for (qint64 x : s->x) tokens.push_back(Num(x));
+        tokens.push_back(Num(s->staty));
+        tokens.push_back(Text(s->statz));
     } else {
         tokens.assign(18, "0");
         tokens[3] = tokens[17] = "#";
@@ -849,24 +706,12 @@ std::string ClubService::readStats(const DecodedRequest& r) {
     return AnswerList({tokens});
 }
 
-namespace {
-
-// The statistics row of a game, created at its first report.
-bool EnsureStats(ClubDatabase& db, qint64 gid) {
-    return db.run(QStringLiteral("INSERT INTO stats (gid) VALUES (?) ON CONFLICT (gid) DO NOTHING"), {gid}).has_value();
-}
-
-}  // namespace
-
 std::string ClubService::countLaunch(const DecodedRequest& r) {
     const auto gid = Integer(r.value(field::kGid), 1, kMostGameNumber);
     const auto stat1 = Integer(r.value(field::kStat1), 0, 1), stat2 = Integer(r.value(field::kStat2), 0, 1);
     if (!gid || !stat1 || !stat2) return kNo;
     Transaction tx(m_db);
-    if (!tx.ok() || !EnsureStats(m_db, *gid) ||
-        !m_db.run(QStringLiteral("UPDATE stats SET stat1 = stat1 + ?, stat2 = stat2 + ? WHERE gid = ?"),
-                  {*stat1, *stat2, *gid}))
-        return kNo;
+    if (!tx.ok() || !m_statistics.addLaunch(*gid, *stat1, *stat2)) return kNo;
     return tx.commit() ? kOk : kNo;
 }
 
@@ -876,9 +721,7 @@ std::string ClubService::sendLike(const DecodedRequest& r) {
     const QString nick = Q(r.value(field::kStat4));
     if (!gid || !stat3 || !IsPassportNick(nick)) return kNo;
     Transaction tx(m_db);
-    if (!tx.ok() || !EnsureStats(m_db, *gid) ||
-        !m_db.run(QStringLiteral("UPDATE stats SET stat3 = stat3 + 1, stat4 = ? WHERE gid = ?"), {nick, *gid}))
-        return kNo;
+    if (!tx.ok() || !m_statistics.addLike(*gid, nick)) return kNo;
     return tx.commit() ? kOk : kNo;
 }
 
@@ -886,20 +729,14 @@ std::string ClubService::sendGameCounters(const DecodedRequest& r) {
     const auto gid = Integer(r.value(field::kGid), 1, kMostGameNumber);
     if (!gid) return kNo;
     // One game's counters: how it was played and how it ended, each small.
-    qint64 counters[12];
+    std::array<qint64, 12> counters{};
     for (int i = 0; i < 12; ++i) {
         const auto value = Integer(r.value(NumberedField(field::kCounterStem, i + 1)), 0, 100);
         if (!value) return kNo;
-        counters[i] = *value;
+        counters[static_cast<std::size_t>(i)] = *value;
     }
     Transaction tx(m_db);
-    if (!tx.ok() || !EnsureStats(m_db, *gid) ||
-        !m_db.run(QStringLiteral("UPDATE stats SET x1 = x1 + ?, x2 = x2 + ?, x3 = x3 + ?, x4 = x4 + ?, x5 = x5 + ?, "
-                                 "x6 = x6 + ?, x7 = x7 + ?, x8 = x8 + ?, x9 = x9 + ?, x10 = x10 + ?, x11 = x11 + ?, "
-                                 "x12 = x12 + ? WHERE gid = ?"),
-                  {counters[0], counters[1], counters[2], counters[3], counters[4], counters[5], counters[6],
-                   counters[7], counters[8], counters[9], counters[10], counters[11], *gid}))
-        return kNo;
+    if (!tx.ok() || !m_statistics.addCounters(*gid, counters)) return kNo;
     return tx.commit() ? kOk : kNo;
 }
 
@@ -933,27 +770,21 @@ std::string ClubService::createTourParticipant(const DecodedRequest& r) {
     const auto keyHash = newHash(key);
     if (!keyHash) return kNo;
     // Every participant starts at the same rating with no games, whatever the client proposed.
-    const auto inserted = m_db.run(
-        QStringLiteral("INSERT INTO participants (gid, nick, nick_fold, country, city, sex, email, key_hash, date1, "
-                       "rating, sessions, date2, r13, r14, r15, created) "
-                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, '00.00.0000', ?, ?, ?, ?) ON CONFLICT DO NOTHING"),
-        {*gid, nick, Fold(nick), Q(r.value(field::kCountry)), Q(r.value(field::kCity)), Q(r.value(field::kSex)),
-         Q(r.value(field::kEmail)), *keyHash, Q(r.value(field::kDate1)), kStartRating, *r13, *r14,
-         Q(r.value(field::kR15)), Now()});
-    return inserted && inserted->numRowsAffected() == 1 ? kOk : kNo;
+    return m_participants.create({*gid, nick, Fold(nick), Q(r.value(field::kCountry)), Q(r.value(field::kCity)),
+                                  Q(r.value(field::kSex)), Q(r.value(field::kEmail)), *keyHash,
+                                  Q(r.value(field::kDate1)), kStartRating, *r13, *r14, Q(r.value(field::kR15)), Now()})
+               ? kOk
+               : kNo;
 }
 
 std::string ClubService::readTourParticipant(const DecodedRequest& r) {
     const auto gid = Integer(r.value(field::kPid), 1, kMostGameNumber);
     const QString nick = Q(r.value(field::kNick));
     if (!gid || !participantKeyMatches(*gid, nick, Q(r.value(field::kKey)))) return kNo;
-    auto row = m_db.run(QStringLiteral("SELECT date1, rating, sessions, date2, r13, r14, r15 FROM participants "
-                                       "WHERE gid = ? AND nick = ?"),
-                        {*gid, nick});
-    if (!row || !row->next()) return kNo;
-    return AnswerList(
-        {{Text(row->value(0)), RealText(row->value(1).toDouble()), Num(row->value(2).toLongLong()), Text(row->value(3)),
-          Num(row->value(4).toLongLong()), Num(row->value(5).toLongLong()), Text(row->value(6))}});
+    const auto card = m_participants.card(*gid, nick);
+    if (!card) return kNo;
+    return AnswerList({{Text(card->date1), RealText(card->rating), Num(card->sessions), Text(card->date2),
+                        Num(card->r13), Num(card->r14), Text(card->r15)}});
 }
 
 std::string ClubService::updateTourRating(const DecodedRequest& r) {
@@ -966,17 +797,13 @@ std::string ClubService::updateTourRating(const DecodedRequest& r) {
     const qint64 now = Now();
     Transaction tx(m_db);
     if (!tx.ok()) return kNo;
-    auto row = m_db.run(QStringLiteral("SELECT rating, sessions, game_base, game_at, game_partner FROM participants "
-                                       "WHERE gid = ? AND nick = ?") +
-                            ForUpdate(m_db),
-                        {*gid, nick});
-    if (!row || !row->next()) return kNo;
-    const double rating0 = row->value(0).toDouble();
-    const qint64 sessions0 = row->value(1).toLongLong();
-    double base = row->value(2).toDouble();
-    qint64 gameAt = row->value(3).toLongLong();
-    QString partner = row->value(4).toString();
-    row->finish();
+    const auto game = m_participants.gameForUpdate(*gid, nick);
+    if (!game) return kNo;
+    const double rating0 = game->rating;
+    const qint64 sessions0 = game->sessions;
+    double base = game->base;
+    qint64 gameAt = game->at;
+    QString partner = game->partner;
     if (*sessions == sessions0 + 1) {
         // A game at a table begins: the rating before it is the base of its result, and the next game may
         // begin only a game's shortest time after it.
@@ -993,19 +820,13 @@ std::string ClubService::updateTourRating(const DecodedRequest& r) {
     // matched one to one: the lobby does not say which table was joined, and a report that is left over
     // (its partner's request lost) must not take the place of the next game's opponent.
     if (partner.isEmpty()) {
-        auto other =
-            m_db.run(QStringLiteral("SELECT nick FROM participants WHERE gid = ? AND nick <> ? AND "
-                                    "game_at BETWEEN ? AND ? ORDER BY ABS(game_at - ?), game_at LIMIT 1"),
-                     {*gid, nick, gameAt - ClubService::kPairSeconds, gameAt + ClubService::kPairSeconds, gameAt});
+        const auto other = m_participants.partnerNear(*gid, nick, gameAt - ClubService::kPairSeconds,
+                                                      gameAt + ClubService::kPairSeconds, gameAt);
         if (!other) return kNo;
-        if (other->next()) partner = other->value(0).toString();
-        other->finish();
+        if (*other) partner = **other;
     }
     if (!IsOneGameStep(base, *rating) || (partner.isEmpty() && *rating > base)) return kNo;
-    if (!m_db.run(QStringLiteral("UPDATE participants SET rating = ?, sessions = ?, date2 = ?, game_base = ?, "
-                                 "game_at = ?, game_partner = ? WHERE gid = ? AND nick = ?"),
-                  {*rating, *sessions, Q(r.value(field::kDate2)), base, gameAt,
-                   partner.isEmpty() ? QStringLiteral("") : partner, *gid, nick}))
+    if (!m_participants.saveGame(*gid, nick, {*rating, *sessions, base, gameAt, partner}, Q(r.value(field::kDate2))))
         return kNo;
     return tx.commit() ? kOk : kNo;
 }
@@ -1013,14 +834,12 @@ std::string ClubService::updateTourRating(const DecodedRequest& r) {
 std::string ClubService::readTourTables(const DecodedRequest& r) {
     const auto gid = Integer(r.value(field::kVid), 1, kMostGameNumber);
     if (!gid) return kNo;
-    auto rows = m_db.run(QStringLiteral("SELECT nick, rating, ip, port FROM tour_tables WHERE gid = ? AND at >= ? "
-                                        "ORDER BY at, nick LIMIT 10"),
-                         {*gid, Now() - kTableSeconds});
-    if (!rows) return kNo;
+    const auto tables = m_tourTables.open(*gid, Now() - kTableSeconds);
+    if (!tables) return kNo;
     std::vector<std::vector<std::string>> list;
-    while (rows->next())
-        list.push_back({Num(static_cast<qint64>(list.size()) + 1), Text(rows->value(0)),
-                        RealText(rows->value(1).toDouble()), Text(rows->value(2)), Num(rows->value(3).toLongLong())});
+    for (const TourTable& t : *tables)
+        list.push_back(
+            {Num(static_cast<qint64>(list.size()) + 1), Text(t.nick), RealText(t.rating), Text(t.ip), Num(t.port)});
     return AnswerList(list);
 }
 
@@ -1036,57 +855,46 @@ std::string ClubService::createTourTable(const DecodedRequest& r) {
         return kNo;
     if (!participantKeyMatches(*gid, nick, Q(r.value(field::kKey)))) return kNo;
     // The table shows the rating the club keeps, not the one the client sent.
-    const auto rating =
-        m_db.scalar(QStringLiteral("SELECT rating FROM participants WHERE gid = ? AND nick = ?"), {*gid, nick});
+    const auto rating = m_participants.rating(*gid, nick);
     if (!rating) return kNo;
-    m_db.run(QStringLiteral("DELETE FROM tour_tables WHERE at < ?"), {Now() - kTableSeconds});
-    const auto saved =
-        m_db.run(QStringLiteral("INSERT INTO tour_tables (gid, nick, rating, ip, port, at) VALUES (?, ?, ?, ?, ?, ?) "
-                                "ON CONFLICT (gid, nick) DO UPDATE SET rating = excluded.rating, ip = excluded.ip, "
-                                "port = excluded.port, at = excluded.at"),
-                 {*gid, nick, rating->toDouble(), ip.toString(), *port, Now()});
-    return saved ? kOk : kNo;
+    m_tourTables.purge(Now() - kTableSeconds);
+    return m_tourTables.save(*gid, {nick, *rating, ip.toString(), *port}, Now()) ? kOk : kNo;
 }
 
 std::string ClubService::removeTourTable(const DecodedRequest& r) {
     const auto gid = Integer(r.value(field::kWid), 1, kMostGameNumber);
     const QString nick = Q(r.value(field::kNick));
     if (!gid || !participantKeyMatches(*gid, nick, Q(r.value(field::kKey)))) return kNo;
-    return m_db.run(QStringLiteral("DELETE FROM tour_tables WHERE gid = ? AND nick = ?"), {*gid, nick}) ? kOk : kNo;
+    return m_tourTables.remove(*gid, nick) ? kOk : kNo;
 }
 
 std::string ClubService::readTourPlace(const DecodedRequest& r) {
     const auto gid = Integer(r.value(field::kTid), 1, kMostGameNumber);
     const QString nick = Q(r.value(field::kNick));
     if (!gid || !participantKeyMatches(*gid, nick, Q(r.value(field::kKey)))) return kNo;
-    const auto rating =
-        m_db.scalar(QStringLiteral("SELECT rating FROM participants WHERE gid = ? AND nick = ?"), {*gid, nick});
+    const auto rating = m_participants.rating(*gid, nick);
     if (!rating) return kNo;
-    const auto above = m_db.scalar(QStringLiteral("SELECT COUNT(*) FROM participants WHERE gid = ? AND rating > ?"),
-                                   {*gid, rating->toDouble()});
-    return above ? AnswerNumber(above->toULongLong() + 1) : kNo;
+    const auto above = m_participants.countAbove(*gid, *rating);
+    return above ? AnswerNumber(static_cast<std::uint64_t>(*above) + 1) : kNo;
 }
 
 std::string ClubService::readTourTopTen(const DecodedRequest& r) {
     const auto gid = Integer(r.value(field::kSid), 1, kMostGameNumber);
     if (!gid) return kNo;
-    auto rows = m_db.run(QStringLiteral("SELECT nick, country, city, sex, rating, sessions FROM participants "
-                                        "WHERE gid = ? ORDER BY rating DESC, created, nick LIMIT 10"),
-                         {*gid});
-    if (!rows) return kNo;
+    const auto leaders = m_participants.topTen(*gid);
+    if (!leaders) return kNo;
     std::vector<std::vector<std::string>> list;
-    while (rows->next())
-        list.push_back({Num(static_cast<qint64>(list.size()) + 1), Text(rows->value(0)), Text(rows->value(1)),
-                        Text(rows->value(2)), Text(rows->value(3)), RealText(rows->value(4).toDouble()),
-                        Num(rows->value(5).toLongLong())});
+    for (const TourLeader& l : *leaders)
+        list.push_back({Num(static_cast<qint64>(list.size()) + 1), Text(l.nick), Text(l.country), Text(l.city),
+                        Text(l.sex), RealText(l.rating), Num(l.sessions)});
     return AnswerList(list);
 }
 
 std::string ClubService::readTourPlayerCount(const DecodedRequest& r) {
     const auto gid = Integer(r.value(field::kUid), 1, kMostGameNumber);
     if (!gid) return kNo;
-    const auto count = m_db.scalar(QStringLiteral("SELECT COUNT(*) FROM participants WHERE gid = ?"), {*gid});
-    return count ? AnswerNumber(count->toULongLong()) : kNo;
+    const auto count = m_participants.count(*gid);
+    return count ? AnswerNumber(static_cast<std::uint64_t>(*count)) : kNo;
 }
 
 }  // namespace korvel::club

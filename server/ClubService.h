@@ -2,7 +2,8 @@
 // What the club server does with each request of the catalogue: the rules of the club behind the wire.
 // The HTTP front (ClubHttp.h) hands it the script, the body and who is calling; it answers in the club's
 // answer vocabulary (club/AnswerVocabulary.h). Everything it keeps is in the database, so any number of
-// server processes may serve one club.
+// server processes may serve one club; it reads and writes it only through the table classes (Members,
+// Ledger, ...), which hold the SQL, and holds the transactions that make one request's changes one.
 //
 // Beyond what the wire says, the club guards itself:
 // - passwords and participant keys are kept only as salted Argon2id hashes, made and checked on the shared
@@ -29,7 +30,16 @@
 
 #include "ClubDatabase.h"
 #include "ClubGuards.h"
+#include "ClubSettings.h"
+#include "GameRecords.h"
+#include "Ledger.h"
+#include "Members.h"
+#include "Participants.h"
 #include "SeriesTable.h"
+#include "Sessions.h"
+#include "Statistics.h"
+#include "TourTables.h"
+#include "WorldLists.h"
 #include "club/ClubRequests.h"
 #include "club/FormBody.h"
 #include "storage/InstallationSettings.h"
@@ -108,12 +118,9 @@ private:
     // Checks a secret on the hasher pool under the guard of `name`; on a match of an older form `keep`
     // stores the new hash. False for a wrong secret, a name in its delay and a full pool alike.
     bool secretMatches(const QString& name, const QString& who, const QString& secret,
-                       const std::optional<QVariant>& stored, const std::function<void(const QString&)>& keep);
+                       const std::optional<QString>& stored, const std::function<void(const QString&)>& keep);
     // The secret hashed on the pool, or nothing when the pool is full.
     std::optional<QString> newHash(const QString& secret);
-    bool ledgerChange(const QString& nick, qint64 amount, const QString& kind, const QString& other);
-    // Locks two members' rows in the order of their nicks, so crossed transfers wait instead of deadlocking.
-    bool lockMembers(const QString& first, const QString& second);
     std::string enterSeries(qint64 score, const DecodedRequest& r, const QString& session);
     std::string claimBonus(qint64 amount, const QString& session, Transaction& tx);
     std::string prefixed(std::string_view stem) const { return GameField(m_catalogue.gamePrefix(), stem); }
@@ -123,7 +130,16 @@ private:
     RequestCatalogue m_catalogue;
     ClubGuards& m_guards;
     QString m_callerAddress;  // of the request being handled, for the operator's log
+    Members m_members{m_db};
+    Ledger m_ledger{m_db};
+    Sessions m_sessions{m_db};
+    GameRecords m_gameRecords{m_db};
     SeriesTable m_series{m_db};
+    WorldLists m_worldLists{m_db};
+    Statistics m_statistics{m_db};
+    Participants m_participants{m_db};
+    TourTables m_tourTables{m_db};
+    ClubSettings m_settingsTable{m_db};
     qint64 m_minimumGameSeconds = kMinimumGameSeconds;
 };
 

@@ -1,11 +1,12 @@
 // korvel-club: the club server.
 //
 //   korvel-club [--listen ADDRESS] [--port PORT] [--db PATH|postgresql://...] [--data DIR] [--settings Korvel.ini]
-//               [--rate-limit PER_MINUTE] [--public HOST[:PORT]] [--log FILE] [--threads N] [--io-threads N]
+//               [--rate-limit PER_MINUTE] [--public [https://]HOST[:PORT]] [--log FILE] [--threads N] [--io-threads N]
 //               [--header-timeout SECONDS] [--idle-timeout SECONDS] [--connections-per-address N]
-//               [--limiter-entries COUNT] [--min-game-seconds SECONDS]
+//               [--limiter-entries COUNT] [--min-game-seconds SECONDS] [--trusted-proxy ADDRESS]...
 //   korvel-club credit NICK AMOUNT [--db ...] [--data DIR]
 //   korvel-club pause world|chat on|off [--db ...] [--data DIR]
+//   korvel-club backup FILE [--db PATH] [--data DIR]
 //   korvel-club hash-bench
 //
 // The server listens on 127.0.0.1:8424 unless told otherwise (port 0 picks a free one) and prints
@@ -13,10 +14,15 @@
 // by default the user's data folder (~/.local/share/Korvel/club), so they survive rebuilds.
 //
 // --public is the address the club hands out in endpoints.txt (the listening address and port unless
-// given; a club behind a proxy or listening on 0.0.0.0 names its public host here). The log (start-up,
-// one access line per request, refusals) goes to standard output unless --log names a file, which SIGHUP
-// opens again after a rotation. SIGTERM or SIGINT stops accepting, answers the requests in flight, closes
-// the databases and exits with 0.
+// given; a club behind a proxy or listening on 0.0.0.0 names its public host here, with https:// when the
+// proxy speaks TLS). The log (start-up, one access line per request, refusals) goes to standard output
+// unless --log names a file, which SIGHUP opens again after a rotation. SIGTERM or SIGINT stops accepting, answers the
+// requests in flight, closes the databases and exits with 0.
+//
+// --trusted-proxy names a reverse proxy in front (repeatable; none by default): its requests count as from
+// the client address it forwards (X-Real-IP or X-Forwarded-For), so the limits per address hold behind it.
+// backup copies a live SQLite database consistently while the servers run (SQLite's online backup); a
+// PostgreSQL club is copied with pg_dump.
 
 #include <QCoreApplication>
 #include <QDir>
@@ -29,6 +35,7 @@
 #include <optional>
 #include <thread>
 
+#include "ClubBackup.h"
 #include "ClubDatabase.h"
 #include "ClubGuards.h"
 #include "ClubHttp.h"
@@ -60,6 +67,7 @@ struct Options {
     int connectionsPerAddress = 64;
     int limiterEntries = 100'000;  // addresses, and guessed names, the limiters remember at most
     int minGameSeconds = static_cast<int>(ClubService::kMinimumGameSeconds);
+    QStringList trustedProxies;
     QStringList words;  // the command and its arguments
 };
 
@@ -77,7 +85,8 @@ const QStringList kValueOptions = {QStringLiteral("--listen"),
                                    QStringLiteral("--idle-timeout"),
                                    QStringLiteral("--connections-per-address"),
                                    QStringLiteral("--limiter-entries"),
-                                   QStringLiteral("--min-game-seconds")};
+                                   QStringLiteral("--min-game-seconds"),
+                                   QStringLiteral("--trusted-proxy")};
 
 int Fail(const QString& message) {
     QTextStream(stderr) << "korvel-club: " << message << Qt::endl;
@@ -122,6 +131,10 @@ std::optional<Options> Parse(const QStringList& args, QString& error) {
                 ok = (o.connectionsPerAddress = value->toInt(&ok)) >= 1 && ok;
             if (a == QLatin1String("--limiter-entries")) o.limiterEntries = value->toInt(&ok);
             if (a == QLatin1String("--min-game-seconds")) o.minGameSeconds = value->toInt(&ok);
+            if (a == QLatin1String("--trusted-proxy")) {
+                ok = QHostAddress().setAddress(*value);
+                o.trustedProxies.append(*value);
+            }
             if (!ok || o.port < 0 || o.port > 65535 || o.rateLimit < 0 || o.limiterEntries < 10 ||
                 o.minGameSeconds < 0) {
                 error = QStringLiteral("bad value for ") + a + QStringLiteral(": ") + *value;
@@ -150,6 +163,17 @@ int main(int argc, char** argv) {
     if (!options) return Fail(error);
     if (options->words == QStringList{QStringLiteral("hash-bench")}) return RunHashBench();
 
+    const QStringList& w = options->words;
+    if (!w.isEmpty() && w[0] == QLatin1String("backup")) {
+        if (w.size() != 2) return Fail(QStringLiteral("usage: korvel-club backup FILE [--db PATH] [--data DIR]"));
+        if (options->db.startsWith(QLatin1String("postgres")))
+            return Fail(
+                QStringLiteral("a PostgreSQL club is copied with pg_dump, for example: pg_dump --format=custom "
+                               "--file=club.dump DATABASE"));
+        const auto pages = BackupSqliteDatabase(options->db, w[1]);
+        if (!pages) return Fail(QString::fromStdString(pages.error()));
+        return Say(QStringLiteral("backed up %1 (%2 pages) to %3").arg(options->db).arg(*pages).arg(w[1]));
+    }
     if (!QDir().mkpath(options->data)) return Fail(QStringLiteral("cannot create the data folder ") + options->data);
     auto db = ClubDatabase::Open(options->db);
     if (!db) return Fail(QString::fromStdString(db.error()));
@@ -169,7 +193,6 @@ int main(int argc, char** argv) {
     ClubService service(**db, settings, guards);
     service.setMinimumGameSeconds(options->minGameSeconds);
 
-    const QStringList& w = options->words;
     if (!w.isEmpty() && w[0] == QLatin1String("credit")) {
         bool ok = false;
         const qint64 amount = w.size() == 3 ? w[2].toLongLong(&ok) : 0;
@@ -195,14 +218,10 @@ int main(int argc, char** argv) {
 
     // A database the server may read but not write would accept connections and refuse every login: find
     // out now. The row is never kept.
-    {
-        Transaction check(**db);
-        if (!check.ok() || !(*db)->run(QStringLiteral("INSERT INTO counters (name, value) VALUES (?, 0)"),
-                                       {QStringLiteral("write-check-%1").arg(QCoreApplication::applicationPid())}))
-            return Fail(QStringLiteral("cannot write to the database %1; check that its file, its folder or its "
-                                       "user may be written")
-                            .arg((*db)->isPostgres() ? QStringLiteral("(PostgreSQL)") : options->db));
-    }
+    if (!(*db)->canWrite(QStringLiteral("write-check-%1").arg(QCoreApplication::applicationPid())))
+        return Fail(QStringLiteral("cannot write to the database %1; check that its file, its folder or its "
+                                   "user may be written")
+                        .arg((*db)->isPostgres() ? QStringLiteral("(PostgreSQL)") : options->db));
     const bool postgres = (*db)->isPostgres();
 
     const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
@@ -215,6 +234,7 @@ int main(int argc, char** argv) {
     http.headerTimeout = std::chrono::milliseconds(static_cast<qint64>(options->headerTimeout * 1000));
     http.idleTimeout = std::chrono::milliseconds(static_cast<qint64>(options->idleTimeout * 1000));
     http.connectionsPerAddress = options->connectionsPerAddress;
+    http.trustedProxies = options->trustedProxies;
 
     // Each serving thread opens its own connection to the database and keeps its own service over it; all
     // of them share the guards.

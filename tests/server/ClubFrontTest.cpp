@@ -330,6 +330,18 @@ TEST_F(ClubFrontTest, ADatabaseItCannotWriteIsRefusedAtStart) {
     EXPECT_TRUE(err.contains(QStringLiteral("cannot write to the database"))) << err.toStdString();
 }
 
+TEST_F(ClubFrontTest, ABadDatabaseAddressIsRefusedWithoutShowingItsPassword) {
+    QProcess server;
+    server.start(QStringLiteral(KORVEL_CLUB_BINARY), {QStringLiteral("--data"), m_dir.path(), QStringLiteral("--db"),
+                                                      QStringLiteral("postgresql://club:s3cretWord@[db.example/club"),
+                                                      QStringLiteral("--port"), QStringLiteral("0")});
+    ASSERT_TRUE(server.waitForFinished(10000));
+    const QString said = QString::fromUtf8(server.readAllStandardOutput() + server.readAllStandardError());
+    EXPECT_NE(server.exitCode(), 0);
+    EXPECT_TRUE(said.contains(QStringLiteral("not a database address"))) << said.toStdString();
+    EXPECT_FALSE(said.contains(QStringLiteral("s3cretWord"))) << said.toStdString();
+}
+
 TEST_F(ClubFrontTest, TheEndpointDirectoryNamesTheConfiguredAddressNeverTheHostHeader) {
     const InstallationSettings settings = DefaultInstallationSettings();
     const auto addresses = [&](const QByteArray& host) {
@@ -357,6 +369,9 @@ TEST_F(ClubFrontTest, TheEndpointDirectoryNamesTheConfiguredAddressNeverTheHostH
               (std::vector<std::string>{configured + "world", configured + "stats", configured + "accounts"}));
     restart({QStringLiteral("--public"), QStringLiteral("club.example.org:80")});
     EXPECT_EQ(addresses("evil.example.org").front(), "http://club.example.org:80/club/world");
+    // Behind a proxy that speaks TLS the clients are sent to the proxy.
+    restart({QStringLiteral("--public"), QStringLiteral("https://club.example.org")});
+    EXPECT_EQ(addresses("evil.example.org").back(), "https://club.example.org/club/accounts");
 }
 
 TEST_F(ClubFrontTest, TheOperatorSeesTheStartAndEveryRequest) {
@@ -404,6 +419,82 @@ TEST_F(ClubFrontTest, TheLogFileIsOpenedAgainAfterARotation) {
     EXPECT_TRUE(read(log).contains(QStringLiteral("script=/club/help")));
     EXPECT_FALSE(read(log).contains(QStringLiteral("script=/club/my-address")));
     EXPECT_FALSE(m_server.output().contains(QStringLiteral("access "))) << "the log went to standard output too";
+}
+
+}  // namespace
+}  // namespace korvel::club::test
+
+namespace korvel::club::test {
+namespace {
+
+// A request as a reverse proxy passes it on, with the forwarding headers given.
+QByteArray Forwarded(const QByteArray& head, const QByteArray& headers, const QByteArray& body = {}) {
+    return head + "\r\nHost: 127.0.0.1\r\n" + headers +
+           (body.isEmpty() ? QByteArray()
+                           : "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: " +
+                                 QByteArray::number(body.size()) + "\r\n") +
+           "\r\n" + body;
+}
+
+QByteArray AddressSeen(quint16 port, const QByteArray& headers) {
+    Raw raw(port);
+    raw.send(Forwarded("GET /club/my-address HTTP/1.1", headers));
+    return Body(raw.answer()).trimmed();
+}
+
+TEST_F(ClubFrontTest, AForwardedAddressIsBelievedOnlyFromATrustedProxy) {
+    struct Case {
+        const char* headers;
+        const char* untrusted;  // the address the server sees without --trusted-proxy
+        const char* trusted;    // with the peer (127.0.0.1) as a trusted proxy
+    };
+    const Case cases[] = {
+        {"", "127.0.0.1", "127.0.0.1"},
+        {"X-Forwarded-For: 203.0.113.9\r\n", "127.0.0.1", "203.0.113.9"},
+        {"X-Real-IP: 203.0.113.7\r\n", "127.0.0.1", "203.0.113.7"},
+        // Only the proxy's own entry counts: what the client wrote before it is not believed.
+        {"X-Forwarded-For: 198.51.100.1, 203.0.113.9\r\n", "127.0.0.1", "203.0.113.9"},
+        {"X-Forwarded-For: 198.51.100.1\r\nX-Forwarded-For: 203.0.113.4\r\n", "127.0.0.1", "203.0.113.4"},
+        {"X-Real-IP: ::ffff:203.0.113.8\r\n", "127.0.0.1", "203.0.113.8"},
+        {"X-Real-IP: 2001:db8::5\r\n", "127.0.0.1", "2001:db8::5"},
+        {"X-Forwarded-For: not-an-address\r\n", "127.0.0.1", "127.0.0.1"},
+        {"X-Real-IP: 203.0.113.7; drop table\r\n", "127.0.0.1", "127.0.0.1"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(AddressSeen(m_server.port(), c.headers), QByteArray(c.untrusted)) << "untrusted: " << c.headers;
+    restart({QStringLiteral("--trusted-proxy"), QStringLiteral("10.0.0.1"), QStringLiteral("--trusted-proxy"),
+             QStringLiteral("127.0.0.1")});
+    for (const Case& c : cases)
+        EXPECT_EQ(AddressSeen(m_server.port(), c.headers), QByteArray(c.trusted)) << "trusted: " << c.headers;
+    EXPECT_TRUE(m_server.output().contains(QStringLiteral("access address=203.0.113.7"))) << "the log names the client";
+}
+
+TEST_F(ClubFrontTest, BehindATrustedProxyTheLimitsPerAddressHoldPerClient) {
+    const QByteArray launch =
+        QByteArray::fromStdString(*BuildRequestBody(m_catalogue.layout(R::CountLaunch), {"24", "1", "0"}));
+    const auto launchFrom = [&](const QByteArray& client) {
+        Raw raw(m_server.port());
+        raw.send(Forwarded("POST /club/stats HTTP/1.1", "X-Forwarded-For: " + client + "\r\n", launch));
+        return Body(raw.answer());
+    };
+    // From anyone else a forged header changes nothing: the fourth launch is refused whatever it claims.
+    restart({QStringLiteral("--rate-limit"), QStringLiteral("3")});
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(launchFrom("203.0.113.1"), "$1ok#") << i;
+    EXPECT_EQ(launchFrom("203.0.113.2"), "$no#") << "a forged address escaped the limit";
+
+    restart({QStringLiteral("--rate-limit"), QStringLiteral("3"), QStringLiteral("--trusted-proxy"),
+             QStringLiteral("127.0.0.1"), QStringLiteral("--connections-per-address"), QStringLiteral("2")});
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(launchFrom("203.0.113.1"), "$1ok#") << i;
+    EXPECT_EQ(launchFrom("203.0.113.1"), "$no#") << "the client's fourth launch";
+    EXPECT_EQ(launchFrom("203.0.113.2"), "$1ok#") << "another client behind the same proxy";
+    EXPECT_TRUE(m_server.output().contains(QStringLiteral("event limit-address address=203.0.113.1")));
+    // The proxy holds a connection per client: the cap per address is the proxy's to keep.
+    std::vector<std::unique_ptr<Raw>> held;
+    for (int i = 0; i < 4; ++i) {
+        held.push_back(std::make_unique<Raw>(m_server.port()));
+        held.back()->send(Forwarded("GET /club/my-address HTTP/1.1", "X-Real-IP: 203.0.113.5\r\n"));
+        EXPECT_TRUE(held.back()->answer().startsWith("HTTP/1.1 200")) << i;
+    }
 }
 
 }  // namespace
