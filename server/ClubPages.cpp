@@ -9,7 +9,7 @@
 #include <optional>
 #include <vector>
 
-#include "MemberCard.h"
+#include "PublicProfile.h"
 #include "club/AnswerVocabulary.h"
 #include "club/ChatText.h"
 #include "club/ClubRating.h"
@@ -408,14 +408,14 @@ WebAnswer ClubPages::page(const QString& path, Language language, ClubService& s
         "<p>" + HtmlText(Text(kTxtWebUnknownMember, language)) + " <b>" + HtmlText(askedText) + "</b></p>";
     if (asked.size() > 40 || ValidateAccountText(askedText, AccountTextKind::Nick) != 3)
         return NotFoundPage(language, unknownTitle, unknown);
-    const auto card = ReadMemberCard(db, asked, QString::fromStdString(catalogue.gamePrefix()), kGameId);
+    const auto card = ReadPublicProfile(db, asked, QString::fromStdString(catalogue.gamePrefix()), kGameId);
     if (!card) {
         WebAnswer failed = NotFoundPage(language, Text(kTxtNoConnect, language), NoConnect(language));
         failed.status = 503;
         return failed;
     }
     if (!card.value()) return NotFoundPage(language, unknownTitle, unknown);
-    const MemberCard& member = *card.value();
+    const PublicProfile& member = *card.value();
     const std::string nick = member.nick.toStdString();
 
     const auto row = [](const std::string& label, const std::string& valueHtml) {

@@ -11,7 +11,7 @@
 //
 // A page reads the club through the service's own requests, the answers the game reads, and parses them
 // with the game's answer readers; only the member's public fields come from a read of their own
-// (MemberCard.h), since the game reads them only with the member's password. The language is the browser's
+// (PublicProfile.h), since the game reads them only with the member's password. The language is the browser's
 // (Accept-Language: English, Russian, German or French, from the game's text table).
 //
 // What a page shows is untrusted text (nicks, cities, chat lines, "About me"): every piece is escaped, and

@@ -13,7 +13,7 @@
 
 namespace korvel::club {
 
-struct MemberCard {
+struct PublicProfile {
     QString nick;  // as the member wrote it at registration
     QString city, country1, country2, sex, dater;
 
@@ -28,7 +28,7 @@ struct MemberCard {
 
 // The member whose nick is `nick` in any case, with the results of game prefix `prefix` and the tournament
 // of game `gameId`. Nothing when there is no such member; a failure when the database did not answer.
-Result<std::optional<MemberCard>> ReadMemberCard(ClubDatabase& db, const QString& nick, const QString& prefix,
-                                                 int gameId);
+Result<std::optional<PublicProfile>> ReadPublicProfile(ClubDatabase& db, const QString& nick, const QString& prefix,
+                                                       int gameId);
 
 }  // namespace korvel::club

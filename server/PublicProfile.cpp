@@ -1,11 +1,11 @@
-#include "MemberCard.h"
+#include "PublicProfile.h"
 
 namespace korvel::club {
 
-Result<std::optional<MemberCard>> ReadMemberCard(ClubDatabase& db, const QString& nick, const QString& prefix,
-                                                 int gameId) {
-    using Read = Result<std::optional<MemberCard>>;
-    MemberCard card;
+Result<std::optional<PublicProfile>> ReadPublicProfile(ClubDatabase& db, const QString& nick, const QString& prefix,
+                                                       int gameId) {
+    using Read = Result<std::optional<PublicProfile>>;
+    PublicProfile card;
     {
         auto row = db.run(QStringLiteral("SELECT nick, city, country1, country2, sex, dater FROM members "
                                          "WHERE nick_fold = ?"),
