@@ -14,8 +14,8 @@
 // for the rating at the lobby's own table (`TourTable`): hosting opens a table at the club (on this
 // machine's first address, or 127.0.0.1) and removes it when somebody sits down; joining finds the table's
 // rating in the club's table list. When the game starts the loss is charged, at the end the rating of the
-// real result replaces it ("rating R" is printed each time). Without --folder a table game is played with --rating (1000 when not given) and
-// nothing goes to the club.
+// real result replaces it ("rating R" is printed each time). Without --folder a table game is played with
+// --rating (1000 when not given) and nothing goes to the club.
 //
 // With --offer-draw it offers a draw at the start of each of its turns from that move number on and waits for
 // the answer before it moves, as a player would in a position that goes nowhere (two computers may otherwise
