@@ -19,7 +19,7 @@ constexpr int kNameLength = 10;
 
 }  // namespace
 
-TourTable::TourTable(ClubSession& club, QObject* parent) : QObject(parent), m_club(club) {
+TourTable::TourTable(ClubSession& club, QObject* parent) : QObject(parent), m_club(club), m_clubAlive(&club) {
     m_errorPoll.setInterval(kErrorPollMs);
     connect(&m_errorPoll, &QTimer::timeout, this, [this] {
         if (m_link && m_link->SocketErrorSeen()) ConnectionFailed();
@@ -168,6 +168,10 @@ void TourTable::Cancel(std::function<void()> removed) {
 
 void TourTable::RemoveOwnTable(std::function<void()> removed) {
     m_registered = false;
+    if (!m_clubAlive) {
+        if (removed) removed();
+        return;
+    }
     // Sent with the session as its context: the table goes even when this object goes meanwhile.
     m_club.RemoveTourTable(m_ownTable.Nick, m_ownTable.Key, nullptr, [removed](const ClubResult<>&) {
         if (removed) removed();

@@ -16,6 +16,7 @@
 // it was given up is removed, a charged loss and a settled result are stored.
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QTimer>
 
@@ -120,6 +121,8 @@ private:
     void RemoveOwnTable(std::function<void()> removed = {});
 
     ClubSession& m_club;
+    // The session may go first when both belong to a window that closes; nothing is sent then.
+    QPointer<ClubSession> m_clubAlive;
     TourTableState m_state = TourTableState::Closed;
     std::unique_ptr<PeerLink> m_link;
     NetRoleCode m_role = NetRoleCode::None;

@@ -243,6 +243,21 @@ private slots:
         QCOMPARE(read.record.Rating, 1000.0);
     }
 
+    // The club session goes before a waiting table (both belong to a window that closes): the table closes
+    // its port and sends nothing through the session that is gone.
+    void sessionGoneBeforeTheTable() {
+        auto a = Participant();
+        QVERIFY(a);
+        QVERIFY(a->table->Open(0, "127.0.0.1"));
+        QVERIFY(a->Reported(QStringLiteral("opened")));
+        const quint16 port = a->table->listeningPort();
+        a->club.reset();
+        a->table.reset();
+        QTcpServer again;
+        QVERIFY(again.listen(QHostAddress::Any, port));
+        RemoveTable(a->identity);
+    }
+
     // A table given up before the club has answered its registration does not stay on the list.
     void cancelledWhileTheClubRegistersIt() {
         auto a = Participant();
