@@ -115,8 +115,7 @@ void ClubSession::SendLaunchNotice(bool noticeSent, std::function<void(bool)> do
          });
 }
 
-void ClubSession::SetClubState(int state) {
-    if (state < kClubOut || state > kClubRated) state = kClubOut;
+void ClubSession::SetClubState(ClubLoginState state) {
     if (state == m_clubState) return;
     m_clubState = state;
     emit clubStateChanged(state);

@@ -31,8 +31,13 @@
 
 namespace korvel {
 
-// Club login states: 1 logged out, 2 logged in, 3 playing for the rating.
-enum ClubLoginState { kClubOut = 1, kClubIn = 2, kClubRated = 3 };
+// Club login states. The numbers are the lamp's (red, yellow, green) and are compared in order: logged in
+// or playing for the rating is `> kClubOut`.
+enum ClubLoginState : int {
+    kClubOut = 1,    // logged out
+    kClubIn = 2,     // logged in
+    kClubRated = 3,  // logged in and playing for the rating
+};
 
 // This game's number on the club server.
 inline constexpr int kClubGameId = 24;
@@ -84,8 +89,8 @@ public:
     // but could not be read (nobody logs in then, and the file stays as it is).
     void AutoLogin(const std::string& programFolder, std::function<void(const QString& fileProblem)> done);
 
-    int ClubState() const { return m_clubState; }
-    void SetClubState(int state);
+    ClubLoginState ClubState() const { return m_clubState; }
+    void SetClubState(ClubLoginState state);
     TVyxUser& User() { return m_user; }
     const TVyxUser& User() const { return m_user; }
     bool UserFileFound() const { return m_userFileFound; }
@@ -208,7 +213,7 @@ public:
     void SendGameCounters(const std::array<int, 12>& counters);
 
 signals:
-    void clubStateChanged(int state);
+    void clubStateChanged(korvel::ClubLoginState state);
 
 private:
     InstallationSettings m_installation;
@@ -217,7 +222,7 @@ private:
     ServiceAddresses m_addresses;
     QUrl m_photoFolder;
     QUrl m_topUpPage;
-    int m_clubState = kClubOut;
+    ClubLoginState m_clubState = kClubOut;
     TVyxUser m_user;
     bool m_userFileFound = false;
     bool m_balanceRead = true;

@@ -328,7 +328,7 @@ void Game::AfterResultWindows(bool toMenu) {
     }
 }
 
-int Game::LeaveToMenuQuestion() const {
+QuestionState Game::LeaveToMenuQuestion() const {
     if (s.GameResult != ResultRunning) return QuestionNone;
     if (s.NetGame) return QuestionLeaveMenuNet;
     return s.GameSlot == kSingleGameSlot ? QuestionLeaveMenu : QuestionLeaveMenuScore;
@@ -345,7 +345,7 @@ void Game::LeaveToMenu() {
     SetMenuState(1);
 }
 
-int Game::CloseQuestion() const {
+QuestionState Game::CloseQuestion() const {
     if (!s.InGame) return QuestionNone;
     if (s.GameResult == ResultRunning && s.NetGame) return QuestionLeaveGameNet;
     if (s.GameResult == ResultRunning && s.GameSlot != kSingleGameSlot) return QuestionLeaveGameScore;

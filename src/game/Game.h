@@ -49,7 +49,7 @@ struct FinishPlan {
     int mood = 0;  // the mood figures: -1 lost, +1 won, 0 even
     // Result windows in order: `QuestionRepetition` first for a repetition, then `QuestionLost`,
     // `QuestionWon` or `QuestionDrawn`.
-    std::vector<int> questions;
+    std::vector<QuestionState> questions;
 };
 
 class Game {
@@ -133,10 +133,10 @@ public:
     void AfterResultWindows(bool toMenu);
 
     // The question `LeaveToMenu` asks (0 none), and the leaving itself once answered.
-    int LeaveToMenuQuestion() const;
+    QuestionState LeaveToMenuQuestion() const;
     void LeaveToMenu();
     // The question asked when the main window closes (0 none).
-    int CloseQuestion() const;
+    QuestionState CloseQuestion() const;
 
     // Loading a saved position into the running single game: the local player moves next. A position in
     // which the game is already over (a side without pieces, the local player without a step) is judged at

@@ -4,7 +4,7 @@
 
 namespace korvel {
 
-QuestionLayout LayoutOfQuestion(int state) {
+QuestionLayout LayoutOfQuestion(QuestionState state) {
     QuestionLayout q;
     switch (state) {
         case QuestionWon:

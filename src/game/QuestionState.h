@@ -59,6 +59,6 @@ struct QuestionLayout {
     bool oneLine = false;  // the two texts joined by a space instead of a line break
 };
 
-QuestionLayout LayoutOfQuestion(int state);
+QuestionLayout LayoutOfQuestion(QuestionState state);
 
 }  // namespace korvel

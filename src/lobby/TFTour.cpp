@@ -10,15 +10,14 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QTimer>
 
 #include "club/ClubSession.h"
 #include "club/RequestValues.h"
-#include "club/TourRating.h"
 #include "lobby/LobbyStyle.h"
 #include "lobby/TFAcCreate.h"
 #include "lobby/TFormTourTop10.h"
 #include "lobby/TourAccount.h"
+#include "lobby/TourTable.h"
 #include "net/OwnAddresses.h"
 #include "net/PeerLink.h"
 #include "presentation/AssetNames.h"
@@ -31,21 +30,12 @@ namespace korvel {
 namespace {
 
 constexpr int kGridRows = 6;
-constexpr int kNameLength = 10;
 const QString kLoopback = QStringLiteral("127.0.0.1");
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
-// The peer session of this participant at a table, on either side of it: his nick as a copy sends a name,
-// and his rating.
-SessionSetup TableSession(NetRoleCode role, const TourSeat& tour) {
-    SessionSetup setup;
-    setup.role = role;
-    setup.onlineTournament = true;
-    setup.ownName = QString::fromStdString(tour.OwnTourRecord.Nick).left(kNameLength).toStdString();
-    setup.ownRating = tour.OwnTourRecord.Rating;
-    return setup;
-}
+// The game state keeps the network role as its number.
+int RoleNumber(NetRoleCode role) { return static_cast<int>(role); }
 
 }  // namespace
 
@@ -86,12 +76,20 @@ private:
 TFTour::TFTour(ClubSession& club, GameState& s, TourLobbySetup setup, Language language, int theme, QWidget* parent)
     : QDialog(parent), m_club(club), m_s(s), m_setup(std::move(setup)), m_language(language), m_theme(theme) {
     if (!m_setup.ownAddresses) m_setup.ownAddresses = [] { return ListOwnAddresses(); };
+    m_table = std::make_unique<TourTable>(m_club);
+    connect(m_table.get(), &TourTable::stateChanged, this, &TFTour::TableStateChanged);
+    connect(m_table.get(), &TourTable::opened, this, &TFTour::TableOpened);
+    connect(m_table.get(), &TourTable::joining, this, &TFTour::TableJoining);
+    connect(m_table.get(), &TourTable::failed, this, &TFTour::TableFailed);
+    connect(m_table.get(), &TourTable::started, this, &TFTour::TableStarted);
     BuildControls();
 }
 
 TFTour::~TFTour() {
     while (m_busy > 0) EndBusy();
-    StopLink();
+    // A table still waiting closes and leaves the club's list; the window hears nothing of it any more.
+    m_table->disconnect(this);
+    m_table.reset();
 }
 
 void TFTour::BuildControls() {
@@ -219,17 +217,11 @@ void TFTour::BuildControls() {
     connect(ButtonOk, &QPushButton::clicked, this, &TFTour::reject);
     connect(ButtonAc, &QPushButton::clicked, this, &TFTour::AccountClick);
     connect(ButtonTop, &QPushButton::clicked, this, &TFTour::TopClick);
-
-    Timer1 = new QTimer(this);
-    Timer1->setInterval(1000);
-    connect(Timer1, &QTimer::timeout, this, &TFTour::Timer1Timer);
-    static const QString kLabels[kGridRows] = {};
-    (void)kLabels;
 }
 
 void TFTour::Open() {
     m_selectedAddress = 1;
-    m_s.NetRole = 0;
+    m_s.NetRole = RoleNumber(NetRoleCode::None);
     m_s.NetGame = false;
     m_s.StartConfirmed = false;
     m_s.GameSlot = kOnlineTournamentSlot;
@@ -373,14 +365,12 @@ void TFTour::EnableBrowsing(bool on) {
 
 void TFTour::ToggleOwnTable() {
     if (busy()) return;
-    if (m_ownTableOpen) {
-        StopLink();
-        RemoveOwnTable();
-        m_ownTableOpen = false;
+    if (m_table->state() == TourTableState::Waiting) {
+        m_table->Cancel();
         EnableBrowsing(true);
         ButtonNew->setText(LangText(kTxtCreateTable, m_language));
         LabelInf->hide();
-        m_s.NetRole = 0;
+        m_s.NetRole = RoleNumber(NetRoleCode::None);
         m_s.NetGame = false;
         RefreshTables(true);
         return;
@@ -389,144 +379,95 @@ void TFTour::ToggleOwnTable() {
 }
 
 void TFTour::OpenTable() {
-    const TourSeat& tour = m_club.Tour();
-    if (!tour.TourLoggedIn) return;
-    // The port is listened on before the table is registered: a table nobody can reach is never listed.
+    if (!m_club.Tour().TourLoggedIn) return;
     bool numeric = false;
     const int port = EditPort->text().toInt(&numeric);
-    const SessionSetup setup = TableSession(NetRoleCode::Server, tour);
-    const std::string nick = setup.ownName;
-    auto link = std::make_unique<PeerLink>(setup);
-    if (!numeric || port < 1 || port > 65535 || !link->Host(static_cast<quint16>(port))) {
+    const std::string ip = m_addressBoxes[m_selectedAddress - 1]->text().trimmed().toStdString();
+    // Port 0 would listen on a port nobody was told.
+    if (!numeric || port < 1 || port > 65535 || !m_table->Open(static_cast<quint16>(port), ip))
         Say(LangText(kTxtCouldNotCreateTable, m_language));
-        return;
-    }
-    m_link = std::move(link);
-    connect(m_link.get(), &PeerLink::started, this, &TFTour::HandshakeDone);
-    m_ownTable = TVyxTable{};
-    m_ownTable.GID = kClubGameId;
-    m_ownTable.Nick = tour.OwnTourRecord.Nick;
-    m_ownTable.Key = tour.OwnTourRecord.Key;
-    m_ownTable.Rating = tour.OwnTourRecord.Rating;
-    m_ownTable.Port = port;
-    m_ownTable.Ip = m_addressBoxes[m_selectedAddress - 1]->text().trimmed().toStdString();
-    BeginBusy();
-    m_club.OpenTourTable(m_ownTable, this, [this, nick](const ClubResult<>& opened) {
-        EndBusy();
-        const bool registered = opened.ok();
-        if (m_gameStarts) {
-            // A contender came before the answer and the lobby has closed: the table goes.
-            if (registered) RemoveOwnTable();
-            return;
-        }
-        if (!registered) {
-            StopLink();
-            Say(opened.Text(m_language));
-            return;
-        }
-        m_ownTableOpen = true;
-        EnableBrowsing(false);
-        ButtonNew->setText(LangText(kTxtCancel, m_language));
-        m_s.NetGame = true;
-        m_s.NetRole = 1;
-        m_s.OpponentName = LangText(kTxtUnknownPlayer, m_language).toStdString();
-        m_s.OwnName = nick;
-        *m_setup.playerName = nick;
-        LabelInf->setText(LangText(kTxtWaitingForContender, m_language));
-        LabelInf->show();
-        RefreshTables(false);
-    });
-}
-
-void TFTour::RemoveOwnTable() {
-    // Sent with the session as its context: the table goes even when the lobby closes meanwhile.
-    m_club.RemoveTourTable(m_ownTable.Nick, m_ownTable.Key);
 }
 
 void TFTour::SitAtTable(int table) {
     if (busy() || table < 1 || table > kTables || ConnectPending()) return;
-    BeginBusy();
-    m_club.ReadTourTables(this, [this, table](const ClubResult<TourTablesRead>& read) {
+    m_table->SitAt(table);
+}
+
+void TFTour::TableStateChanged(TourTableState state) {
+    const bool waitsForClub = state == TourTableState::Opening || state == TourTableState::Finding;
+    if (waitsForClub == m_tableBusy) return;
+    m_tableBusy = waitsForClub;
+    if (waitsForClub)
+        BeginBusy();
+    else
         EndBusy();
-        if (!read || !read->ok()) {
+}
+
+void TFTour::TableOpened() {
+    EnableBrowsing(false);
+    ButtonNew->setText(LangText(kTxtCancel, m_language));
+    m_s.NetGame = true;
+    m_s.NetRole = RoleNumber(NetRoleCode::Server);
+    m_s.OpponentName = LangText(kTxtUnknownPlayer, m_language).toStdString();
+    m_s.OwnName = m_table->ownName();
+    *m_setup.playerName = m_table->ownName();
+    LabelInf->setText(LangText(kTxtWaitingForContender, m_language));
+    LabelInf->show();
+    RefreshTables(false);
+}
+
+void TFTour::TableJoining() {
+    m_s.NetGame = true;
+    m_s.NetRole = RoleNumber(NetRoleCode::Client);
+    m_s.OpponentName = LangText(kTxtUnknownPlayer, m_language).toStdString();
+    m_s.OwnName = m_table->ownName();
+    LabelInf->setText(LangText(kTxtWaitingForContender, m_language));
+    LabelInf->show();
+    EnableBrowsing(false);
+    ButtonNew->setEnabled(false);
+    *m_setup.playerName = m_table->ownName();
+    RefreshTables(false);
+}
+
+void TFTour::TableFailed(TourTableFailure failure) {
+    switch (failure) {
+        case TourTableFailure::CannotListen:
+        case TourTableFailure::NotRegistered: Say(LangText(kTxtCouldNotCreateTable, m_language)); return;
+        case TourTableFailure::ListLost:
             LabelInf->setText(LangText(kTxtLostConnectionWithServer, m_language));
             LabelInf->show();
             return;
-        }
-        const TVyxTable entry = read->tables[static_cast<std::size_t>(table - 1)];
-        if (entry.Nick == "#") {
-            Say(LangText(kTxtTableGoneOrConnectionLost, m_language));
+        case TourTableFailure::TableGone: Say(LangText(kTxtTableGoneOrConnectionLost, m_language)); return;
+        case TourTableFailure::NoGame:
+            EnableBrowsing(true);
+            m_s.NetRole = RoleNumber(NetRoleCode::None);
+            m_s.NetGame = false;
+            LabelInf->hide();
+            RefreshTables(true);
+            Say(LangText(kTxtNoAccessibleGames, m_language));
             return;
-        }
-        const TourSeat& tour = m_club.Tour();
-        const SessionSetup setup = TableSession(NetRoleCode::Client, tour);
-        const std::string nick = setup.ownName;
-        m_link = std::make_unique<PeerLink>(setup);
-        connect(m_link.get(), &PeerLink::started, this, &TFTour::HandshakeDone);
-        m_s.NetGame = true;
-        m_s.NetRole = 2;
-        m_s.OpponentName = LangText(kTxtUnknownPlayer, m_language).toStdString();
-        m_s.OwnName = nick;
-        m_opponentRating = entry.Rating;
-        m_link->Join(Q(entry.Ip), static_cast<quint16>(std::clamp(entry.Port, 0, 65535)));
-        LabelInf->setText(LangText(kTxtWaitingForContender, m_language));
-        LabelInf->show();
-        EnableBrowsing(false);
-        ButtonNew->setEnabled(false);
-        *m_setup.playerName = nick;
-        Timer1->start();
-        RefreshTables(false);
-    });
+    }
 }
 
-void TFTour::Timer1Timer() {
-    if (!m_link || !m_link->SocketErrorSeen()) return;
-    Timer1->stop();
-    StopLink();
-    EnableBrowsing(true);
-    m_s.NetRole = 0;
-    m_s.NetGame = false;
-    LabelInf->hide();
-    RefreshTables(true);
-    Say(LangText(kTxtNoAccessibleGames, m_language));
-}
-
-bool TFTour::ConnectPending() const { return m_link && m_link->HandshakeState() == 1; }
-
-quint16 TFTour::listeningPort() const { return m_link ? m_link->listeningPort() : 0; }
-
-std::unique_ptr<PeerLink> TFTour::TakeLink() {
-    if (!m_link || m_link->HandshakeState() != 2) return nullptr;
-    m_link->disconnect(this);
-    return std::move(m_link);
-}
-
-void TFTour::StopLink() {
-    if (Timer1) Timer1->stop();
-    if (m_link) m_link.release()->DisposeLater();
-}
-
-void TFTour::HandshakeDone(const QString& opponent, bool hasRating, double rating) {
-    Timer1->stop();
-    const bool server = m_link && m_link->setup().role == NetRoleCode::Server;
+void TFTour::TableStarted(const QString& opponent) {
     m_s.NetGame = true;
-    m_s.NetRole = server ? 1 : 2;
-    m_s.OwnName = m_link ? m_link->setup().ownName : m_s.OwnName;
-    if (server && hasRating) m_opponentRating = rating;
+    m_s.NetRole = RoleNumber(m_table->role());
+    m_s.OwnName = m_table->ownName();
     m_s.OpponentName = opponent.toStdString();
     m_s.StartConfirmed = true;
     m_gameStarts = true;
     accept();
 }
 
-void TFTour::ChargeProvisionalLoss() {
-    // Both the table's owner and the player who sat down: the game counts as lost until it is finished, so
-    // a game that is abandoned keeps the loss.
-    TourSeat& tour = m_club.Tour();
-    tour.PreGameRating = tour.OwnTourRecord.Rating;
-    tour.OwnTourRecord = WithProvisionalTourLoss(tour.OwnTourRecord, m_opponentRating, TourToday());
-    m_club.StoreTourRating(tour.OwnTourRecord);
-}
+bool TFTour::ConnectPending() const { return m_table->ConnectPending(); }
+
+quint16 TFTour::listeningPort() const { return m_table->listeningPort(); }
+
+double TFTour::opponentRating() const { return m_table->opponentRating(); }
+
+const TVyxTable& TFTour::ownTable() const { return m_table->ownTable(); }
+
+std::unique_ptr<PeerLink> TFTour::TakeLink() { return m_table->TakeLink(); }
 
 void TFTour::closeEvent(QCloseEvent* event) {
     if (ConnectPending() || busy()) {
@@ -543,15 +484,11 @@ void TFTour::reject() {
 }
 
 void TFTour::done(int result) {
-    if (ConnectPending()) StopLink();
-    if (m_ownTableOpen) RemoveOwnTable();
-    m_ownTableOpen = false;
-    if (m_gameStarts) ChargeProvisionalLoss();
     if (!m_gameStarts) {
-        m_s.NetRole = 0;
+        m_table->Cancel();
+        m_s.NetRole = RoleNumber(NetRoleCode::None);
         m_s.NetGame = false;
     }
-    Timer1->stop();
     QDialog::done(result);
 }
 

@@ -4,11 +4,12 @@
 // and waits for a contender; the player's own tournament record; this machine's addresses, of which the
 // chosen one goes with a new table; the account window and the tournament's top ten.
 //
-// Once a contender has connected (own table) or the table's owner has answered (sitting down), the
-// handshake closes the lobby: the game at the table is charged to both players as lost before its first
-// move (the rating before it kept in `PreGameRating`), and the window hands its connection to the caller
-// (`TakeLink`). The lobby cannot be closed while a connection waits. Every club request runs in the
-// background; while one is under way the window keeps painting but takes no clicks.
+// The table itself, from either side, is a `TourTable`: the lobby asks it to open, sit down or cancel and
+// shows what it reports. Once a contender has connected (own table) or the table's owner has answered
+// (sitting down), the handshake closes the lobby (the table has charged the game as lost by then) and the
+// window hands its connection to the caller (`TakeLink`). The lobby cannot be closed while a connection
+// waits. Every club request runs in the background; while one is under way the window keeps painting but
+// takes no clicks.
 
 #include <QDialog>
 #include <QUrl>
@@ -25,7 +26,6 @@
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QTimer;
 
 namespace korvel {
 
@@ -35,6 +35,9 @@ class PeerLink;
 class PublicAddressFetch;
 class TFAcCreate;
 class TFormTourTop10;
+class TourTable;
+enum class TourTableFailure;
+enum class TourTableState;
 
 // What the lobby reads and keeps beside the club session.
 struct TourLobbySetup {
@@ -87,14 +90,15 @@ public:
     bool ConnectPending() const;
     // The connection of the game, once the handshake has closed the lobby.
     std::unique_ptr<PeerLink> TakeLink();
-    double opponentRating() const { return m_opponentRating; }
+    double opponentRating() const;
     quint16 listeningPort() const;
+    const TourTable& table() const { return *m_table; }
 
     bool busy() const { return m_busy > 0; }
     bool opened() const { return m_opened; }  // the account check has answered
     int selectedAddress() const { return m_selectedAddress; }
     const std::array<TVyxTable, kTables>& tables() const { return m_tables; }
-    const TVyxTable& ownTable() const { return m_ownTable; }
+    const TVyxTable& ownTable() const;
     QPushButton* tableButton(int table) const { return m_tableButtons[table - 1]; }
     QPushButton* newButton() const { return ButtonNew; }
     QPushButton* refreshButton() const { return ButtonUp; }
@@ -121,11 +125,11 @@ private:
     void BeginBusy();
     void EndBusy();
     void OpenTable();
-    void RemoveOwnTable();
-    void HandshakeDone(const QString& opponent, bool hasRating, double rating);
-    void Timer1Timer();
-    void ChargeProvisionalLoss();
-    void StopLink();
+    void TableStateChanged(TourTableState state);
+    void TableOpened();
+    void TableJoining();
+    void TableFailed(TourTableFailure failure);
+    void TableStarted(const QString& opponent);
 
     ClubSession& m_club;
     GameState& m_s;
@@ -133,14 +137,12 @@ private:
     Language m_language;
     int m_theme;
     int m_busy = 0;
+    bool m_tableBusy = false;  // the table waits for the club (registering, reading the list)
     bool m_opened = false;
-    bool m_ownTableOpen = false;  // registered on the server and listening
     bool m_gameStarts = false;
     int m_selectedAddress = 1;
-    double m_opponentRating = 0.0;
     std::array<TVyxTable, kTables> m_tables{};
-    TVyxTable m_ownTable;
-    std::unique_ptr<PeerLink> m_link;
+    std::unique_ptr<TourTable> m_table;
     PublicAddressFetch* m_fetch = nullptr;
     std::function<void(const QString&)> m_attention;
     std::function<void(TFAcCreate&)> m_accountRunner;
@@ -165,7 +167,6 @@ private:
     QPushButton* ButtonTop = nullptr;
     QLabel* Image3 = nullptr;
     QWidget* Panel1 = nullptr;
-    QTimer* Timer1 = nullptr;
 };
 
 }  // namespace korvel

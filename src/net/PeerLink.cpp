@@ -154,7 +154,7 @@ void PeerLink::Close() {
 void PeerLink::AcceptCandidates() {
     while (m_server && m_server->hasPendingConnections()) {
         QTcpSocket* socket = m_server->nextPendingConnection();
-        if (HandshakeState() != 1 || m_socket) {
+        if (HandshakeState() != HandshakeStage::Waiting || m_socket) {
             Bury(socket, false);
             continue;
         }
@@ -302,7 +302,8 @@ void PeerLink::Watch(QTcpSocket* socket) {
         if (socket != m_socket) return;
         const Busy busy(this);
         // The error itself is not reported; a connection that is gone is handled like a disconnect.
-        if (HandshakeState() != 2 || socket->state() == QAbstractSocket::UnconnectedState) OnSocketEnded();
+        if (HandshakeState() != HandshakeStage::Done || socket->state() == QAbstractSocket::UnconnectedState)
+            OnSocketEnded();
     });
 }
 
@@ -367,7 +368,7 @@ void PeerLink::Act(const SessionAction& action) {
 }
 
 void PeerLink::EndConnection() {
-    const int handshake = HandshakeState();
+    const HandshakeStage handshake = HandshakeState();
     ++m_connectionNumber;
     m_settleTimer.stop();
     // The peer is gone: nothing that waited can reach it.
@@ -375,7 +376,7 @@ void PeerLink::EndConnection() {
     m_outbox.clear();
     if (m_socket) Bury(m_socket, true);
     m_socket = nullptr;
-    if (handshake == 2) {
+    if (handshake == HandshakeStage::Done) {
         emit disconnected();
     } else {
         m_socketErrorSeen = true;

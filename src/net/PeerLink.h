@@ -57,7 +57,7 @@ public:
     // nested event loop, such as a question to the player, further up the stack).
     void DisposeLater();
 
-    int HandshakeState() const { return m_session.HandshakeState(); }
+    HandshakeStage HandshakeState() const { return m_session.HandshakeState(); }
     bool SocketErrorSeen() const { return m_socketErrorSeen; }
     bool IsOpen() const;  // listening, connecting or connected
     const SessionSetup& setup() const { return m_session.setup(); }

@@ -18,7 +18,8 @@ PeerSession::PeerSession(SessionSetup setup) : m_setup(std::move(setup)) {}
 
 std::vector<SessionAction> PeerSession::Connected() {
     std::vector<SessionAction> actions;
-    if (m_setup.role != NetRoleCode::Client || m_handshakeState != 1 || m_requestSent) return actions;
+    if (m_setup.role != NetRoleCode::Client || m_handshakeState != HandshakeStage::Waiting || m_requestSent)
+        return actions;
     m_requestSent = true;
     SessionAction send = Act(SessionAction::Kind::Send);
     send.text = HandshakeRequestMessage(m_setup.ownName, m_setup.onlineTournament ? m_setup.ownRating : std::nullopt);
@@ -34,7 +35,7 @@ std::vector<SessionAction> PeerSession::Receive(const PeerEvent& event) {
         actions.push_back(Act(Kind::Close));
         return actions;
     }
-    if (m_handshakeState == 1) {
+    if (m_handshakeState == HandshakeStage::Waiting) {
         if (server) {
             // A candidate is taken only with a valid request; anything else drops it.
             const auto request = event.kind == PeerEvent::Kind::Text
@@ -44,7 +45,7 @@ std::vector<SessionAction> PeerSession::Receive(const PeerEvent& event) {
                 actions.push_back(Act(Kind::Drop));
                 return actions;
             }
-            m_handshakeState = 2;
+            m_handshakeState = HandshakeStage::Done;
             SessionAction send = Act(Kind::Send);
             send.text = HandshakeAnswerMessage(m_setup.ownName);
             actions.push_back(send);
@@ -60,7 +61,7 @@ std::vector<SessionAction> PeerSession::Receive(const PeerEvent& event) {
                 return actions;
             }
             if (const auto name = ReadHandshakeAnswer(event.text)) {
-                m_handshakeState = 2;
+                m_handshakeState = HandshakeStage::Done;
                 SessionAction started = Act(Kind::Started);
                 started.name = *name;
                 actions.push_back(started);
@@ -70,7 +71,7 @@ std::vector<SessionAction> PeerSession::Receive(const PeerEvent& event) {
         actions.push_back(Act(Kind::Ignored));
         return actions;
     }
-    if (m_handshakeState != 2) {
+    if (m_handshakeState != HandshakeStage::Done) {
         actions.push_back(Act(Kind::Ignored));
         return actions;
     }

@@ -4,8 +4,8 @@
 // stream parser and carries out what it answers; the game layer gets the steps, reports, control
 // messages and chat lines only once the handshake has succeeded.
 //
-// `HandshakeState`: 0 no handshake expected, 1 waiting for it, 2 done; after that a further handshake
-// text is an unknown text and is ignored.
+// A session waits for the handshake from the start; once it is done a further handshake text is an
+// unknown text and is ignored.
 
 #include <optional>
 #include <string>
@@ -16,6 +16,11 @@
 namespace korvel {
 
 enum class NetRoleCode : int { None = 0, Server = 1, Client = 2 };
+
+enum class HandshakeStage {
+    Waiting,  // server: no valid request yet; client: no answer yet
+    Done,     // server: a request accepted; client: the answer received
+};
 
 struct SessionSetup {
     NetRoleCode role = NetRoleCode::None;
@@ -50,7 +55,7 @@ class PeerSession {
 public:
     explicit PeerSession(SessionSetup setup);
 
-    int HandshakeState() const { return m_handshakeState; }
+    HandshakeStage HandshakeState() const { return m_handshakeState; }
     const SessionSetup& setup() const { return m_setup; }
 
     // The client's connection is ready to write: the handshake request (sent once, while waiting).
@@ -60,7 +65,7 @@ public:
 
 private:
     SessionSetup m_setup;
-    int m_handshakeState = 1;
+    HandshakeStage m_handshakeState = HandshakeStage::Waiting;
     bool m_requestSent = false;
 };
 

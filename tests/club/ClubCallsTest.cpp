@@ -233,14 +233,14 @@ private slots:
         QVERIFY(!Run(*session, [](ClubSession& c, QObject* o, auto d) {
                      c.Login("Payer1", "pw1", o, Report<TVyxUser>(d));
                  }).ok);
-        QCOMPARE(session->ClubState(), int(kClubOut));
+        QCOMPARE(session->ClubState(), kClubOut);
         QCOMPARE(session->User().City, std::string("Typed"));
         server.answers = {Body(
             AnswerRecord({"Ostal", "Russia", "1-001", "M", "a@b.c", "01.02.2026", "x", "x", "x", "50", "0", "0"}))};
         QVERIFY(Run(*session, [](ClubSession& c, QObject* o, auto d) {
                     c.Login("Payer1", "pw1", o, Report<TVyxUser>(d));
                 }).ok);
-        QCOMPARE(session->ClubState(), int(kClubIn));
+        QCOMPARE(session->ClubState(), kClubIn);
         QCOMPARE(session->User().City, std::string("Ostal"));
         QCOMPARE(session->Balance(), std::optional<std::int64_t>(50));
         // The password is kept coded for the user file, as the one typed.

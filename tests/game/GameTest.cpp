@@ -247,7 +247,7 @@ TEST(TurnFlow, SixRepeatedFullMovesEndInADrawWithTwoResultWindows) {
     ASSERT_TRUE(ended);
     EXPECT_EQ(g.s.GameResult, ResultRepetition);
     const FinishPlan plan = g.FinishGame(10.0);
-    EXPECT_EQ(plan.questions, (std::vector<int>{QuestionRepetition, QuestionDrawn}));
+    EXPECT_EQ(plan.questions, (std::vector<QuestionState>{QuestionRepetition, QuestionDrawn}));
     EXPECT_EQ(g.s.GameResult, ResultDraw);
     EXPECT_EQ(plan.mood, 0);
     EXPECT_EQ(plan.sound, FinishSound::None);
@@ -269,7 +269,7 @@ TEST(TurnFlow, TakingTheLastPieceWinsAndTheResultWindowCanLeaveToTheMenu) {
     const FinishPlan plan = g.FinishGame(2.0);
     EXPECT_EQ(plan.sound, FinishSound::Won);
     EXPECT_EQ(plan.mood, 1);
-    EXPECT_EQ(plan.questions, std::vector<int>{QuestionWon});
+    EXPECT_EQ(plan.questions, std::vector<QuestionState>{QuestionWon});
     EXPECT_EQ(g.LeaveToMenuQuestion(), QuestionNone) << "a finished game asks nothing";
     g.AfterResultWindows(true);
     EXPECT_FALSE(g.s.InGame);
@@ -384,7 +384,7 @@ TEST(Loading, APositionWithTheGameOverFinishesTheGame) {
         EXPECT_FALSE(g.InputAllowed());
         const FinishPlan plan = g.FinishGame(6.0);
         EXPECT_EQ(plan.mood, row.mood);
-        EXPECT_EQ(plan.questions, std::vector<int>{row.result == ResultWon ? QuestionWon : QuestionLost});
+        EXPECT_EQ(plan.questions, std::vector<QuestionState>{row.result == ResultWon ? QuestionWon : QuestionLost});
         EXPECT_EQ(g.s.GamePhase, PhaseEnded);
         EXPECT_FALSE(g.s.OwnClockRunning || g.s.OpponentClockRunning);
         EXPECT_FALSE(g.s.SideIndicatorShown);

@@ -90,8 +90,8 @@ private slots:
         client.Join(QStringLiteral("127.0.0.1"), server.listeningPort());
         QTRY_COMPARE(atClient.lines, QStringList{QStringLiteral("started Host1")});
         QCOMPARE(atServer.lines, QStringList{QStringLiteral("started Guest2")});
-        QCOMPARE(server.HandshakeState(), 2);
-        QCOMPARE(client.HandshakeState(), 2);
+        QCOMPARE(server.HandshakeState(), HandshakeStage::Done);
+        QCOMPARE(client.HandshakeState(), HandshakeStage::Done);
 
         // The last step, the report and a chat line leave at once and arrive as three messages.
         client.SendStep(Step{8, 3, 7, 4});
@@ -111,7 +111,7 @@ private slots:
         atServer.Watch(server);
         QVERIFY(server.Host(0));
         client->Join(QStringLiteral("127.0.0.1"), server.listeningPort());
-        QTRY_COMPARE(client->HandshakeState(), 2);
+        QTRY_COMPARE(client->HandshakeState(), HandshakeStage::Done);
         // A three-jump capture sent and the connection closed straight after.
         client->SendStep(Step{8, 3, 6, 5});
         client->SendStep(Step{6, 5, 4, 7});
@@ -145,7 +145,7 @@ private slots:
         QCOMPARE(server.candidateCount(), std::size_t(0));
         PeerLink client(SetupFor(NetRoleCode::Client, "Guest2"));
         client.Join(QStringLiteral("127.0.0.1"), port);
-        QTRY_COMPARE(client.HandshakeState(), 2);
+        QTRY_COMPARE(client.HandshakeState(), HandshakeStage::Done);
         QCOMPARE(atServer.lines, QStringList{QStringLiteral("started Guest2")});
 
         // Nobody else gets in during the game.
@@ -153,7 +153,7 @@ private slots:
         QSignalSpy lateError(late, &QTcpSocket::errorOccurred);
         late->connectToHost(QStringLiteral("127.0.0.1"), port);
         QTRY_COMPARE(lateError.count(), 1);
-        QCOMPARE(server.HandshakeState(), 2);
+        QCOMPARE(server.HandshakeState(), HandshakeStage::Done);
     }
 
     // Anyone can connect to a published table's address and say nothing: the server reads every candidate
@@ -178,7 +178,7 @@ private slots:
         PeerLink guest(SetupFor(NetRoleCode::Client, "Guest2"));
         guest.Join(QStringLiteral("127.0.0.1"), port);
         // A limit far above the pause that completes a request and far below one silent connection's 10 s.
-        QTRY_VERIFY_WITH_TIMEOUT(guest.HandshakeState() == 2, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(guest.HandshakeState() == HandshakeStage::Done, 5000);
         qInfo("The guest's game started %lld ms after it connected behind three silent connections.",
               static_cast<long long>(waited.elapsed()));
         QCOMPARE(atServer.lines, QStringList{QStringLiteral("started Guest2")});
@@ -209,7 +209,7 @@ private slots:
         QVERIFY(both.contains(QStringLiteral("started Host1")));
         QVERIFY(both.contains(QStringLiteral("error")));
         QTRY_COMPARE(garbageGone.count(), 1);
-        QCOMPARE(server.HandshakeState(), 2);
+        QCOMPARE(server.HandshakeState(), HandshakeStage::Done);
         QCOMPARE(server.candidateCount(), std::size_t(0));
     }
 
@@ -225,8 +225,8 @@ private slots:
         PeerLink guest(SetupFor(NetRoleCode::Client, "Guest2"));
         guest.Join(QStringLiteral("127.0.0.1"), server.listeningPort());
         QTRY_COMPARE(oldestGone.count(), 1);
-        QTRY_COMPARE(guest.HandshakeState(), 2);
-        QCOMPARE(server.HandshakeState(), 2);
+        QTRY_COMPARE(guest.HandshakeState(), HandshakeStage::Done);
+        QCOMPARE(server.HandshakeState(), HandshakeStage::Done);
         QTRY_COMPARE(nextGone.count(), 1);
     }
 
@@ -326,7 +326,7 @@ private slots:
         QVERIFY(server.Host(0));
         QTcpSocket* raw = RawPeer(this, server.listeningPort());
         raw->write("vyx2415connect1Guest2");
-        QTRY_COMPARE(server.HandshakeState(), 2);
+        QTRY_COMPARE(server.HandshakeState(), HandshakeStage::Done);
         QTest::qWait(PeerLink::kPaceMs + 50);  // the handshake answer's pause is over
         server.SendChat(QStringLiteral("Bye"));
         server.SendStep(Step{8, 3, 7, 4});

@@ -38,8 +38,8 @@ SessionSetup SetupFor(NetRoleCode role, const char* name, bool table = false) {
 TEST(PeerSessionTest, WorkedExampleRowByRow) {
     PeerSession server(SetupFor(NetRoleCode::Server, "Host1"));
     PeerSession client(SetupFor(NetRoleCode::Client, "Guest2"));
-    EXPECT_EQ(server.HandshakeState(), 1);
-    EXPECT_EQ(client.HandshakeState(), 1);
+    EXPECT_EQ(server.HandshakeState(), HandshakeStage::Waiting);
+    EXPECT_EQ(client.HandshakeState(), HandshakeStage::Waiting);
 
     // 1. client -> server: the request.
     const auto request = client.Connected();
@@ -52,11 +52,11 @@ TEST(PeerSessionTest, WorkedExampleRowByRow) {
     ASSERT_EQ(Kinds(accepted), (std::vector<Kind>{Kind::Send, Kind::Started}));
     EXPECT_EQ(accepted[0].text, "connect2Host1");
     EXPECT_EQ(accepted[1].name, "Guest2");
-    EXPECT_EQ(server.HandshakeState(), 2);
+    EXPECT_EQ(server.HandshakeState(), HandshakeStage::Done);
     const auto started = Deliver(client, accepted[0].text);
     ASSERT_EQ(Kinds(started), std::vector<Kind>{Kind::Started});
     EXPECT_EQ(started[0].name, "Host1");
-    EXPECT_EQ(client.HandshakeState(), 2);
+    EXPECT_EQ(client.HandshakeState(), HandshakeStage::Done);
 
     // 3. server -> client: a step of the server's view, applied in the client's view.
     const auto step = Deliver(client, StepMessage(Step{8, 5, 7, 6}));
@@ -117,7 +117,7 @@ TEST(PeerSessionTest, ACandidateIsDroppedForAnythingButAValidRequest) {
         SCOPED_TRACE(c.name);
         PeerSession server(SetupFor(NetRoleCode::Server, "Host1", c.table));
         EXPECT_EQ(Kinds(Deliver(server, c.bytes)), std::vector<Kind>{Kind::Drop});
-        EXPECT_EQ(server.HandshakeState(), 1);
+        EXPECT_EQ(server.HandshakeState(), HandshakeStage::Waiting);
     }
 }
 

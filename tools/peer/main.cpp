@@ -11,11 +11,11 @@
 // At an online tournament table (--slot 9) with --folder it plays as the participant of that program folder,
 // as the game does: it reads the participant file "Korvel.wot" with the keys of "Korvel.ini" there, checks
 // the participant with the club server (the statistics script of "Korvel.ini", or --club URL), and plays
-// for the rating: hosting opens a table at the club (on this machine's first address, or 127.0.0.1) and
-// removes it when somebody sits down; joining finds the table's rating in the club's table list. When the
-// game starts the loss is charged, at the end the rating of the real result replaces it ("rating R" is
-// printed each time). Without --folder a table game is played with --rating (1000 when not given) and
-// nothing goes to the club.
+// for the rating at the lobby's own table (`TourTable`): hosting opens a table at the club (on this
+// machine's first address, or 127.0.0.1) and removes it when somebody sits down; joining finds the table's
+// rating in the club's table list. When the game starts the loss is charged, at the end the rating of the
+// real result replaces it ("rating R" is printed each time). Without --folder a table game is played with
+// --rating (1000 when not given) and nothing goes to the club.
 //
 // With --offer-draw it offers a draw at the start of each of its turns from that move number on and waits for
 // the answer before it moves, as a player would in a position that goes nowhere (two computers may otherwise
@@ -41,11 +41,11 @@
 #include "club/ClubSession.h"
 #include "club/ParticipantFile.h"
 #include "club/RequestValues.h"
-#include "club/TourRating.h"
 #include "game/Hint.h"
 #include "game/match/ComputerOpponent.h"
 #include "game/match/Match.h"
 #include "game/match/RemoteOpponent.h"
+#include "lobby/TourTable.h"
 #include "net/OwnAddresses.h"
 #include "net/PeerLink.h"
 #include "storage/Cp1251.h"
@@ -174,9 +174,12 @@ public:
 private:
     bool OpenLink() {
         m_link = std::make_unique<PeerLink>(Setup(m_options));
-        connect(m_link.get(), &PeerLink::traffic, this,
-                [](bool sent, const QString& text) { Say((sent ? "> " : "< ") + text.toStdString()); });
-        connect(m_link.get(), &PeerLink::started, this, &Peer::Start);
+        connect(m_link.get(), &PeerLink::traffic, this, &Peer::Traffic);
+        connect(m_link.get(), &PeerLink::started, this, [this](const QString& opponent, bool hasRating, double rating) {
+            // A table's owner without the club learns the guest's rating from the handshake.
+            if (m_options.host && hasRating) m_opponentRating = rating;
+            Start(opponent, std::move(m_link));
+        });
         // Once the game has started the match judges the end of the connection.
         connect(m_link.get(), &PeerLink::disconnected, this, [this] {
             if (!m_started) End("interrupted", 1);
@@ -190,13 +193,14 @@ private:
                 std::fprintf(stderr, "korvel-peer: cannot listen on port %u\n", m_options.port);
                 return false;
             }
-            if (m_club) return OpenOwnTable();
             Say("listening " + std::to_string(m_link->listeningPort()));
         } else {
             m_link->Join(m_options.address, m_options.port);
         }
         return true;
     }
+
+    static void Traffic(bool sent, const QString& text) { Say((sent ? "> " : "< ") + text.toStdString()); }
 
     // --- The participant at a table of the online tournament ---
 
@@ -222,73 +226,50 @@ private:
             if (!read && read.failure().kind == ClubFailureKind::NoAnswer)
                 return Refused("the server does not respond");
             if (!read) return Refused("the club does not know the participant " + base.Nick);
-            m_tour.OwnTourRecord = read.value();
-            m_tour.TourLoggedIn = true;
+            m_club->Tour().OwnTourRecord = read.value();
+            m_club->Tour().TourLoggedIn = true;
             m_options.name = read->Nick;
             m_options.rating = read->Rating;
             Say("participant " + read->Nick + " rating " + RatingText(read->Rating));
-            if (m_options.host) {
-                if (!OpenLink()) Refused("cannot listen");
-            } else {
-                FindTable();
-            }
+            SitDown();
         });
         return true;
     }
 
-    // The table goes to the club on this machine's first address; only then is it announced.
-    bool OpenOwnTable() {
-        const QStringList own = ListOwnAddresses();
-        m_table.GID = kClubGameId;
-        m_table.Nick = m_tour.OwnTourRecord.Nick;
-        m_table.Key = m_tour.OwnTourRecord.Key;
-        m_table.Rating = m_tour.OwnTourRecord.Rating;
-        m_table.Ip = own.isEmpty() ? std::string("127.0.0.1") : own.first().toStdString();
-        m_table.Port = m_link->listeningPort();
-        m_club->OpenTourTable(m_table, this, [this](const ClubResult<>& opened) {
-            if (!opened) return Refused("could not create the table");
-            m_tableOpen = true;
-            Say("table " + m_table.Ip + ":" + std::to_string(m_table.Port));
-            Say("listening " + std::to_string(m_table.Port));
+    // The table: hosting opens one at the club on this machine's first address (announced once the club
+    // has it); joining sits down at the table listed at the address given.
+    void SitDown() {
+        m_table = std::make_unique<TourTable>(*m_club);
+        connect(m_table.get(), &TourTable::traffic, this, &Peer::Traffic);
+        connect(m_table.get(), &TourTable::opened, this, [this] {
+            const TVyxTable& table = m_table->ownTable();
+            Say("table " + table.Ip + ":" + std::to_string(table.Port));
+            Say("listening " + std::to_string(table.Port));
         });
-        return true;
-    }
-
-    // The rating of the table at the address to join, from the club's table list.
-    void FindTable() {
-        m_club->ReadTourTables(this, [this](const ClubResult<TourTablesRead>& read) {
-            if (!read) return Refused("lost connection with the server");
-            for (const TVyxTable& table : read->tables) {
-                if (table.Nick == "#" || table.Ip != m_options.address.toStdString() || table.Port != m_options.port)
-                    continue;
-                m_opponentRating = table.Rating;
-                if (!OpenLink()) Refused("cannot join");
-                return;
+        connect(m_table.get(), &TourTable::failed, this, [this](TourTableFailure failure) {
+            switch (failure) {
+                case TourTableFailure::CannotListen: return Refused("cannot listen");
+                case TourTableFailure::NotRegistered: return Refused("could not create the table");
+                case TourTableFailure::ListLost: return Refused("lost connection with the server");
+                case TourTableFailure::TableGone: return Refused("the table is no longer there");
+                case TourTableFailure::NoGame: return Refused("there are no accessible games");
             }
-            Refused("the table is no longer there");
         });
-    }
-
-    // When the game starts: the own table leaves the club's list and the loss is charged.
-    void ChargeProvisionalLoss() {
-        if (!m_club) return;
-        if (m_tableOpen) {
-            m_tableOpen = false;
-            m_club->RemoveTourTable(m_table.Nick, m_table.Key, this);
-        }
-        const QDate today = QDate::currentDate();
-        m_tour.PreGameRating = m_tour.OwnTourRecord.Rating;
-        m_tour.OwnTourRecord = WithProvisionalTourLoss(m_tour.OwnTourRecord, m_opponentRating,
-                                                       TourDateText(today.year(), today.month(), today.day()));
-        StoreRating();
-    }
-
-    void StoreRating(std::function<void()> done = {}) {
-        const double rating = m_tour.OwnTourRecord.Rating;
-        m_club->StoreTourRating(m_tour.OwnTourRecord, this, [rating, done](const ClubResult<>& stored) {
+        connect(m_table.get(), &TourTable::started, this, [this](const QString& opponent) {
+            m_opponentRating = m_table->opponentRating();
+            Start(opponent, m_table->TakeLink());
+        });
+        const auto printRating = [](bool stored, double rating) {
             Say(stored ? "rating " + RatingText(rating) : std::string("the rating was not stored"));
-            if (done) done();
-        });
+        };
+        connect(m_table.get(), &TourTable::lossCharged, this, printRating);
+        connect(m_table.get(), &TourTable::settled, this, printRating);
+        if (!m_options.host) return m_table->SitAt(m_options.address, m_options.port);
+        const QStringList own = ListOwnAddresses();
+        if (!m_table->Open(m_options.port, own.isEmpty() ? std::string("127.0.0.1") : own.first().toStdString())) {
+            std::fprintf(stderr, "korvel-peer: cannot listen on port %u\n", m_options.port);
+            Refused("cannot listen");
+        }
     }
 
     static std::string RatingText(double rating) { return QString::number(rating, 'f', 1).toStdString(); }
@@ -307,20 +288,18 @@ private:
         return setup;
     }
 
-    void Start(const QString& opponent, bool hasRating, double rating) {
+    void Start(const QString& opponent, std::unique_ptr<PeerLink> link) {
         GameState& s = m_match.setup();
         s.OwnName = PeerName(Utf8ToCp1251(m_options.name));
         s.OpponentName = opponent.toStdString();
         s.StartConfirmed = true;
-        if (m_options.host && hasRating) m_opponentRating = rating;
-        m_match.UseRemoteOpponent(std::make_unique<RemoteOpponent>(std::move(m_link), m_match.state()),
+        m_match.UseRemoteOpponent(std::make_unique<RemoteOpponent>(std::move(link), m_match.state()),
                                   m_options.host ? 1 : 2, m_opponentRating);
         const QDateTime now = QDateTime::currentDateTime();
         m_match.StartGame(m_options.slot, "", "",
                           {now.toString(QStringLiteral("dd.MM.yyyy")).toStdString(),
                            now.toString(QStringLiteral("hh:mm")).toStdString()});
         m_started = true;
-        if (m_options.slot == kOnlineTournamentSlot) ChargeProvisionalLoss();
         PlayWhenDue();
     }
 
@@ -408,15 +387,14 @@ private:
             // A moment for the last bytes to leave before the process ends.
             QTimer::singleShot(300, qApp, [status] { QCoreApplication::exit(status); });
         };
-        if (m_club && m_started) {
-            m_tour.OwnTourRecord =
-                WithTourResult(m_tour.OwnTourRecord, m_tour.PreGameRating, m_opponentRating, gameResult);
-            StoreRating(exitSoon);
+        if (m_table && m_started) {
+            // The real result replaces the loss charged at the start; the process ends once it is stored.
+            connect(m_table.get(), &TourTable::settled, this, exitSoon);
+            m_table->Settle(gameResult);
             return;
         }
-        if (m_club && m_tableOpen) {
-            m_tableOpen = false;
-            m_club->RemoveTourTable(m_table.Nick, m_table.Key, this, [exitSoon](const ClubResult<>&) { exitSoon(); });
+        if (m_table) {
+            m_table->Cancel(exitSoon);
             return;
         }
         exitSoon();
@@ -425,9 +403,7 @@ private:
     Options m_options;
     std::unique_ptr<PeerLink> m_link;
     std::unique_ptr<ClubSession> m_club;
-    TourSeat m_tour;
-    TVyxTable m_table;
-    bool m_tableOpen = false;
+    std::unique_ptr<TourTable> m_table;
     bool m_started = false;
     double m_opponentRating = 0.0;
     Settings m_settings = DefaultSettings();  // the level the game searches at

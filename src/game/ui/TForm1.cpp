@@ -235,7 +235,7 @@ TForm1::TForm1(ProgramFiles* files, std::unique_ptr<ProgramFiles> ownFiles, QWid
     ConnectTournamentCommands();
     CreateChat();
 
-    m_ask = [this](int state, const QString& detail) { return TFormQuest::Ask(this, state, detail); };
+    m_ask = [this](QuestionState state, const QString& detail) { return TFormQuest::Ask(this, state, detail); };
     m_showMessage = [this](const QString& text) {
         const QStringList lines = text.split(QLatin1Char('\n'));
         ShowAttention(lines.value(0), lines.value(1));
@@ -283,7 +283,7 @@ Game::Header TForm1::HeaderNow() const {
             now.time().toString(QStringLiteral("hh:mm")).toStdString()};
 }
 
-int TForm1::Ask(int state, const QString& detail) { return m_ask ? m_ask(state, detail) : AnswerFirst; }
+int TForm1::Ask(QuestionState state, const QString& detail) { return m_ask ? m_ask(state, detail) : AnswerFirst; }
 
 void TForm1::Relabel() {
     MGame->setTitle(Tx(kTxtGame));
@@ -371,7 +371,7 @@ void TForm1::ShowMenuScreen(bool on) {
 
 void TForm1::LeaveToMenu() {
     if (!state().InGame || m_clubBusy) return;
-    const int question = m_match->game().LeaveToMenuQuestion();
+    const QuestionState question = m_match->game().LeaveToMenuQuestion();
     if (question != QuestionNone && Ask(question) != AnswerFirst) return;
     ApplyLeavePenalties();
     // A rated game left for the menu keeps the loss the server recorded at its start.
@@ -384,7 +384,7 @@ void TForm1::LeaveToMenu() {
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
-    const int question = m_match->game().CloseQuestion();
+    const QuestionState question = m_match->game().CloseQuestion();
     if (question != QuestionNone && Ask(question) != AnswerFirst) {
         event->ignore();
         return;

@@ -82,7 +82,7 @@ public:
     // --- Seams for the surroundings and for tests ---
     void setTurnInterval(int ms);
     // Asks a question of `TFormQuest` (state, detail) and returns `QuestionAnswer`.
-    void setQuestionHandler(std::function<int(int, const QString&)> handler) { m_ask = std::move(handler); }
+    void setQuestionHandler(std::function<int(QuestionState, const QString&)> handler) { m_ask = std::move(handler); }
     // Chooses a file: (save?, filter, proposed name, folder) -> path, empty when cancelled.
     void setFileChooser(std::function<QString(bool, const QString&, const QString&, const QString&)> chooser) {
         m_chooseFile = std::move(chooser);
@@ -247,7 +247,7 @@ private:
     // The match's game state, read to draw.
     const GameState& state() const { return m_match->state(); }
     Game::Header HeaderNow() const;
-    int Ask(int state, const QString& detail = QString());
+    int Ask(QuestionState state, const QString& detail = QString());
     void StartGame(int slot);
     // The match's signals.
     void OnTurnTaken();
@@ -261,7 +261,7 @@ private:
     // counters, the network history, the club account's rated result, the result window's `questions`,
     // the local top ten, the world submission, the club account's series in the club's list; then the
     // match goes on after the result windows.
-    void PayGameEnd(const TournamentFinish& owes, const std::vector<int>& questions);
+    void PayGameEnd(const TournamentFinish& owes, const std::vector<QuestionState>& questions);
     // The local top ten's answer of a finished series (after the result window).
     void ShowLocalTopTen(const TournamentFinish& owes);
     // The penalty of leaving a running tournament game.
@@ -340,7 +340,7 @@ private:
     MoodFigures m_moodState;
     std::unique_ptr<SoundSink> m_media;  // the program's sounds through the media layer
     SoundSink* m_sound = nullptr;
-    std::function<int(int, const QString&)> m_ask;
+    std::function<int(QuestionState, const QString&)> m_ask;
     std::function<QString(bool, const QString&, const QString&, const QString&)> m_chooseFile;
     std::function<void(const QString&)> m_showMessage;
     std::function<void(const QStringList&)> m_attention;

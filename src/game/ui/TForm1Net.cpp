@@ -7,7 +7,6 @@
 
 #include "club/ClubSession.h"
 #include "club/RequestValues.h"
-#include "club/TourRating.h"
 #include "game/LocalTournament.h"
 #include "game/NetResult.h"
 #include "game/ProgramFiles.h"
@@ -15,6 +14,7 @@
 #include "game/ui/StartupParts.h"
 #include "game/ui/TForm1.h"
 #include "game/ui/TFormPw.h"
+#include "lobby/TourTable.h"
 #include "net/PeerLink.h"
 #include "presentation/AssetNames.h"
 #include "presentation/FilePaths.h"
@@ -183,12 +183,9 @@ void TForm1::OnTableTimeUp(int side) {
 
 void TForm1::FinishTableGame() {
     if (!m_match->remoteOpponent()) return;
-    // The loss charged when the lobby closed is replaced by the real result, counted from the rating the
+    // The loss charged when the table started is replaced by the real result, counted from the rating the
     // participant had before the game.
-    TourSeat& tour = club().Tour();
-    tour.OwnTourRecord =
-        WithTourResult(tour.OwnTourRecord, tour.PreGameRating, m_match->netFlags().OpponentRating, state().GameResult);
-    club().StoreTourRating(tour.OwnTourRecord);
+    TourTable::StoreTourResult(club(), m_match->netFlags().OpponentRating, state().GameResult);
 }
 
 // ---------------------------------------------------------------------------------------------------

@@ -87,14 +87,14 @@ void TForm1::MNetClick() {
     info->exec();
 }
 
-void TForm1::PayGameEnd(const TournamentFinish& owes, const std::vector<int>& questions) {
+void TForm1::PayGameEnd(const TournamentFinish& owes, const std::vector<QuestionState>& questions) {
     if (owes.tableRating) FinishTableGame();
     if (m_club) m_club->SendGameCounters(owes.counters);
     if (owes.netResult) RecordNetGameResult(state(), *owes.netResult);
     if (!owes.writeError.empty()) m_showMessage(StorageText(owes.writeProblem, owes.writeError));
     SaveClubResult(owes.ratedSlot, [this, owes, questions] {
         int answer = AnswerNone;
-        for (int question : questions) answer = Ask(question);
+        for (QuestionState question : questions) answer = Ask(question);
         ShowLocalTopTen(owes);
         if (owes.worldSubmission) {
             if (m_openWorldSubmission)

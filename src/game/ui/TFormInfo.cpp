@@ -67,8 +67,8 @@ TFormInfo* TFormInfo::ForPlayer(const TPlayerSlot& player, int theme, QWidget* p
     // A name in letters the interface language's face lacks takes a face that has them.
     QFont f =
         GameFontForText(FontRole::Casual, CaptionPointSize(name), static_cast<Language>(UiLanguage()), form->caption());
-    // The free stand-in face runs wider than the original, so a caption that still does not fit shrinks on.
-    // The label draws its text 4 pixels wider than the text itself.
+    // A long name may still not fit the caption at that size: the caption shrinks until it does (the label
+    // draws its text 4 pixels wider than the text itself).
     while (f.pointSize() > 8 && QFontMetrics(f).horizontalAdvance(form->caption()) + 4 > form->m_caption->width())
         f.setPointSize(f.pointSize() - 1);
     form->m_caption->setFont(f);

@@ -394,12 +394,12 @@ void TFormPw::ChooseRole(int role) {
     Edit2->setText(role == 2 ? QString::fromStdString(*m_netSetup.serverAddress) : QString());
 }
 
-bool TFormPw::ConnectPending() const { return m_link && m_link->HandshakeState() == 1; }
+bool TFormPw::ConnectPending() const { return m_link && m_link->HandshakeState() == HandshakeStage::Waiting; }
 
 quint16 TFormPw::listeningPort() const { return m_link ? m_link->listeningPort() : 0; }
 
 std::unique_ptr<PeerLink> TFormPw::TakeLink() {
-    if (!m_link || m_link->HandshakeState() != 2) return nullptr;
+    if (!m_link || m_link->HandshakeState() != HandshakeStage::Done) return nullptr;
     m_link->disconnect(this);
     return std::move(m_link);
 }

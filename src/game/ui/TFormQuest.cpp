@@ -16,7 +16,7 @@
 
 namespace korvel {
 
-TFormQuest::TFormQuest(int state, const QString& detail, QWidget* parent) : QDialog(parent), m_state(state) {
+TFormQuest::TFormQuest(QuestionState state, const QString& detail, QWidget* parent) : QDialog(parent), m_state(state) {
     setObjectName(QStringLiteral("FormQuest"));
     setModal(true);
     setWindowTitle(Tx(kTxtTheMessage));
@@ -168,7 +168,7 @@ void TFormQuest::closeEvent(QCloseEvent* event) {
     if (m_answer == AnswerNone) event->ignore();
 }
 
-int TFormQuest::Ask(QWidget* parent, int state, const QString& detail) {
+int TFormQuest::Ask(QWidget* parent, QuestionState state, const QString& detail) {
     TFormQuest form(state, detail, parent);
     form.exec();
     return form.questionAnswer();

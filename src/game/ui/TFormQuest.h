@@ -7,6 +7,8 @@
 #include <QDialog>
 #include <QString>
 
+#include "game/QuestionState.h"
+
 class QLabel;
 
 namespace korvel {
@@ -20,12 +22,12 @@ class TFormQuest : public QDialog {
 
 public:
     // `detail` completes states 3 and 4: the score and place line.
-    explicit TFormQuest(int state, const QString& detail = QString(), QWidget* parent = nullptr);
+    explicit TFormQuest(QuestionState state, const QString& detail = QString(), QWidget* parent = nullptr);
 
     // Shows the window modally and returns `QuestionAnswer`.
-    static int Ask(QWidget* parent, int state, const QString& detail = QString());
+    static int Ask(QWidget* parent, QuestionState state, const QString& detail = QString());
 
-    int questionState() const { return m_state; }
+    QuestionState questionState() const { return m_state; }
     int questionAnswer() const { return m_answer; }
     QString messageText() const;
     QString animationName() const { return m_animationName; }
@@ -44,7 +46,7 @@ protected:
 private:
     void answer(int value);
 
-    int m_state = 0;
+    QuestionState m_state = QuestionNone;
     int m_answer = 0;
     QString m_animationName;
     TVyxLabel* m_caption = nullptr;

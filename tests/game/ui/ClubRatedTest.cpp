@@ -325,13 +325,13 @@ private slots:
         const TVyxStat statsBefore = Stats();
         Program p(folder.path);
         QVERIFY(p.ready());
-        QCOMPARE(p.form->club().ClubState(), 2);
+        QCOMPARE(p.form->club().ClubState(), kClubIn);
         p.TickRated(true);
         p.ChooseClubAccount();
         QVERIFY(p.form->game().s.InGame);
         QCOMPARE(p.form->game().s.GameSlot, kClubAccountSlot);
         QCOMPARE(QString::fromStdString(p.form->game().s.OwnName), QString::fromStdString(nick));
-        QCOMPARE(p.form->club().ClubState(), 3);
+        QCOMPARE(p.form->club().ClubState(), kClubRated);
         QCOMPARE(p.form->menuScreen()->clubLamp(), 3);
         const auto during = ServerRecord(base(), nick, "secret7");
         QVERIFY(during);
@@ -348,7 +348,7 @@ private slots:
         expected.Rating = after->Rating;
         QCOMPARE(*after, expected);
         QVERIFY(std::abs(after->Rating - during->Rating) < 0.0006);
-        QCOMPARE(p.form->club().ClubState(), 2);
+        QCOMPARE(p.form->club().ClubState(), kClubIn);
         QCOMPARE(p.form->club().Game().Kon, 1);
         QVERIFY(!p.form->club().RatedGameOpen());
         QVERIFY(!p.asked.contains(QuestionClubRepeat));
@@ -379,7 +379,7 @@ private slots:
         p.form->LeaveToMenu();
         QCOMPARE(p.asked, QList<int>{QuestionLeaveMenuScore});
         QVERIFY(!p.form->game().s.InGame);
-        QCOMPARE(p.form->club().ClubState(), 2);
+        QCOMPARE(p.form->club().ClubState(), kClubIn);
         QVERIFY(!p.form->club().RatedGameOpen());
         QCOMPARE(p.form->menuScreen()->clubLamp(), 2);
         const auto kept = ServerRecord(base(), nick, "secret7");
@@ -413,7 +413,7 @@ private slots:
         QCOMPARE(after->KonL, 5);
         QCOMPARE(after->ScoL, -1);
         QCOMPARE(FormatRating3(after->Rating), std::string("-0,195"));
-        QCOMPARE(p.form->club().ClubState(), 2);
+        QCOMPARE(p.form->club().ClubState(), kClubIn);
     }
 
     // The tenth game of a series: Best takes the series score when it is higher, the five series fields
@@ -497,7 +497,7 @@ private slots:
         QCOMPARE(slot.Wins, 2);
         QCOMPARE(slot.Score, 1);
         QCOMPARE(p.form->tournament().slot(5).Games, 4);
-        QCOMPARE(p.form->club().ClubState(), 2);
+        QCOMPARE(p.form->club().ClubState(), kClubIn);
     }
 
     // The server gone when the rated game starts: no game, the account logged out, slot 5 the fifth
@@ -512,7 +512,7 @@ private slots:
         QVERIFY(folder.AddFifthMember());
         Program p(folder.path);
         QVERIFY(p.ready());
-        QCOMPARE(p.form->club().ClubState(), 2);
+        QCOMPARE(p.form->club().ClubState(), kClubIn);
         p.form->setAccountRunner([&](TFAcc1& w) {
             QVERIFY(QTest::qWaitFor([&] { return !w.busy(); }, 10000));
             fragile.stop();
@@ -528,7 +528,7 @@ private slots:
         });
         QVERIFY(looked);
         QVERIFY(!p.form->game().s.InGame);
-        QCOMPARE(p.form->club().ClubState(), 1);
+        QCOMPARE(p.form->club().ClubState(), kClubOut);
         QCOMPARE(p.form->menuScreen()->clubLamp(), 1);
         QVERIFY(p.messages.contains(LangText(kTxtCouldNotConnectToServer, Language::English)));
     }
@@ -558,7 +558,7 @@ private slots:
         QVERIFY(p.form->menuBar()->isEnabled());
         QCOMPARE(p.asked.last(), int(QuestionWon));  // the result window after the club's answer
         QCOMPARE(p.form->club().Game(), before);
-        QCOMPARE(p.form->club().ClubState(), 2);
+        QCOMPARE(p.form->club().ClubState(), kClubIn);
         QVERIFY(!p.form->club().RatedGameOpen());
 
         club::ClubLauncher again;

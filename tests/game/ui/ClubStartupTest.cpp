@@ -218,7 +218,7 @@ private slots:
         Program program(folder.path);
         QVERIFY(program.clubDone());
         QVERIFY2(program.messages.isEmpty(), qPrintable(program.messages.join(QLatin1Char('\n'))));
-        QCOMPARE(program.form->club().ClubState(), 2);
+        QCOMPARE(program.form->club().ClubState(), kClubIn);
         QCOMPARE(program.form->club().User().City, std::string("Krasnodar"));
         QCOMPARE(program.form->club().User().EMail, std::string("nord@example.org"));
         QCOMPARE(program.form->menuScreen()->clubLamp(), 2);
@@ -245,7 +245,7 @@ private slots:
         QCOMPARE(program.messages.size(), 1);
         QVERIFY(program.messages[0].startsWith(LangText(kTxtUserFileUnreadable, Language::English)));
         QVERIFY(program.messages[0].contains(QStringLiteral("VyxUser.vyx")));
-        QCOMPARE(program.form->club().ClubState(), 1);
+        QCOMPARE(program.form->club().ClubState(), kClubOut);
         QCOMPARE(FileBytes(folder.userFile()), bytes);
     }
 
@@ -326,7 +326,7 @@ private slots:
             QVERIFY(w.busy());
             QVERIFY(!w.pages()->isEnabled());
             QVERIFY(QTest::qWaitFor([&] { return !w.busy(); }, 10000));
-            QCOMPARE(program.form->club().ClubState(), 2);
+            QCOMPARE(program.form->club().ClubState(), kClubIn);
             QVERIFY(QRegularExpression(QStringLiteral("^\\d\\d\\.\\d\\d\\.\\d{4}$"))
                         .match(QString::fromStdString(program.form->club().User().DateR))
                         .hasMatch());
@@ -339,10 +339,10 @@ private slots:
             QVERIFY(w.deleteButton()->isEnabled());
 
             QTest::mouseClick(w.loginButton(), Qt::LeftButton);  // sign out
-            QCOMPARE(program.form->club().ClubState(), 1);
+            QCOMPARE(program.form->club().ClubState(), kClubOut);
             QTest::mouseClick(w.loginButton(), Qt::LeftButton);  // log in again with the typed fields
             QVERIFY(QTest::qWaitFor([&] { return !w.busy(); }, 10000));
-            QCOMPARE(program.form->club().ClubState(), 2);
+            QCOMPARE(program.form->club().ClubState(), kClubIn);
             QCOMPARE(program.form->club().User().EMail, std::string("nord@example.org"));
         });
         program.form->OpenAccountWindow(false);
@@ -355,7 +355,7 @@ private slots:
         // A wrong password is refused with "Login failed!".
         Program again(folder.path);
         QVERIFY(again.clubDone());
-        QCOMPARE(again.form->club().ClubState(), 2);
+        QCOMPARE(again.form->club().ClubState(), kClubIn);
         again.messages.clear();
         again.form->setAccountRunner([&](TFAcc1& w) {
             QVERIFY(QTest::qWaitFor([&] { return !w.busy(); }, 10000));
@@ -364,7 +364,7 @@ private slots:
             QTest::keyClicks(w.passwordEdit(), QStringLiteral("wrong9"));
             QTest::mouseClick(w.loginButton(), Qt::LeftButton);
             QVERIFY(QTest::qWaitFor([&] { return !w.busy(); }, 10000));
-            QCOMPARE(again.form->club().ClubState(), 1);
+            QCOMPARE(again.form->club().ClubState(), kClubOut);
         });
         again.form->OpenAccountWindow(false);
         QCOMPARE(again.messages, QStringList{LangText(kTxtLoginFailed, Language::English)});

@@ -286,7 +286,7 @@ private slots:
                          QStringLiteral("options%1").arg(inGame ? QStringLiteral("-game") : QString()) + suffix);
                 }
                 for (int state = 1; state <= 20; ++state) {
-                    TFormQuest quest(state, QStringLiteral("Score: 7; Place: 2"));
+                    TFormQuest quest(static_cast<QuestionState>(state), QStringLiteral("Score: 7; Place: 2"));
                     quest.show();
                     Look(&quest, QStringLiteral("quest%1").arg(state) + suffix);
                 }

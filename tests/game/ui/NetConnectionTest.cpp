@@ -175,7 +175,7 @@ private slots:
         QCOMPARE(guestStarted.at(0).at(0).toString(), QStringLiteral("Host Playe"));
         std::unique_ptr<PeerLink> link = pw.TakeLink();
         QVERIFY(link);
-        QCOMPARE(link->HandshakeState(), 2);
+        QCOMPARE(link->HandshakeState(), HandshakeStage::Done);
         QVERIFY(!pw.TakeLink());
     }
 

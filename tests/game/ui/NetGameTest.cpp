@@ -502,7 +502,7 @@ private slots:
         QVERIFY(PlayOneMove() > 0);  // the game goes on meanwhile
         WaitForBothBoardsEqual();
         QVERIFY(QTest::qWaitFor([&] { return !window.busy(); }, 15000));
-        QCOMPARE(club.ClubState(), static_cast<int>(kClubOut));
+        QCOMPARE(club.ClubState(), kClubOut);
     }
 
     // c3-d4, f6-e5, then d4:f6 taken hold of while the opponent's piece is still sliding to e5: the press

@@ -599,7 +599,7 @@ void StartupTest::noEnglishInAnotherLanguage() {
     CheckLanguage(&papa, lang);
     TFormLink link(L(kTxtChatUnavailable, lang), QString(), QString(), lang);
     CheckLanguage(&link, lang);
-    for (int state : {QuestionWon, QuestionSurrender, QuestionLeaveMenuScore}) {
+    for (QuestionState state : {QuestionWon, QuestionSurrender, QuestionLeaveMenuScore}) {
         TFormQuest quest(state);
         CheckLanguage(&quest, lang);
     }

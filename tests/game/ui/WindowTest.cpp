@@ -526,7 +526,7 @@ void WindowTest::leaveToMenuQuestions() {
 
 void WindowTest::questionWindow() {
     struct Row {
-        int state;
+        QuestionState state;
         QSize size;
         bool two;
         const char* animation;
@@ -562,7 +562,7 @@ void WindowTest::questionWindow() {
 
     // In a question Escape is No and Enter is Yes.
     const struct {
-        int state;
+        QuestionState state;
         Qt::Key key;
         int answer;
     } keys[] = {{QuestionLeaveMenu, Qt::Key_Escape, AnswerSecond},
@@ -968,7 +968,7 @@ void WindowTest::screenshots() {
                                 .arg(shot.firstMove)
                                 .arg(shot.language));
     }
-    for (int state : {int(QuestionWon), int(QuestionTopTenIn), int(QuestionSurrender), int(QuestionLeaveGameNet)}) {
+    for (QuestionState state : {QuestionWon, QuestionTopTenIn, QuestionSurrender, QuestionLeaveGameNet}) {
         TFormQuest q(state, QStringLiteral("Score: 7; Place: 2"));
         q.show();
         QTest::qWait(1300);
