@@ -27,11 +27,11 @@
 namespace korvel {
 
 void TForm1::ConnectTournamentCommands() {
-    connect(MGamePCT, &QAction::triggered, this, &TForm1::MGamePCTClick);
-    connect(MScore, &QAction::triggered, this, &TForm1::ScoreClick);
-    connect(MChamp, &QAction::triggered, this, &TForm1::MChampClick);
-    connect(MNetHist, &QAction::triggered, this, &TForm1::MNetClick);
-    connect(CButton[0], &QPushButton::clicked, this, &TForm1::ScoreClick);
+    const MainMenus& m = *m_menus;
+    connect(m.MGamePCT, &QAction::triggered, this, &TForm1::MGamePCTClick);
+    connect(m.MScore, &QAction::triggered, this, &TForm1::ScoreClick);
+    connect(m.MChamp, &QAction::triggered, this, &TForm1::MChampClick);
+    connect(m.MNetHist, &QAction::triggered, this, &TForm1::MNetClick);
 }
 
 LocalTournament& TForm1::tournament() { return m_files.tournament(); }
@@ -148,10 +148,10 @@ void TForm1::EnterClubSeries(std::optional<int> seriesScore, std::function<void(
             if (written) {
                 const ClubSeriesEntry& entry = written.value();
                 if (entry.place >= 1 && entry.place <= 10) self->m_sound->PlaySoundNamed(kSoundTopTenIn, false);
-                self->ShowAttention(Tx(kTxtYourScore) + QStringLiteral(": ") + QString::number(score),
-                                    Tx(kTxtYourPlace) + QStringLiteral(": ") + QString::number(entry.place));
+                self->ShowAttention(self->T(kTxtYourScore) + QStringLiteral(": ") + QString::number(score),
+                                    self->T(kTxtYourPlace) + QStringLiteral(": ") + QString::number(entry.place));
                 if (entry.credited)
-                    self->ShowAttention(Tx(kTxtYouGet) + QLatin1Char(' ') + QString::number(entry.bonus) +
+                    self->ShowAttention(self->T(kTxtYouGet) + QLatin1Char(' ') + QString::number(entry.bonus) +
                                         QStringLiteral(" Vyxs!!!"));
             }
             then();
@@ -160,13 +160,13 @@ void TForm1::EnterClubSeries(std::optional<int> seriesScore, std::function<void(
 
 void TForm1::ShowLocalTopTen(const TournamentFinish& owes) {
     const QString score =
-        Tx(kTxtScore) + QStringLiteral(": ") + QString::number(owes.topTenScore) + QStringLiteral("; ");
+        T(kTxtScore) + QStringLiteral(": ") + QString::number(owes.topTenScore) + QStringLiteral("; ");
     if (owes.topTenAnswer == 1) {
         m_sound->PlaySoundNamed(kSoundTopTenIn, false);
-        Ask(QuestionTopTenIn, score + Tx(kTxtPlace) + QStringLiteral(": ") + QString::number(owes.topTenPlace));
+        Ask(QuestionTopTenIn, score + T(kTxtPlace) + QStringLiteral(": ") + QString::number(owes.topTenPlace));
     } else if (owes.topTenAnswer == 2) {
         m_sound->PlaySoundNamed(kSoundTopTenOut, false);
-        Ask(QuestionTopTenOut, score + Tx(kTxtOurRegrets));
+        Ask(QuestionTopTenOut, score + T(kTxtOurRegrets));
     }
 }
 

@@ -232,7 +232,7 @@ struct Program {
     }
     QPoint Point(int row, int col) const {
         const TBoardGeometry& g = BoardGeometry(form->settings().BoardStyle);
-        return form->boardTopLeft() + QPoint(CellLeft(g, col) + 20, CellTop(g, row) + 20);
+        return form->gameScreen()->boardTopLeft() + QPoint(CellLeft(g, col) + 20, CellTop(g, row) + 20);
     }
     // Ends the running game with a win (the computer's last piece taken with the mouse) or a loss (the
     // player surrenders), then waits until the end of the game, the club's requests included, is over.
@@ -247,7 +247,7 @@ struct Program {
             g.s.SideToMove = 2;
             g.s.movable = FindMovablePieces(2, b);
             form->RefreshScreen();
-            QWidget* canvas = form->canvas();
+            QWidget* canvas = form->gameScreen();
             QTest::mousePress(canvas, Qt::LeftButton, {}, Point(8, 5));
             QTest::mouseMove(canvas, Point(6, 7));
             QTest::mouseRelease(canvas, Qt::LeftButton, {}, Point(6, 7));

@@ -42,9 +42,10 @@ void Steady(TForm1& form) {
 QPoint SquarePoint(const TForm1& form, int row, int col) {
     const int style = form.settings().BoardStyle;
     const TBoardGeometry& g = BoardGeometry(style);
-    if (!IsPerspectiveStyle(style)) return form.boardTopLeft() + QPoint(CellLeft(g, col) + 20, CellTop(g, row) + 20);
+    if (!IsPerspectiveStyle(style))
+        return form.gameScreen()->boardTopLeft() + QPoint(CellLeft(g, col) + 20, CellTop(g, row) + 20);
     const PixelPoint o = CellOrigin(g, true, row, col);
-    return form.boardTopLeft() + QPoint(o.x + 20, o.y + 20);
+    return form.gameScreen()->boardTopLeft() + QPoint(o.x + 20, o.y + 20);
 }
 
 int Shoot(const QString& out) {
@@ -75,7 +76,7 @@ int Shoot(const QString& out) {
                 form.MGamePC1Click();
                 Steady(form);
                 form.grab().save(out + QStringLiteral("/start-") + tag + QStringLiteral(".png"));
-                QWidget* canvas = form.canvas();
+                QWidget* canvas = form.gameScreen();
                 const QPoint from = SquarePoint(form, 8, 5), to = SquarePoint(form, 7, 6);
                 QTest::mousePress(canvas, Qt::LeftButton, {}, from);
                 QTest::mouseMove(canvas, (from + to) / 2);

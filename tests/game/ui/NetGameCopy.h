@@ -52,10 +52,10 @@ struct Copy {
 
     QPoint Point(int row, int col) const {
         const TBoardGeometry& g = BoardGeometry(0);
-        return form->boardTopLeft() + QPoint(CellLeft(g, col) + 20, CellTop(g, row) + 20);
+        return form->gameScreen()->boardTopLeft() + QPoint(CellLeft(g, col) + 20, CellTop(g, row) + 20);
     }
     void Drag(const Step& step) {
-        QWidget* canvas = form->canvas();
+        QWidget* canvas = form->gameScreen();
         QTest::mousePress(canvas, Qt::LeftButton, {}, Point(step.fromRow, step.fromCol));
         QTest::mouseMove(canvas, Point(step.toRow, step.toCol));
         QTest::mouseRelease(canvas, Qt::LeftButton, {}, Point(step.toRow, step.toCol));

@@ -190,7 +190,7 @@ struct Fixture {
 
     QPoint Point(int row, int col) const {
         const TBoardGeometry& g = BoardGeometry(0);
-        return form->boardTopLeft() + QPoint(CellLeft(g, col) + 20, CellTop(g, row) + 20);
+        return form->gameScreen()->boardTopLeft() + QPoint(CellLeft(g, col) + 20, CellTop(g, row) + 20);
     }
 
     // Ends the running game: a win by taking the computer's last piece with the mouse, a loss by
@@ -205,7 +205,7 @@ struct Fixture {
             g.s.SideToMove = 2;
             g.s.movable = FindMovablePieces(2, b);
             form->RefreshScreen();
-            QWidget* canvas = form->canvas();
+            QWidget* canvas = form->gameScreen();
             QTest::mousePress(canvas, Qt::LeftButton, {}, Point(8, 5));
             QTest::mouseMove(canvas, Point(6, 7));
             QTest::mouseRelease(canvas, Qt::LeftButton, {}, Point(6, 7));

@@ -113,13 +113,13 @@ struct Fixture {
         const int style = form->settings().BoardStyle;
         const TBoardGeometry& g = BoardGeometry(style);
         if (!IsPerspectiveStyle(style))
-            return form->boardTopLeft() + QPoint(CellLeft(g, col) + 20, CellTop(g, row) + 20);
+            return form->gameScreen()->boardTopLeft() + QPoint(CellLeft(g, col) + 20, CellTop(g, row) + 20);
         const PixelPoint o = CellOrigin(g, true, row, col);
-        return form->boardTopLeft() + QPoint(o.x + 20, o.y + 20);
+        return form->gameScreen()->boardTopLeft() + QPoint(o.x + 20, o.y + 20);
     }
 
     void Drag(const Step& s) {
-        QWidget* canvas = form->canvas();
+        QWidget* canvas = form->gameScreen();
         QTest::mousePress(canvas, Qt::LeftButton, {}, Point(s.fromRow, s.fromCol));
         QTest::mouseMove(canvas, (Point(s.fromRow, s.fromCol) + Point(s.toRow, s.toCol)) / 2);
         QTest::mouseMove(canvas, Point(s.toRow, s.toCol));
@@ -295,8 +295,9 @@ void WindowTest::wholeGame() {
     QCOMPARE(f.game().s.FirstSide, firstMove == 1 ? 1 : 2);
     // The board's picture from the bundle, of the size its geometry gives.
     QVERIFY(f.messages.isEmpty());
-    QCOMPARE(f.form->pictures().style(), style);
-    QCOMPARE(f.form->boardImage().size(), QSize(BoardGeometry(style).ImageWidth, BoardGeometry(style).ImageHeight));
+    QCOMPARE(f.form->gameScreen()->pictures().style(), style);
+    QCOMPARE(f.form->gameScreen()->boardImage().size(),
+             QSize(BoardGeometry(style).ImageWidth, BoardGeometry(style).ImageHeight));
     int ownMoves = 0;
     for (int guard = 0; guard < 400 && f.game().s.GameResult == 0; ++guard) {
         QVERIFY(f.WaitForPlayer());
@@ -331,31 +332,31 @@ void WindowTest::illegalDropRestoresThePiece() {
     Fixture f(0);
     f.form->MGamePC1Click();
     const Board before = f.game().s.board;
-    const QImage picture = f.form->boardImage();
+    const QImage picture = f.form->gameScreen()->boardImage();
     for (const Step& s : {Step{8, 5, 6, 7}, Step{8, 5, 8, 5}, Step{8, 5, 7, 5}}) {
         f.Drag(s);
         QCOMPARE(f.game().s.board, before);
         QCOMPARE(f.game().s.SideToMove, 2);
         QVERIFY(!f.game().s.drag.Dragging);
-        QCOMPARE(f.form->boardImage(), picture);
+        QCOMPARE(f.form->gameScreen()->boardImage(), picture);
     }
     // While a piece is dragged the pointer is the program's drag cursor "CURSOR1".
-    QTest::mousePress(f.form->canvas(), Qt::LeftButton, {}, f.Point(8, 5));
-    QCOMPARE(f.form->canvas()->cursor().shape(), Qt::BitmapCursor);
-    QCOMPARE(f.form->canvas()->cursor().hotSpot(), QPoint(16, 14));
+    QTest::mousePress(f.form->gameScreen(), Qt::LeftButton, {}, f.Point(8, 5));
+    QCOMPARE(f.form->gameScreen()->cursor().shape(), Qt::BitmapCursor);
+    QCOMPARE(f.form->gameScreen()->cursor().hotSpot(), QPoint(16, 14));
     // Over the field the piece follows the pointer; off the field it waits where it was last shown.
-    const QRect boardArea(f.form->boardTopLeft(), f.form->boardImage().size());
-    QTest::mouseMove(f.form->canvas(), f.Point(8, 5) + QPoint(7, 5));
-    const QImage followed = f.form->canvas()->grab(boardArea).toImage();
-    QVERIFY(followed != f.form->boardImage().convertToFormat(followed.format()));
-    QTest::mouseMove(f.form->canvas(), f.form->boardTopLeft() + QPoint(-45, 150));
-    QCOMPARE(f.form->canvas()->grab(boardArea).toImage(), followed);
-    QCOMPARE(f.form->canvas()->cursor().shape(), Qt::BitmapCursor);
-    QTest::mouseRelease(f.form->canvas(), Qt::LeftButton, {}, f.Point(8, 5));
-    QCOMPARE(f.form->canvas()->cursor().shape(), Qt::ArrowCursor);
+    const QRect boardArea(f.form->gameScreen()->boardTopLeft(), f.form->gameScreen()->boardImage().size());
+    QTest::mouseMove(f.form->gameScreen(), f.Point(8, 5) + QPoint(7, 5));
+    const QImage followed = f.form->gameScreen()->grab(boardArea).toImage();
+    QVERIFY(followed != f.form->gameScreen()->boardImage().convertToFormat(followed.format()));
+    QTest::mouseMove(f.form->gameScreen(), f.form->gameScreen()->boardTopLeft() + QPoint(-45, 150));
+    QCOMPARE(f.form->gameScreen()->grab(boardArea).toImage(), followed);
+    QCOMPARE(f.form->gameScreen()->cursor().shape(), Qt::BitmapCursor);
+    QTest::mouseRelease(f.form->gameScreen(), Qt::LeftButton, {}, f.Point(8, 5));
+    QCOMPARE(f.form->gameScreen()->cursor().shape(), Qt::ArrowCursor);
     QCOMPARE(f.game().s.board, before);
     // A press left of the field by less than a square still maps to column 3 on a flat board.
-    QCOMPARE(f.form->SquareAt(f.Point(10, 3) - QPoint(30, 0)), QPoint(3, 10));
+    QCOMPARE(f.form->gameScreen()->SquareAt(f.Point(10, 3) - QPoint(30, 0)), QPoint(3, 10));
 }
 
 void WindowTest::playerTwoJumpCapture() {
@@ -445,10 +446,10 @@ void WindowTest::searchKeepsTheWindowAlive() {
     ticker.setInterval(0);
     QObject::connect(&ticker, &QTimer::timeout, [&] {
         ++zeroTimer;
-        f.form->canvas()->update();
+        f.form->gameScreen()->update();
     });
     ticker.start();
-    const int paintsBefore = f.form->canvasPaintCount();
+    const int paintsBefore = f.form->gameScreen()->paintCount();
     f.form->gameMenu()->popup(QPoint(10, 10));
     bool menuShown = false;
     while (f.form->searchRunning()) {
@@ -457,7 +458,7 @@ void WindowTest::searchKeepsTheWindowAlive() {
     }
     ticker.stop();
     f.form->gameMenu()->hide();
-    const int paints = f.form->canvasPaintCount() - paintsBefore;
+    const int paints = f.form->gameScreen()->paintCount() - paintsBefore;
     qInfo("during the level-11 search: %d zero-timer firings, %d paints", zeroTimer, paints);
     QVERIFY(zeroTimer > 3);
     QVERIFY(paints > 1);
@@ -501,12 +502,12 @@ void WindowTest::leaveToMenuQuestions() {
     f.form->LeaveToMenu();
     QCOMPARE(f.asked, QList<int>{QuestionLeaveMenu});
     QVERIFY(f.game().s.InGame);
-    QVERIFY(f.form->sideIndicator()->isVisible());
+    QVERIFY(f.form->gameScreen()->sideIndicator()->isVisible());
     f.form->LeaveToMenu();
     QVERIFY(!f.game().s.InGame);
     QVERIFY(f.game().s.OnMenuScreen);
-    QVERIFY(!f.form->sideIndicator()->isVisible());
-    QVERIFY(!f.form->sideIndicator()->isAnimating());
+    QVERIFY(!f.form->gameScreen()->sideIndicator()->isVisible());
+    QVERIFY(!f.form->gameScreen()->sideIndicator()->isAnimating());
     QVERIFY(f.form->findChild<QAction*>(QStringLiteral("MGamePC1"))->isEnabled());
     QVERIFY(!f.form->findChild<QAction*>(QStringLiteral("MExitM"))->isEnabled());
     // A finished game leaves without a question.
@@ -604,7 +605,7 @@ void WindowTest::boardPicturesAndLabels() {
             Fixture f(style, firstMove);
             f.form->MGamePC1Click();
             QVERIFY(f.messages.isEmpty());
-            const BoardPictures& pictures = f.form->pictures();
+            const BoardPictures& pictures = f.form->gameScreen()->pictures();
             QCOMPARE(pictures.style(), style);
             // The reversed strips differ from the board's own labels, and the one for `FirstSide` is on.
             QVERIFY(pictures.lettersStrip() != pictures.lettersUnder());
@@ -663,7 +664,7 @@ void WindowTest::missingBundleFallsBackToStyleZero() {
         f.form->MGamePC1Click();
         QCOMPARE(f.messages, QStringList{QStringLiteral("Can`t find VyxBoards02.rcc")});
         QCOMPARE(f.form->settings().BoardStyle, 0);
-        QCOMPARE(f.form->boardImage().size(), QSize(344, 344));
+        QCOMPARE(f.form->gameScreen()->boardImage().size(), QSize(344, 344));
         // The game goes on on the flat board.
         f.Drag({8, 5, 7, 6});
         QCOMPARE(f.game().s.board.at(7, 6), std::uint8_t(BottomMan));
@@ -674,7 +675,7 @@ void WindowTest::missingBundleFallsBackToStyleZero() {
     Fixture f(10, 2, 7, 0, program);
     f.form->MGamePC1Click();
     QVERIFY(f.messages.isEmpty());
-    QCOMPARE(f.form->pictures().style(), 10);
+    QCOMPARE(f.form->gameScreen()->pictures().style(), 10);
 }
 
 void WindowTest::saveLoadRoundTrip() {
@@ -715,10 +716,10 @@ void WindowTest::saveLoadRoundTrip() {
     QVERIFY(g.s.movable.map.CountMarked() > 0);
     for (const Step& step : EnumerateSteps(g.s.board, g.s.movable))
         QVERIFY(IsPieceOfSide(g.s.board.at(step.fromRow, step.fromCol), 2));
-    const BoardPictures& pictures = f.form->pictures();
+    const BoardPictures& pictures = f.form->gameScreen()->pictures();
     QCOMPARE(LabelsArea(pictures, true), Shown(pictures.lettersStrip(), 12));
-    QCOMPARE(f.form->boardImage(), pictures.DrawAllFields(saved, 1));
-    QVERIFY(f.form->boardImage() != pictures.DrawAllFields(saved, 2));
+    QCOMPARE(f.form->gameScreen()->boardImage(), pictures.DrawAllFields(saved, 1));
+    QVERIFY(f.form->gameScreen()->boardImage() != pictures.DrawAllFields(saved, 2));
 
     // A load while the computer searches (at the configured level 11 now) drops the step it finds.
     f.Drag(EnumerateSteps(g.s.board, g.s.movable).front());
@@ -762,8 +763,8 @@ void WindowTest::crowdedSavedGameAtLevelEleven() {
 
     // The strip shows all 13 of the computer's pieces whole: along the middle of its lower row, 13 runs of
     // piece pixels, none cut off by the strip's end.
-    const QImage strip = f.form->piecesStrip();
-    const QSize piece = f.form->pictures().Piece(TopMan, 2, true).size();
+    const QImage strip = f.form->gameScreen()->piecesStrip();
+    const QSize piece = f.form->gameScreen()->pictures().Piece(TopMan, 2, true).size();
     const int y = 45 + piece.height() / 2;
     QList<int> runs;
     for (int x = 0; x < strip.width(); ++x)
@@ -790,7 +791,7 @@ void WindowTest::piecesStripPitch() {
     QFETCH(int, width);
     QFETCH(int, most);
     QFETCH(int, pitch);
-    QCOMPARE(TForm1::PiecesStripPitch(width, 25, most), pitch);
+    QCOMPARE(GameScreen::PiecesStripPitch(width, 25, most), pitch);
     QVERIFY((most - 1) * pitch + 25 <= width);
 }
 
@@ -802,7 +803,7 @@ void WindowTest::malformedFileIsRefused() {
     f.Drag({8, 5, 7, 6});
     QVERIFY(f.WaitForPlayer());
     const GameState before = g.s;
-    const QImage picture = f.form->boardImage();
+    const QImage picture = f.form->gameScreen()->boardImage();
     const QByteArray rows = "01010101\r\n10101010\r\n01010101\r\n00000000\r\n00000000\r\n20202020\r\n02020202\r\n";
     const struct {
         QByteArray text;
@@ -826,7 +827,7 @@ void WindowTest::malformedFileIsRefused() {
         QCOMPARE(g.s.FirstSide, before.FirstSide);
         QCOMPARE(g.s.GamePhase, before.GamePhase);
         QCOMPARE(g.s.GameLoaded, false);
-        QCOMPARE(f.form->boardImage(), picture);
+        QCOMPARE(f.form->gameScreen()->boardImage(), picture);
     }
     // A cancelled dialog changes nothing and says nothing.
     f.chosenFile.clear();
@@ -892,8 +893,8 @@ void WindowTest::moodFiguresFollowThePieceSet() {
     } sets[] = {{1, "GPopR", "GPopB"}, {2, "GPopF", "GPopY"}, {0, "GPopR", "GPopW"}, {3, "GPopR", "GPopB"}};
     for (const auto& row : sets) {
         f.form->setPieceSet(row.set);
-        QCOMPARE(f.form->moodFigure(0)->animationName(), QString::fromLatin1(row.first));
-        QCOMPARE(f.form->moodFigure(1)->animationName(), QString::fromLatin1(row.second));
+        QCOMPARE(f.form->gameScreen()->moodFigure(0)->animationName(), QString::fromLatin1(row.first));
+        QCOMPARE(f.form->gameScreen()->moodFigure(1)->animationName(), QString::fromLatin1(row.second));
     }
     // The local player moves first (the second figure's colour) and gets ahead: that figure rises to
     // frame 4 and stays; a reload of the pictures keeps the frame.
@@ -902,15 +903,15 @@ void WindowTest::moodFiguresFollowThePieceSet() {
         MakeBoard({"........", "m.......", "........", "........", "........", "..M.M...", ".....M..", "........"});
     g.s.movable = FindMovablePieces(2, g.s.board);
     f.form->RefreshScreen();
-    FramePlayer* second = f.form->moodFigure(1);
+    FramePlayer* second = f.form->gameScreen()->moodFigure(1);
     QVERIFY(second->isAnimating());
-    QVERIFY(!f.form->moodFigure(0)->isAnimating());
+    QVERIFY(!f.form->gameScreen()->moodFigure(0)->isAnimating());
     for (int guard = 0; guard < 40 && second->isAnimating(); ++guard) second->advance();
     QCOMPARE(second->currentFrame(), 4);
     f.form->setPieceSet(2);
     QCOMPARE(second->animationName(), QStringLiteral("GPopY"));
     QCOMPARE(second->currentFrame(), 4);
-    QVERIFY(f.form->sideIndicator()->isVisible());
+    QVERIFY(f.form->gameScreen()->sideIndicator()->isVisible());
 }
 
 void WindowTest::fontsFollowTheLanguage() {
@@ -980,7 +981,7 @@ namespace {
 
 // The board picture as it would be without any mark.
 QImage Unmarked(TForm1& form) {
-    return DrawBoardScene(form.pictures(), form.game().s.board, form.game().s.FirstSide, {});
+    return DrawBoardScene(form.gameScreen()->pictures(), form.game().s.board, form.game().s.FirstSide, {});
 }
 
 QAction* Action(TForm1& form, const char* name) { return form.findChild<QAction*>(QLatin1String(name)); }
@@ -1014,7 +1015,8 @@ void WindowTest::takeBackTwiceThenPlayOn() {
     std::vector<CellRef> cells;
     for (const auto& [row, col] : g.record.OpponentMoveSquares()) cells.push_back({row, col});
     QVERIFY(!cells.empty());
-    QCOMPARE(f.form->boardImage(), DrawBoardScene(f.form->pictures(), g.s.board, g.s.FirstSide, {cells, std::nullopt}));
+    QCOMPARE(f.form->gameScreen()->boardImage(),
+             DrawBoardScene(f.form->gameScreen()->pictures(), g.s.board, g.s.FirstSide, {cells, std::nullopt}));
     QCOMPARE(f.form->findChild<QListWidget*>(QStringLiteral("ListHistory"))->count(),
              static_cast<int>(histories[1].size()));
     // Play on from there: another step, and the computer answers.
@@ -1045,8 +1047,8 @@ void WindowTest::hintMarksTheSearchsChoice() {
     QAction* hint = Action(*f.form, "MHint");
     QVERIFY(hint->isVisible() && hint->isEnabled());
     hint->trigger();
-    QTRY_VERIFY_WITH_TIMEOUT(f.form->hintShown().has_value(), 20000);
-    const Step proposed = *f.form->hintShown();
+    QTRY_VERIFY_WITH_TIMEOUT(f.form->gameScreen()->hintShown().has_value(), 20000);
+    const Step proposed = *f.form->gameScreen()->hintShown();
     QCOMPARE(g.s.board, before);  // a hint plays nothing
     const auto legal = EnumerateSteps(g.s.board, g.s.movable);
     QVERIFY(std::find(legal.begin(), legal.end(), proposed) != legal.end());
@@ -1060,10 +1062,10 @@ void WindowTest::hintMarksTheSearchsChoice() {
     for (const ScoredStep& tied : outcome.tied) among |= FromSearchView(tied.step) == proposed;
     QVERIFY(among);
     // Marked on the board, and gone when a piece is taken up.
-    QVERIFY(f.form->boardImage() != Unmarked(*f.form));
-    QTest::mousePress(f.form->canvas(), Qt::LeftButton, {}, f.Point(proposed.fromRow, proposed.fromCol));
-    QVERIFY(!f.form->hintShown());
-    QTest::mouseRelease(f.form->canvas(), Qt::LeftButton, {}, f.Point(proposed.toRow, proposed.toCol));
+    QVERIFY(f.form->gameScreen()->boardImage() != Unmarked(*f.form));
+    QTest::mousePress(f.form->gameScreen(), Qt::LeftButton, {}, f.Point(proposed.fromRow, proposed.fromCol));
+    QVERIFY(!f.form->gameScreen()->hintShown());
+    QTest::mouseRelease(f.form->gameScreen(), Qt::LeftButton, {}, f.Point(proposed.toRow, proposed.toCol));
     QVERIFY(f.WaitForPlayer());
 }
 
@@ -1094,7 +1096,7 @@ void WindowTest::noTakeBackOrHintWhereResultsAreKept() {
         f.form->HintClick();
         f.form->TakeBackClick();
         QTest::qWait(20);
-        QVERIFY2(!f.form->hintShown() && !f.form->hintSearchRunning(), kind.name);
+        QVERIFY2(!f.form->gameScreen()->hintShown() && !f.form->gameScreen()->hintSearchRunning(), kind.name);
     }
 }
 
@@ -1104,25 +1106,26 @@ void WindowTest::opponentMoveMarkedAndSliding() {
     Game& g = f.game();
     f.Drag(EnumerateSteps(g.s.board, g.s.movable).back());
     // The computer's piece slides; the move is handed on only once it has arrived.
-    QVERIFY(f.TickUntil([&f] { return f.form->slideRunning(); }));
+    QVERIFY(f.TickUntil([&f] { return f.form->gameScreen()->slideRunning(); }));
     QVERIFY(f.form->match().stepBeingShown());
     QCOMPARE(g.s.history.moveNumber, 1);
     QVERIFY(!f.form->match().IsPickable(8, 3));
     QVERIFY(f.WaitForPlayer());
-    QVERIFY(!f.form->slideRunning());
+    QVERIFY(!f.form->gameScreen()->slideRunning());
     QCOMPARE(g.s.history.moveNumber, 2);
     // Its start and end squares are marked under the pieces.
     const auto squares = g.record.OpponentMoveSquares();
     QCOMPARE(squares.size(), std::size_t(2));
-    QVERIFY(f.form->boardImage() != Unmarked(*f.form));
+    QVERIFY(f.form->gameScreen()->boardImage() != Unmarked(*f.form));
     std::vector<CellRef> cells;
     for (const auto& [row, col] : squares) cells.push_back({row, col});
-    QCOMPARE(f.form->boardImage(), DrawBoardScene(f.form->pictures(), g.s.board, g.s.FirstSide, {cells, std::nullopt}));
+    QCOMPARE(f.form->gameScreen()->boardImage(),
+             DrawBoardScene(f.form->gameScreen()->pictures(), g.s.board, g.s.FirstSide, {cells, std::nullopt}));
     // Taking up a piece takes the marks away.
     const Step next = EnumerateSteps(g.s.board, g.s.movable).front();
-    QTest::mousePress(f.form->canvas(), Qt::LeftButton, {}, f.Point(next.fromRow, next.fromCol));
-    QCOMPARE(f.form->boardImage(), Unmarked(*f.form));
-    QTest::mouseRelease(f.form->canvas(), Qt::LeftButton, {}, f.Point(next.fromRow, next.fromCol));
+    QTest::mousePress(f.form->gameScreen(), Qt::LeftButton, {}, f.Point(next.fromRow, next.fromCol));
+    QCOMPARE(f.form->gameScreen()->boardImage(), Unmarked(*f.form));
+    QTest::mouseRelease(f.form->gameScreen(), Qt::LeftButton, {}, f.Point(next.fromRow, next.fromCol));
 }
 
 void WindowTest::opponentMoveOptionOff() {
@@ -1138,12 +1141,12 @@ void WindowTest::opponentMoveOptionOff() {
     t.start();
     while (t.elapsed() < 15000 && !(g.s.SideToMove == 2 && !f.form->match().stepBeingShown() &&
                                     !f.form->searchRunning() && g.record.NextMover() == 2)) {
-        slid |= f.form->slideRunning();
+        slid |= f.form->gameScreen()->slideRunning();
         f.Tick();
         QTest::qWait(1);
     }
     QVERIFY(!slid);
-    QCOMPARE(f.form->boardImage(), Unmarked(*f.form));
+    QCOMPARE(f.form->gameScreen()->boardImage(), Unmarked(*f.form));
 }
 
 void WindowTest::pdnSavedAndOpenedAgain() {
@@ -1215,7 +1218,7 @@ void WindowTest::moveScreenshots() {
             f.form->setTheme(theme);
             f.form->MGamePC1Click();
             f.Drag({8, 5, 7, 6});
-            QVERIFY(f.TickUntil([&f] { return f.form->slideRunning(); }));
+            QVERIFY(f.TickUntil([&f] { return f.form->gameScreen()->slideRunning(); }));
             QTest::qWait(StepSlide::kSlideMs / 2);
             const QString name = QStringLiteral("%1/move-style%2-theme%3").arg(dir).arg(style).arg(theme);
             f.form->grab().save(name + QStringLiteral("-slide.png"));
