@@ -236,14 +236,15 @@ void TForm1::Relabel() {
 
 void TForm1::MGamePC1Click() {
     if (state().InGame) return;
-    m_match->SetKind(false, 0);
-    StartGame(kSingleGameSlot);
+    GameSetup single;
+    single.GameSlot = kSingleGameSlot;
+    StartGame(single);
 }
 
-void TForm1::StartGame(int slot) {
-    if (!state().NetGame) m_match->UseComputerOpponent();
+void TForm1::StartGame(const GameSetup& setup) {
+    if (!setup.NetGame) m_match->UseComputerOpponent();
     m_screen->StartNewGame();
-    m_match->StartGame(slot, T(kTxtComputer).toStdString(), T(kTxtYou).toStdString(), HeaderNow());
+    m_match->StartGame(setup, T(kTxtComputer).toStdString(), T(kTxtYou).toStdString(), HeaderNow());
     Relabel();
     ShowMenuScreen(false);
     m_screen->DrawGameScreen();

@@ -117,9 +117,9 @@ public:
     void OpenTournamentLobby();
     TFTour* lobbyWindow() const { return m_lobby; }
     // A network game whose connection window (or the online tournament's lobby) has closed with the
-    // handshake done (`StartConfirmed`): the link becomes the opponent and the game of `slot` starts. At a
-    // table `opponentRating` is the opponent's tournament rating (from the handshake or the table list).
-    void StartNetGame(int slot, std::unique_ptr<PeerLink> link, double opponentRating);
+    // handshake done (`StartConfirmed`): the link becomes the opponent and the game `setup` chose starts. At
+    // a table its `OpponentRating` is the opponent's tournament rating (from the handshake or the table list).
+    void StartNetGame(const GameSetup& setup, std::unique_ptr<PeerLink> link);
     // The network tournament's result into the network history, in memory and in the file.
     void RecordNetGameResult(const GameState& s, int gameResult);
 
@@ -198,7 +198,7 @@ private:
     const GameState& state() const { return m_match->state(); }
     Game::Header HeaderNow() const;
     int Ask(int state, const QString& detail = QString());
-    void StartGame(int slot);
+    void StartGame(const GameSetup& setup);
     void OnGameFinished(const FinishPlan& plan);
     // The end of a game: the members file, then what the end owes, paid in one chain in order while the
     // window waits for the club (painting, clocks and sockets go on): the table's rating, the game

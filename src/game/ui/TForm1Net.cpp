@@ -55,9 +55,9 @@ void TForm1::MGameNetTClick() { OpenConnection(kNewMemberSlot); }
 
 void TForm1::OpenConnection(int slot) {
     if (state().InGame || m_connection) return;
-    GameState& s = m_match->setup();
-    s.NetGame = true;
-    s.GameSlot = slot;
+    GameSetup start;
+    start.NetGame = true;
+    start.GameSlot = slot;
     Configuration& config = m_settings;
     const InstallationSettings& settings = m_files.installation();
     NetConnectionSetup net;
@@ -77,26 +77,26 @@ void TForm1::OpenConnection(int slot) {
         }
         if (auto read = ReadNetHistory(file); read && startupDone()) netHistory() = std::move(*read);
     };
-    m_connection = new TFormPw(s, tournament().loaded() ? &tournament() : nullptr, net, m_settings.Theme, this);
+    m_connection = new TFormPw(start, tournament().loaded() ? &tournament() : nullptr, net, m_settings.Theme, this);
     m_connection->setAttribute(Qt::WA_DeleteOnClose);
-    connect(m_connection, &QDialog::finished, this, [this, slot] {
+    connect(m_connection, &QDialog::finished, this, [this] {
         TFormPw* pw = m_connection;
         m_connection = nullptr;
-        StartNetGame(slot, pw->TakeLink(), 0.0);
+        StartNetGame(pw->chosen(), pw->TakeLink());
     });
     m_connection->open();
 }
 
-void TForm1::StartNetGame(int slot, std::unique_ptr<PeerLink> link, double opponentRating) {
-    GameState& st = m_match->setup();
-    if (!st.StartConfirmed || !link || st.InGame) {
-        st.NetGame = false;
-        st.NetRole = 0;
+void TForm1::StartNetGame(const GameSetup& setup, std::unique_ptr<PeerLink> link) {
+    if (state().InGame) return;
+    if (!setup.StartConfirmed || !link) {
+        // No game after all: the next one is a plain game again.
+        m_match->SetKind(false, 0);
         return;
     }
-    m_match->UseRemoteOpponent(std::make_unique<RemoteOpponent>(std::move(link), m_match->state()), st.NetRole,
-                               opponentRating);
-    StartGame(slot);
+    m_match->UseRemoteOpponent(std::make_unique<RemoteOpponent>(std::move(link), m_match->state()), setup.NetRole,
+                               setup.OpponentRating);
+    StartGame(setup);
 }
 
 void TForm1::CloseGameSockets() {

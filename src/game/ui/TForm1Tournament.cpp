@@ -47,21 +47,19 @@ bool TForm1::EnsureClubLoaded() {
 
 void TForm1::MGamePCTClick() {
     if (state().InGame || !EnsureClubLoaded()) return;
-    GameState& s = m_match->setup();
-    s.NetGame = false;
-    s.NetRole = 0;
-    s.StartConfirmed = false;
+    GameSetup chosen;
     {
-        TFormTable table(s, tournament(), m_settings.PlayerName, m_settings.Theme, this);
+        TFormTable table(tournament(), m_settings.PlayerName, m_settings.Theme, this);
         // Slot 5 is the club account while logged in (the club exists once the start-up reached it).
         if (m_club)
             table.setClub(
                 m_club, [this] { OpenAccountWindow(true); }, [this](const QString& line) { ShowAttention(line); });
         table.exec();
+        chosen = table.chosen();
     }
-    if (!s.StartConfirmed) return;
-    m_match->PrepareTournamentStart(tournament());
-    StartGame(s.GameSlot);
+    if (!chosen.StartConfirmed) return;
+    m_match->PrepareTournamentStart(tournament(), chosen);
+    StartGame(chosen);
 }
 
 void TForm1::ScoreClick() {

@@ -46,7 +46,7 @@ struct Copy {
         form->setAttentionHandler([this](const QStringList& lines) { messages << lines.join(QLatin1Char('|')); });
         form->show();
     }
-    const GameState& s() const { return form->game().s; }
+    const GameState& s() const { return form->game().state(); }
     // The remote copy while the match plays against it (its queue of steps, its connection).
     RemoteOpponent* remote() const { return dynamic_cast<RemoteOpponent*>(&form->match().opponent()); }
 
