@@ -54,7 +54,8 @@ struct FinishPlan {
 
 class Game {
 public:
-    GameState s;
+    // The state of the game, read by whoever draws it; only the game and its match change it.
+    const GameState& state() const { return s; }
     // Every step and move of the game since its start or the last load (PDN, the last move shown, take back).
     GameRecord record;
 
@@ -162,6 +163,11 @@ public:
     int MoodBalance() const;
 
 private:
+    friend class Match;
+    // Tests that set up a position or a state directly (tests/support/GameStateAccess.h).
+    friend struct GameStateAccess;
+
+    GameState s;
     void PhaseAfterMove();
     void EnableCommandsAfterOpponentMove();
     void StopClocks(double now);

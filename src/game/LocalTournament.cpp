@@ -93,10 +93,10 @@ bool LocalTournament::IsMember(int index) const {
     return index >= 1 && index <= kMemberCount && !slot(index).IsEmpty();
 }
 
-MemberEntry LocalTournament::ConfirmMember(GameState& s, std::string_view name, std::string_view password,
+MemberEntry LocalTournament::ConfirmMember(GameSetup& setup, std::string_view name, std::string_view password,
                                            std::string_view again, const std::string& computerName) {
     if (IsBlank(name)) return MemberEntry::EmptyName;
-    const int index = s.GameSlot;
+    const int index = setup.GameSlot;
     if (index >= 1 && index <= kMemberCount) {
         if (PaddedPassword(password) != slot(index).Password) return MemberEntry::WrongPassword;
     } else if (index == kNewMemberSlot) {
@@ -107,8 +107,8 @@ MemberEntry LocalTournament::ConfirmMember(GameState& s, std::string_view name, 
         fresh.RefreshTexts();
         m_club.Slots[kScratchSlot] = fresh;
     }
-    s.OpponentName = computerName;
-    s.OwnName = CutCharacters(name, kNameWidth);
+    setup.OpponentName = computerName;
+    setup.OwnName = CutCharacters(name, kNameWidth);
     return MemberEntry::Accepted;
 }
 

@@ -16,6 +16,7 @@
 #include <string>
 #include <string_view>
 
+#include "game/GameSetup.h"
 #include "game/GameState.h"
 #include "storage/InstallationSettings.h"
 #include "storage/MembersFile.h"
@@ -97,8 +98,8 @@ public:
     // the second box, used for a new member only). Accepted: a new member's slot 6 is cleared and takes the
     // name (cut to 10 characters) and the password, `OwnName` is the name cut to 10 and `OpponentName` is
     // `computerName`. Refused: nothing changes.
-    MemberEntry ConfirmMember(GameState& s, std::string_view name, std::string_view password, std::string_view again,
-                              const std::string& computerName);
+    MemberEntry ConfirmMember(GameSetup& setup, std::string_view name, std::string_view password,
+                              std::string_view again, const std::string& computerName);
 
     // Before `StartGame` for a member, a new member or the club account: who moves first (the computer in
     // a member's even-numbered games, so the first move alternates) and a new member's ratings of 1200.

@@ -73,8 +73,8 @@ private:
     Language m_language;
 };
 
-TFTour::TFTour(ClubSession& club, GameState& s, TourLobbySetup setup, Language language, int theme, QWidget* parent)
-    : QDialog(parent), m_club(club), m_s(s), m_setup(std::move(setup)), m_language(language), m_theme(theme) {
+TFTour::TFTour(ClubSession& club, TourLobbySetup setup, Language language, int theme, QWidget* parent)
+    : QDialog(parent), m_club(club), m_setup(std::move(setup)), m_language(language), m_theme(theme) {
     if (!m_setup.ownAddresses) m_setup.ownAddresses = [] { return ListOwnAddresses(); };
     m_table = std::make_unique<TourTable>(m_club);
     connect(m_table.get(), &TourTable::stateChanged, this, &TFTour::TableStateChanged);

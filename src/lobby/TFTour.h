@@ -20,7 +20,7 @@
 #include <string>
 
 #include "club/ClubRecords.h"
-#include "game/GameState.h"
+#include "game/GameSetup.h"
 #include "texts/Texts.h"
 
 class QLabel;
@@ -59,8 +59,7 @@ public:
     static constexpr int kClientHeight = 517;
     static constexpr int kTables = 10;
 
-    TFTour(ClubSession& club, GameState& s, TourLobbySetup setup, Language language, int theme,
-           QWidget* parent = nullptr);
+    TFTour(ClubSession& club, TourLobbySetup setup, Language language, int theme, QWidget* parent = nullptr);
     ~TFTour() override;
 
     // Shows the window (window-modal, no nested loop) and runs the steps of opening: the account check
@@ -91,6 +90,9 @@ public:
     // The connection of the game, once the handshake has closed the lobby.
     std::unique_ptr<PeerLink> TakeLink();
     double opponentRating() const;
+    // The game at the table once the lobby has closed on a handshake (`StartConfirmed`), with the role and
+    // names.
+    const GameSetup& chosenGame() const { return m_s; }
     quint16 listeningPort() const;
     const TourTable& table() const { return *m_table; }
 
@@ -132,7 +134,7 @@ private:
     void TableStarted(const QString& opponent);
 
     ClubSession& m_club;
-    GameState& m_s;
+    GameSetup m_s;
     TourLobbySetup m_setup;
     Language m_language;
     int m_theme;

@@ -10,6 +10,7 @@
 #include "game/Game.h"
 #include "game/Hint.h"
 #include "storage/Pdn.h"
+#include "support/GameStateAccess.h"
 #include "support/Positions.h"
 
 namespace korvel {
@@ -50,7 +51,7 @@ void PlayerMove(Game& g, const std::vector<Step>& steps) {
 // The local player plays the last legal step each time until the move is finished.
 void PlayerMoveAny(Game& g) {
     for (;;) {
-        const auto steps = EnumerateSteps(g.s.board, g.s.movable);
+        const auto steps = EnumerateSteps(g.state().board, g.state().movable);
         ASSERT_FALSE(steps.empty());
         ASSERT_TRUE(g.PickUp(steps.back().fromRow, steps.back().fromCol));
         const DropOutcome out = g.Drop(steps.back().toRow, steps.back().toCol);
@@ -66,7 +67,7 @@ void PlayerMoveAny(Game& g) {
 void ComputerMove(Game& g) {
     for (;;) {
         ASSERT_TRUE(g.BeginOpponentStep());
-        const auto steps = EnumerateSteps(g.s.board, g.s.movable);
+        const auto steps = EnumerateSteps(g.state().board, g.state().movable);
         ASSERT_FALSE(steps.empty());
         OpponentStepOutcome out = g.ApplyOpponentStep(steps.front());
         ASSERT_TRUE(out.applied);
@@ -81,13 +82,15 @@ struct Snapshot {
     int moveNumber;
     int phase;
 };
-Snapshot Take(const Game& g) { return {g.s.board, g.s.history.lines, g.s.history.moveNumber, g.s.GamePhase}; }
+Snapshot Take(const Game& g) {
+    return {g.state().board, g.state().history.lines, g.state().history.moveNumber, g.state().GamePhase};
+}
 void ExpectAt(const Game& g, const Snapshot& want) {
-    EXPECT_EQ(g.s.board, want.board);
-    EXPECT_EQ(g.s.history.lines, want.lines);
-    EXPECT_EQ(g.s.history.moveNumber, want.moveNumber);
-    EXPECT_EQ(g.s.GamePhase, want.phase);
-    EXPECT_EQ(g.s.SideToMove, 2);
+    EXPECT_EQ(g.state().board, want.board);
+    EXPECT_EQ(g.state().history.lines, want.lines);
+    EXPECT_EQ(g.state().history.moveNumber, want.moveNumber);
+    EXPECT_EQ(g.state().GamePhase, want.phase);
+    EXPECT_EQ(g.state().SideToMove, 2);
 }
 
 TEST(TakeBack, TwiceToTheStartThenPlayOn) {
@@ -100,7 +103,7 @@ TEST(TakeBack, TwiceToTheStartThenPlayOn) {
     const Snapshot afterOne = Take(g);
     PlayerMove(g, {{8, 7, 7, 8}});  // e3-f4
     ComputerMove(g);
-    ASSERT_EQ(g.s.history.lines.size(), 6u);
+    ASSERT_EQ(g.state().history.lines.size(), 6u);
 
     ASSERT_TRUE(g.CanTakeBack());
     ASSERT_TRUE(g.TakeBack(2.0));
@@ -108,13 +111,13 @@ TEST(TakeBack, TwiceToTheStartThenPlayOn) {
     ASSERT_TRUE(g.TakeBack(3.0));
     ExpectAt(g, start);
     EXPECT_FALSE(g.CanTakeBack());
-    EXPECT_EQ(g.s.movable.map, FindMovablePieces(2, g.s.board).map);
-    EXPECT_TRUE(g.s.OwnClockRunning && !g.s.OpponentClockRunning);
+    EXPECT_EQ(g.state().movable.map, FindMovablePieces(2, g.state().board).map);
+    EXPECT_TRUE(g.state().OwnClockRunning && !g.state().OpponentClockRunning);
 
     PlayerMove(g, {{8, 3, 7, 4}});  // a3-b4, another opening
     ComputerMove(g);
-    ASSERT_EQ(g.s.history.lines.size(), 5u);
-    EXPECT_EQ(g.s.history.lines[4].substr(0, 10), "01. A3:B4 ");
+    ASSERT_EQ(g.state().history.lines.size(), 5u);
+    EXPECT_EQ(g.state().history.lines[4].substr(0, 10), "01. A3:B4 ");
     EXPECT_EQ(g.record.Played().moves.size(), 2u);
     EXPECT_TRUE(g.CanTakeBack());
 }
@@ -138,19 +141,19 @@ TEST(TakeBack, OnlyInARunningSingleGameOnTheLocalPlayersTurn) {
         std::function<void(Game&)> change;
     };
     const Row rows[] = {
-        {"network game", [](Game& g) { g.s.NetGame = true; }},
-        {"tournament against the computer", [](Game& g) { g.s.GameSlot = 3; }},
-        {"club account", [](Game& g) { g.s.GameSlot = kClubAccountSlot; }},
-        {"online tournament", [](Game& g) { g.s.GameSlot = kOnlineTournamentSlot; }},
-        {"game over", [](Game& g) { g.s.GameResult = ResultLost; }},
+        {"network game", [](Game& g) { EditState(g).NetGame = true; }},
+        {"tournament against the computer", [](Game& g) { EditState(g).GameSlot = 3; }},
+        {"club account", [](Game& g) { EditState(g).GameSlot = kClubAccountSlot; }},
+        {"online tournament", [](Game& g) { EditState(g).GameSlot = kOnlineTournamentSlot; }},
+        {"game over", [](Game& g) { EditState(g).GameResult = ResultLost; }},
         {"computer thinking",
          [](Game& g) {
              PlayerMove(g, {{8, 3, 7, 4}}), g.BeginOpponentStep();
          }},
         {"in the middle of the player's capture",
          [&](Game& g) {
-             g.s.board = capture;
-             g.s.movable = FindMovablePieces(2, capture);
+             EditState(g).board = capture;
+             EditState(g).movable = FindMovablePieces(2, capture);
              ASSERT_TRUE(g.PickUp(9, 4));
              ASSERT_EQ(g.Drop(7, 6).kind, DropKind::CaptureGoesOn);
          }},
@@ -172,16 +175,16 @@ TEST(TakeBack, TheHintIsOfferedInTheMiddleOfACaptureButNotToTheComputer) {
     EXPECT_FALSE(g.CanHint());
     ComputerMove(g);
     EXPECT_TRUE(g.CanHint());
-    g.s.NetGame = true;
+    EditState(g).NetGame = true;
     EXPECT_FALSE(g.CanHint());
 }
 
 TEST(LastMove, EverySquareOfTheComputersCaptureUntilThePlayerPicksUpAPiece) {
     Game g = NewSingleGame(2);
-    g.s.board =
+    EditState(g).board =
         MakeBoard({".m......", "..M.....", "........", "..M.....", "........", "..M.....", "........", "M......."});
-    g.s.movable = FindMovablePieces(2, g.s.board);
-    g.record.Begin(g.s);
+    EditState(g).movable = FindMovablePieces(2, g.state().board);
+    g.record.Begin(g.state());
     PlayerMove(g, {{10, 3, 9, 4}});
     for (const Step& jump : {Step{3, 4, 5, 6}, Step{5, 6, 7, 4}, Step{7, 4, 9, 6}}) {
         ASSERT_TRUE(g.BeginOpponentStep());
@@ -197,7 +200,7 @@ TEST(LastMove, EverySquareOfTheComputersCaptureUntilThePlayerPicksUpAPiece) {
 
 TEST(Pdn, AGamePlayedHereOpensAgainMoveForMove) {
     Game g = NewSingleGame(1);
-    g.s.OwnName = "Ann";
+    EditState(g).OwnName = "Ann";
     for (int i = 0; i < 6; ++i) {
         ComputerMove(g);
         PlayerMoveAny(g);
@@ -216,18 +219,18 @@ TEST(Pdn, AGamePlayedHereOpensAgainMoveForMove) {
     ASSERT_TRUE(played.ok()) << played.error();
     Game opened = NewSingleGame(2);
     EXPECT_FALSE(opened.OpenPlayedGame(*played, kHeader, 3.0));
-    EXPECT_EQ(opened.s.board, g.s.board);
-    EXPECT_EQ(opened.s.FirstSide, 1);
-    EXPECT_EQ(opened.s.SideToMove, 2);
-    EXPECT_EQ(opened.s.history.lines, g.s.history.lines);
-    EXPECT_EQ(opened.s.history.moveNumber, g.s.history.moveNumber);
-    EXPECT_TRUE(opened.s.GameLoaded);
+    EXPECT_EQ(opened.state().board, g.state().board);
+    EXPECT_EQ(opened.state().FirstSide, 1);
+    EXPECT_EQ(opened.state().SideToMove, 2);
+    EXPECT_EQ(opened.state().history.lines, g.state().history.lines);
+    EXPECT_EQ(opened.state().history.moveNumber, g.state().history.moveNumber);
+    EXPECT_TRUE(opened.state().GameLoaded);
     EXPECT_EQ(opened.record.OpponentMoveSquares(), g.record.OpponentMoveSquares());
     // Its moves can be taken back like the ones played here.
     ASSERT_TRUE(opened.TakeBack(4.0));
     ASSERT_TRUE(g.TakeBack(4.0));
-    EXPECT_EQ(opened.s.board, g.s.board);
-    EXPECT_EQ(opened.s.history.lines, g.s.history.lines);
+    EXPECT_EQ(opened.state().board, g.state().board);
+    EXPECT_EQ(opened.state().history.lines, g.state().history.lines);
 }
 
 TEST(Pdn, AGameFromALoadedPositionCarriesItAndTheResult) {
@@ -236,7 +239,7 @@ TEST(Pdn, AGameFromALoadedPositionCarriesItAndTheResult) {
         MakeBoard({"........", "........", "........", "..m.....", "...M....", "........", "........", "........"});
     g.LoadPosition(position, 1, kHeader, 1.0);  // the local player is black and to move
     PlayerMove(g, {{7, 6, 5, 4}});              // takes the last white man
-    g.s.GameResult = ResultWon;
+    EditState(g).GameResult = ResultWon;
     const PdnGame pdn = g.AsPdn();
     EXPECT_EQ(pdn.Tag("FEN"), "B:Wf4:Be5");
     EXPECT_EQ(pdn.result, "0-1");

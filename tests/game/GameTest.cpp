@@ -8,6 +8,7 @@
 
 #include "game/Game.h"
 #include "game/MoodFigures.h"
+#include "support/GameStateAccess.h"
 #include "support/Positions.h"
 
 namespace korvel {
@@ -33,9 +34,9 @@ Game StartedGame(int firstMove, const Board& board, int side) {
     Game g;
     g.UseSettings(firstMove == 1 ? kComputerFirst : kHumanFirst);
     g.StartGame(kSingleGameSlot, "Computer", "You", kHeader, 0.0);
-    g.s.board = board;
-    g.s.SideToMove = side;
-    g.s.movable = FindMovablePieces(side, board);
+    EditState(g).board = board;
+    EditState(g).SideToMove = side;
+    EditState(g).movable = FindMovablePieces(side, board);
     return g;
 }
 
@@ -50,15 +51,15 @@ TEST(GameStart, SingleGameSetsNamesHistoryAndMenus) {
     Game g;
     g.UseSettings(kComputerFirst);
     g.StartGame(kSingleGameSlot, "Computer", "You", kHeader, 0.0);
-    EXPECT_TRUE(g.s.InGame);
-    EXPECT_FALSE(g.s.OnMenuScreen);
-    EXPECT_EQ(g.s.FirstSide, 1);
-    EXPECT_EQ(g.s.SideToMove, 1);
-    EXPECT_EQ(g.s.movable.map.CountMarked(), 4);
-    EXPECT_EQ(g.s.GamePhase, PhaseNew);
-    EXPECT_EQ(g.s.history.lines, (std::vector<std::string>{"16.12.2024", "12:34", "You/Computer", " "}));
+    EXPECT_TRUE(g.state().InGame);
+    EXPECT_FALSE(g.state().OnMenuScreen);
+    EXPECT_EQ(g.state().FirstSide, 1);
+    EXPECT_EQ(g.state().SideToMove, 1);
+    EXPECT_EQ(g.state().movable.map.CountMarked(), 4);
+    EXPECT_EQ(g.state().GamePhase, PhaseNew);
+    EXPECT_EQ(g.state().history.lines, (std::vector<std::string>{"16.12.2024", "12:34", "You/Computer", " "}));
     EXPECT_EQ(g.NameLabel(), "You : Computer");
-    const GameCommands& c = g.s.commands;
+    const GameCommands& c = g.state().commands;
     EXPECT_TRUE(c.Surrender && c.Save && c.Load && c.SaveHistory && c.ToMenu);
     EXPECT_FALSE(c.Draw || c.Score || c.StartCommands);
 }
@@ -75,11 +76,11 @@ TEST(GameStart, SearchPliesBySlotMoveAndLoad) {
     for (const Row& row : rows) {
         SCOPED_TRACE(::testing::Message() << "slot " << row.slot << " move " << row.moveNumber);
         Game g;
-        g.s.GameSlot = row.slot;
+        EditState(g).GameSlot = row.slot;
         g.UseSettings(kLevel11);
-        g.s.SearchPlies = 5;
-        g.s.history.moveNumber = row.moveNumber;
-        g.s.GameLoaded = row.loaded;
+        EditState(g).SearchPlies = 5;
+        EditState(g).history.moveNumber = row.moveNumber;
+        EditState(g).GameLoaded = row.loaded;
         EXPECT_EQ(g.ComputerSearchPlies(), row.expected);
     }
 }
@@ -89,14 +90,14 @@ TEST(TurnFlow, ComputerThreeJumpCaptureIsThreeTicksAndOneHistoryLine) {
     Game g = StartedGame(
         2, MakeBoard({".m......", "..M.....", "........", "..M.....", "........", "..M.....", "........", "M......."}),
         1);
-    g.s.LastMover = 2;
-    ASSERT_TRUE(g.s.movable.mustCapture);
+    EditState(g).LastMover = 2;
+    ASSERT_TRUE(g.state().movable.mustCapture);
     const Step jumps[] = {{3, 4, 5, 6}, {5, 6, 7, 4}, {7, 4, 9, 6}};
-    const auto linesBefore = g.s.history.lines.size();
+    const auto linesBefore = g.state().history.lines.size();
     for (int i = 0; i < 3; ++i) {
         SCOPED_TRACE(i);
         ASSERT_TRUE(g.BeginOpponentStep());
-        EXPECT_EQ(g.s.SideToMove, 2);
+        EXPECT_EQ(g.state().SideToMove, 2);
         EXPECT_FALSE(g.BeginOpponentStep()) << "a nested tick must do nothing";
         const OpponentStepOutcome out = PlayOpponentStep(g, jumps[i], 10.0);
         EXPECT_TRUE(out.applied);
@@ -104,20 +105,20 @@ TEST(TurnFlow, ComputerThreeJumpCaptureIsThreeTicksAndOneHistoryLine) {
         EXPECT_EQ(out.announceStart, i == 0);
         EXPECT_EQ(out.goesOn, i < 2);
         EXPECT_EQ(out.moveFinished, i == 2);
-        EXPECT_EQ(g.s.SideToMove, i < 2 ? 1 : 2);
-        EXPECT_EQ(g.s.history.lines.size(), linesBefore + (i == 2 ? 1 : 0));
+        EXPECT_EQ(g.state().SideToMove, i < 2 ? 1 : 2);
+        EXPECT_EQ(g.state().history.lines.size(), linesBefore + (i == 2 ? 1 : 0));
     }
     // The player moves first (white); the computer's answer follows his line, here written fresh.
-    EXPECT_EQ(g.s.history.lines.back(), "01. ... B4:D2");
-    EXPECT_EQ(CountCode(g.s.board, BottomMan), 1);
-    EXPECT_EQ(g.s.history.moveNumber, 2);
+    EXPECT_EQ(g.state().history.lines.back(), "01. ... B4:D2");
+    EXPECT_EQ(CountCode(g.state().board, BottomMan), 1);
+    EXPECT_EQ(g.state().history.moveNumber, 2);
 }
 
 TEST(TurnFlow, PlayerTwoJumpCaptureKeepsTheTurnAndRecordsTheLastJump) {
     Game g = StartedGame(
         2, MakeBoard({"........", "........", "........", "..m.m...", "........", "m.m.....", ".M...M..", "........"}),
         2);
-    ASSERT_TRUE(g.s.movable.mustCapture);
+    ASSERT_TRUE(g.state().movable.mustCapture);
     // (9,8) may not move: it has nothing to capture.
     EXPECT_FALSE(g.PickUp(9, 8));
     bool announce = false;
@@ -125,31 +126,31 @@ TEST(TurnFlow, PlayerTwoJumpCaptureKeepsTheTurnAndRecordsTheLastJump) {
     EXPECT_TRUE(announce);
     DropOutcome out = g.Drop(7, 6);
     ASSERT_EQ(out.kind, DropKind::CaptureGoesOn);
-    EXPECT_EQ(g.s.board.at(8, 5), Empty) << "the jumped piece leaves at once";
-    EXPECT_EQ(g.s.movable.map.CountMarked(), 1);
+    EXPECT_EQ(g.state().board.at(8, 5), Empty) << "the jumped piece leaves at once";
+    EXPECT_EQ(g.state().movable.map.CountMarked(), 1);
     EXPECT_FALSE(g.IsPickable(9, 8));
     ASSERT_TRUE(g.PickUp(7, 6, &announce));
     EXPECT_FALSE(announce) << "the next jump of the player's own capture is not announced";
     out = g.Drop(5, 8);
     ASSERT_EQ(out.kind, DropKind::CaptureEnds);
     EXPECT_FALSE(g.FinishOwnMove(out.step, 5.0));
-    EXPECT_EQ(g.s.history.lines.back(), "01. D4:F6");
-    EXPECT_EQ(g.s.SideToMove, 1);
+    EXPECT_EQ(g.state().history.lines.back(), "01. D4:F6");
+    EXPECT_EQ(g.state().SideToMove, 1);
 }
 
 TEST(TurnFlow, IllegalDropsChangeNothing) {
     Game g = StartedGame(2, Board{}, 2);
-    SetInitialPosition(g.s.board);
-    g.s.movable = FindMovablePieces(2, g.s.board);
-    const Board before = g.s.board;
+    SetInitialPosition(EditState(g).board);
+    EditState(g).movable = FindMovablePieces(2, g.state().board);
+    const Board before = g.state().board;
     const Step drops[] = {{8, 5, 6, 7}, {8, 5, 8, 5}, {8, 5, 7, 5}, {8, 5, 9, 4}, {8, 5, 0, 0}};
     for (const Step& d : drops) {
         SCOPED_TRACE(d.toRow * 100 + d.toCol);
         ASSERT_TRUE(g.PickUp(d.fromRow, d.fromCol));
         EXPECT_EQ(g.Drop(d.toRow, d.toCol).kind, DropKind::Illegal);
-        EXPECT_EQ(g.s.board, before);
-        EXPECT_EQ(g.s.SideToMove, 2);
-        EXPECT_FALSE(g.s.drag.Dragging);
+        EXPECT_EQ(g.state().board, before);
+        EXPECT_EQ(g.state().SideToMove, 2);
+        EXPECT_FALSE(g.state().drag.Dragging);
     }
     EXPECT_FALSE(g.PickUp(9, 4)) << "a man that cannot move";
     EXPECT_EQ(g.Drop(7, 4).kind, DropKind::Ignored);
@@ -157,72 +158,73 @@ TEST(TurnFlow, IllegalDropsChangeNothing) {
 
 TEST(TurnFlow, CommandsWhileTheOpponentIsToMoveAndTheDrawFromMoveFifty) {
     Game g = StartedGame(2, Board{}, 2);
-    SetInitialPosition(g.s.board);
-    g.s.movable = FindMovablePieces(2, g.s.board);
+    SetInitialPosition(EditState(g).board);
+    EditState(g).movable = FindMovablePieces(2, g.state().board);
     ASSERT_TRUE(g.PickUp(8, 5));
     const DropOutcome out = g.Drop(7, 6);
     ASSERT_EQ(out.kind, DropKind::Quiet);
     g.FinishOwnMove(out.step, 3.0);
-    EXPECT_FALSE(g.s.commands.Surrender || g.s.commands.Draw || g.s.commands.Save || g.s.commands.ToMenu);
+    EXPECT_FALSE(g.state().commands.Surrender || g.state().commands.Draw || g.state().commands.Save ||
+                 g.state().commands.ToMenu);
     EXPECT_FALSE(g.PickUp(8, 7)) << "the player cannot pick up while the opponent is to move";
     ASSERT_TRUE(g.BeginOpponentStep());
     EXPECT_FALSE(g.PickUp(8, 7)) << "nor while the computer thinks";
     PlayOpponentStep(g, {5, 4, 6, 3}, 4.0);
-    EXPECT_TRUE(g.s.commands.Surrender && g.s.commands.Save && g.s.commands.ToMenu);
-    EXPECT_FALSE(g.s.commands.Draw) << "move 2";
+    EXPECT_TRUE(g.state().commands.Surrender && g.state().commands.Save && g.state().commands.ToMenu);
+    EXPECT_FALSE(g.state().commands.Draw) << "move 2";
 
     for (int moveNumber : {48, 49}) {
         SCOPED_TRACE(moveNumber);
-        g.s.GameResult = 0;
-        g.s.board =
+        EditState(g).GameResult = 0;
+        EditState(g).board =
             MakeBoard({"........", "m.......", "........", "........", "........", "........", ".....M..", "........"});
-        g.s.SideToMove = 1;
-        g.s.movable = FindMovablePieces(1, g.s.board);
-        g.s.history.moveNumber = moveNumber;
-        g.s.history.lines.resize(static_cast<std::size_t>(moveNumber + 3), "x");
+        EditState(g).SideToMove = 1;
+        EditState(g).movable = FindMovablePieces(1, g.state().board);
+        EditState(g).history.moveNumber = moveNumber;
+        EditState(g).history.lines.resize(static_cast<std::size_t>(moveNumber + 3), "x");
         ASSERT_TRUE(g.BeginOpponentStep());
         ASSERT_TRUE(PlayOpponentStep(g, {4, 3, 5, 4}, 5.0).applied);
-        EXPECT_EQ(g.s.commands.Draw, moveNumber == 49)
-            << "the move counter has just passed to " << g.s.history.moveNumber;
+        EXPECT_EQ(g.state().commands.Draw, moveNumber == 49)
+            << "the move counter has just passed to " << g.state().history.moveNumber;
     }
 }
 
 TEST(TurnFlow, FirstMovesDoNotChargeTheClocks) {
     // The computer moves first: its first move is free, the player's answer is charged.
     Game g = StartedGame(1, Board{}, 1);
-    SetInitialPosition(g.s.board);
-    g.s.movable = FindMovablePieces(1, g.s.board);
+    SetInitialPosition(EditState(g).board);
+    EditState(g).movable = FindMovablePieces(1, g.state().board);
     ASSERT_TRUE(g.BeginOpponentStep());
     PlayOpponentStep(g, {5, 4, 6, 3}, 30.0);
-    EXPECT_EQ(g.s.OpponentTime, 0.0);
-    EXPECT_TRUE(g.s.OwnClockRunning);
+    EXPECT_EQ(g.state().OpponentTime, 0.0);
+    EXPECT_TRUE(g.state().OwnClockRunning);
     ASSERT_TRUE(g.PickUp(8, 5));
     g.FinishOwnMove(g.Drop(7, 4).step, 42.0);
-    EXPECT_DOUBLE_EQ(g.s.OwnTime, 12.0);
+    EXPECT_DOUBLE_EQ(g.state().OwnTime, 12.0);
     EXPECT_EQ(g.ClockText(), "0:00:12 : 0:00:00");
 
     // The player moves first: his first move is free, the computer's answer is charged.
     Game h = StartedGame(2, Board{}, 2);
-    SetInitialPosition(h.s.board);
-    h.s.movable = FindMovablePieces(2, h.s.board);
+    SetInitialPosition(EditState(h).board);
+    EditState(h).movable = FindMovablePieces(2, h.state().board);
     ASSERT_TRUE(h.PickUp(8, 5));
     h.FinishOwnMove(h.Drop(7, 4).step, 20.0);
-    EXPECT_EQ(h.s.OwnTime, 0.0);
+    EXPECT_EQ(h.state().OwnTime, 0.0);
     ASSERT_TRUE(h.BeginOpponentStep());
     PlayOpponentStep(h, {5, 4, 6, 3}, 23.5);
-    EXPECT_DOUBLE_EQ(h.s.OpponentTime, 3.5);
+    EXPECT_DOUBLE_EQ(h.state().OpponentTime, 3.5);
 }
 
 TEST(TurnFlow, RefusedOpponentStepLeavesThePositionAndTheTurn) {
     Game g = StartedGame(1, Board{}, 1);
-    SetInitialPosition(g.s.board);
-    g.s.movable = FindMovablePieces(1, g.s.board);
-    const Board before = g.s.board;
+    SetInitialPosition(EditState(g).board);
+    EditState(g).movable = FindMovablePieces(1, g.state().board);
+    const Board before = g.state().board;
     for (const Step& bad : {Step{5, 4, 7, 6}, Step{4, 3, 5, 4}, Step{0, 0, 5, 4}, Step{5, 4, 4, 3}}) {
         ASSERT_TRUE(g.BeginOpponentStep());
         EXPECT_FALSE(PlayOpponentStep(g, bad, 1.0).applied);
-        EXPECT_EQ(g.s.board, before);
-        EXPECT_EQ(g.s.SideToMove, 1);
+        EXPECT_EQ(g.state().board, before);
+        EXPECT_EQ(g.state().SideToMove, 1);
     }
 }
 
@@ -231,7 +233,7 @@ TEST(TurnFlow, SixRepeatedFullMovesEndInADrawWithTwoResultWindows) {
     Game g = StartedGame(
         2, MakeBoard({".k.....k", "........", "........", "........", "........", "........", "........", "K.....K."}),
         2);
-    g.s.movable = FindMovablePieces(2, g.s.board);
+    EditState(g).movable = FindMovablePieces(2, g.state().board);
     bool ended = false;
     for (int i = 0; i < 6 && !ended; ++i) {
         const Step own = i % 2 == 0 ? Step{10, 9, 9, 10} : Step{9, 10, 10, 9};
@@ -245,15 +247,15 @@ TEST(TurnFlow, SixRepeatedFullMovesEndInADrawWithTwoResultWindows) {
         EXPECT_EQ(ended, i == 5) << i;
     }
     ASSERT_TRUE(ended);
-    EXPECT_EQ(g.s.GameResult, ResultRepetition);
+    EXPECT_EQ(g.state().GameResult, ResultRepetition);
     const FinishPlan plan = g.FinishGame(10.0);
     EXPECT_EQ(plan.questions, (std::vector<QuestionState>{QuestionRepetition, QuestionDrawn}));
-    EXPECT_EQ(g.s.GameResult, ResultDraw);
+    EXPECT_EQ(g.state().GameResult, ResultDraw);
     EXPECT_EQ(plan.mood, 0);
     EXPECT_EQ(plan.sound, FinishSound::None);
-    EXPECT_EQ(g.s.GamePhase, PhaseEnded);
-    EXPECT_FALSE(g.s.commands.Surrender || g.s.commands.Draw || g.s.commands.Save);
-    EXPECT_TRUE(g.s.commands.ToMenu);
+    EXPECT_EQ(g.state().GamePhase, PhaseEnded);
+    EXPECT_FALSE(g.state().commands.Surrender || g.state().commands.Draw || g.state().commands.Save);
+    EXPECT_TRUE(g.state().commands.ToMenu);
 }
 
 TEST(TurnFlow, TakingTheLastPieceWinsAndTheResultWindowCanLeaveToTheMenu) {
@@ -264,18 +266,18 @@ TEST(TurnFlow, TakingTheLastPieceWinsAndTheResultWindowCanLeaveToTheMenu) {
     const DropOutcome out = g.Drop(6, 7);
     ASSERT_EQ(out.kind, DropKind::CaptureEnds);
     ASSERT_TRUE(g.FinishOwnMove(out.step, 1.0));
-    EXPECT_EQ(g.s.GameResult, ResultWon);
-    EXPECT_EQ(g.s.GamePhase, PhaseEnded);
+    EXPECT_EQ(g.state().GameResult, ResultWon);
+    EXPECT_EQ(g.state().GamePhase, PhaseEnded);
     const FinishPlan plan = g.FinishGame(2.0);
     EXPECT_EQ(plan.sound, FinishSound::Won);
     EXPECT_EQ(plan.mood, 1);
     EXPECT_EQ(plan.questions, std::vector<QuestionState>{QuestionWon});
     EXPECT_EQ(g.LeaveToMenuQuestion(), QuestionNone) << "a finished game asks nothing";
     g.AfterResultWindows(true);
-    EXPECT_FALSE(g.s.InGame);
-    EXPECT_TRUE(g.s.OnMenuScreen);
-    EXPECT_EQ(g.s.GameSlot, kNoGameSlot);
-    EXPECT_TRUE(g.s.commands.StartCommands);
+    EXPECT_FALSE(g.state().InGame);
+    EXPECT_TRUE(g.state().OnMenuScreen);
+    EXPECT_EQ(g.state().GameSlot, kNoGameSlot);
+    EXPECT_TRUE(g.state().commands.StartCommands);
 }
 
 TEST(Leaving, QuestionsByKindOfGame) {
@@ -299,10 +301,10 @@ TEST(Leaving, QuestionsByKindOfGame) {
     for (const Row& row : rows) {
         SCOPED_TRACE(::testing::Message() << row.net << " slot " << row.slot << " result " << row.result);
         Game g;
-        g.s.NetGame = row.net;
-        g.s.GameSlot = row.slot;
-        g.s.GameResult = row.result;
-        g.s.InGame = row.inGame;
+        EditState(g).NetGame = row.net;
+        EditState(g).GameSlot = row.slot;
+        EditState(g).GameResult = row.result;
+        EditState(g).InGame = row.inGame;
         EXPECT_EQ(g.LeaveToMenuQuestion(), row.leave);
         EXPECT_EQ(g.CloseQuestion(), row.close);
     }
@@ -310,40 +312,40 @@ TEST(Leaving, QuestionsByKindOfGame) {
 
 TEST(Leaving, LeaveToMenuAbandonsTheGame) {
     Game g = StartedGame(1, Board{}, 1);
-    SetInitialPosition(g.s.board);
-    g.s.movable = FindMovablePieces(1, g.s.board);
+    SetInitialPosition(EditState(g).board);
+    EditState(g).movable = FindMovablePieces(1, g.state().board);
     ASSERT_TRUE(g.BeginOpponentStep());
     g.LeaveToMenu();
-    EXPECT_EQ(g.s.GameResult, ResultAbandoned);
-    EXPECT_FALSE(g.s.InGame);
-    EXPECT_EQ(g.s.MenuState, 1);
-    const Board before = g.s.board;
+    EXPECT_EQ(g.state().GameResult, ResultAbandoned);
+    EXPECT_FALSE(g.state().InGame);
+    EXPECT_EQ(g.state().MenuState, 1);
+    const Board before = g.state().board;
     EXPECT_FALSE(PlayOpponentStep(g, {5, 4, 6, 3}, 1.0).applied) << "a step found for a left game is dropped";
-    EXPECT_EQ(g.s.board, before);
+    EXPECT_EQ(g.state().board, before);
     EXPECT_FALSE(g.BeginOpponentStep());
 }
 
 TEST(Loading, LoadedPositionGivesThePlayerTheMoveAndAFreshHistory) {
     Game g = StartedGame(2, Board{}, 1);
-    SetInitialPosition(g.s.board);
-    g.s.movable = FindMovablePieces(1, g.s.board);
+    SetInitialPosition(EditState(g).board);
+    EditState(g).movable = FindMovablePieces(1, g.state().board);
     ASSERT_TRUE(g.BeginOpponentStep());  // the computer is thinking
-    g.s.commands.Save = false;
+    EditState(g).commands.Save = false;
     Board loaded;
     SetInitialPosition(loaded);
     g.LoadPosition(loaded, 1, kHeader, 7.0);
-    EXPECT_EQ(g.s.SideToMove, 2);
-    EXPECT_EQ(g.s.FirstSide, 1);
-    EXPECT_TRUE(g.s.GameLoaded);
-    EXPECT_EQ(g.s.GamePhase, PhaseLoaded);
-    EXPECT_EQ(g.s.SearchPlies, 9);
-    EXPECT_EQ(g.s.history.lines.size(), 4u);
-    EXPECT_TRUE(g.s.commands.Save && g.s.commands.Surrender);
+    EXPECT_EQ(g.state().SideToMove, 2);
+    EXPECT_EQ(g.state().FirstSide, 1);
+    EXPECT_TRUE(g.state().GameLoaded);
+    EXPECT_EQ(g.state().GamePhase, PhaseLoaded);
+    EXPECT_EQ(g.state().SearchPlies, 9);
+    EXPECT_EQ(g.state().history.lines.size(), 4u);
+    EXPECT_TRUE(g.state().commands.Save && g.state().commands.Surrender);
     ASSERT_TRUE(g.PickUp(8, 5));
     g.FinishOwnMove(g.Drop(7, 4).step, 8.0);
-    EXPECT_EQ(g.s.history.lines.back(), "01. ... F6:G5");
+    EXPECT_EQ(g.state().history.lines.back(), "01. ... F6:G5");
     ASSERT_TRUE(g.BeginOpponentStep());
-    EXPECT_EQ(g.s.SearchPlies, 9) << "a loaded game uses the configured level from its first computer move";
+    EXPECT_EQ(g.state().SearchPlies, 9) << "a loaded game uses the configured level from its first computer move";
 }
 
 // A position in which the game is already over ends the game at once, as its last move would have.
@@ -376,47 +378,47 @@ TEST(Loading, APositionWithTheGameOverFinishesTheGame) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         Game g = StartedGame(2, Board{}, 2);
-        SetInitialPosition(g.s.board);
-        g.s.movable = FindMovablePieces(2, g.s.board);
+        SetInitialPosition(EditState(g).board);
+        EditState(g).movable = FindMovablePieces(2, g.state().board);
         ASSERT_TRUE(g.LoadPosition(MakeBoard(row.rows), 2, kHeader, 5.0));
-        EXPECT_EQ(g.s.GameResult, row.result);
-        EXPECT_EQ(g.s.GamePhase, PhaseLoadedEnded);
+        EXPECT_EQ(g.state().GameResult, row.result);
+        EXPECT_EQ(g.state().GamePhase, PhaseLoadedEnded);
         EXPECT_FALSE(g.InputAllowed());
         const FinishPlan plan = g.FinishGame(6.0);
         EXPECT_EQ(plan.mood, row.mood);
         EXPECT_EQ(plan.questions, std::vector<QuestionState>{row.result == ResultWon ? QuestionWon : QuestionLost});
-        EXPECT_EQ(g.s.GamePhase, PhaseEnded);
-        EXPECT_FALSE(g.s.OwnClockRunning || g.s.OpponentClockRunning);
-        EXPECT_FALSE(g.s.SideIndicatorShown);
-        EXPECT_FALSE(g.s.commands.Surrender || g.s.commands.Draw || g.s.commands.Save);
-        EXPECT_TRUE(g.s.commands.ToMenu && g.s.commands.SaveHistory);
+        EXPECT_EQ(g.state().GamePhase, PhaseEnded);
+        EXPECT_FALSE(g.state().OwnClockRunning || g.state().OpponentClockRunning);
+        EXPECT_FALSE(g.state().SideIndicatorShown);
+        EXPECT_FALSE(g.state().commands.Surrender || g.state().commands.Draw || g.state().commands.Save);
+        EXPECT_TRUE(g.state().commands.ToMenu && g.state().commands.SaveHistory);
     }
     Game g = StartedGame(2, Board{}, 2);
     Board start;
     SetInitialPosition(start);
     EXPECT_FALSE(g.LoadPosition(start, 2, kHeader, 5.0)) << "a playable position is not judged";
-    EXPECT_EQ(g.s.GameResult, ResultRunning);
+    EXPECT_EQ(g.state().GameResult, ResultRunning);
 }
 
 // However a single game ends, by its last move or by surrender, it keeps nothing to save but the history.
 TEST(Commands, AFinishedSingleGameCannotBeSavedHoweverItEnded) {
     Game g = StartedGame(2, Board{}, 2);
-    SetInitialPosition(g.s.board);
-    g.s.movable = FindMovablePieces(2, g.s.board);
-    ASSERT_TRUE(g.s.commands.Save);
+    SetInitialPosition(EditState(g).board);
+    EditState(g).movable = FindMovablePieces(2, g.state().board);
+    ASSERT_TRUE(g.state().commands.Save);
     g.Surrender();
     g.FinishGame(3.0);
     g.AfterResultWindows(false);
-    EXPECT_FALSE(g.s.commands.Save);
-    EXPECT_TRUE(g.s.commands.SaveHistory && g.s.commands.ToMenu);
-    EXPECT_TRUE(g.s.commands.Load) << "another position may still be loaded";
+    EXPECT_FALSE(g.state().commands.Save);
+    EXPECT_TRUE(g.state().commands.SaveHistory && g.state().commands.ToMenu);
+    EXPECT_TRUE(g.state().commands.Load) << "another position may still be loaded";
 
     Game net = StartedGame(2, Board{}, 2);
-    net.s.NetGame = true;
+    EditState(net).NetGame = true;
     net.Surrender();
     net.FinishGame(3.0);
     net.AfterResultWindows(false);
-    EXPECT_TRUE(net.s.commands.Save) << "a finished network game keeps Save";
+    EXPECT_TRUE(net.state().commands.Save) << "a finished network game keeps Save";
 }
 
 TEST(Mood, FiguresFollowTheLead) {
@@ -443,8 +445,8 @@ namespace {
 // A game at an online tournament table started at `now` by the server (role 1, moves first) or the client.
 Game TableGame(int role, double now) {
     Game g;
-    g.s.NetGame = true;
-    g.s.NetRole = role;
+    EditState(g).NetGame = true;
+    EditState(g).NetRole = role;
     g.StartGame(kOnlineTournamentSlot, "Computer", "You", kHeader, now);
     return g;
 }
@@ -453,30 +455,30 @@ TEST(TableClocks, BothStartAtZeroWithTheFirstMoversRunning) {
     for (int role : {1, 2}) {
         SCOPED_TRACE(role);
         Game g = TableGame(role, 100.0);
-        EXPECT_EQ(g.s.OwnTime, 0.0);
-        EXPECT_EQ(g.s.OpponentTime, 0.0);
-        EXPECT_EQ(g.s.OwnClockRunning, role == 1);
-        EXPECT_EQ(g.s.OpponentClockRunning, role == 2);
+        EXPECT_EQ(g.state().OwnTime, 0.0);
+        EXPECT_EQ(g.state().OpponentTime, 0.0);
+        EXPECT_EQ(g.state().OwnClockRunning, role == 1);
+        EXPECT_EQ(g.state().OpponentClockRunning, role == 2);
         g.ClockTick(1, 107.0);
         g.ClockTick(2, 107.0);
-        EXPECT_EQ(g.s.OwnTime, role == 1 ? 7.0 : 0.0);
-        EXPECT_EQ(g.s.OpponentTime, role == 2 ? 7.0 : 0.0);
+        EXPECT_EQ(g.state().OwnTime, role == 1 ? 7.0 : 0.0);
+        EXPECT_EQ(g.state().OpponentTime, role == 2 ? 7.0 : 0.0);
     }
     // The server's first move is charged at a table (elsewhere it is free).
     Game g = TableGame(1, 0.0);
-    SetInitialPosition(g.s.board);
-    g.s.movable = FindMovablePieces(2, g.s.board);
+    SetInitialPosition(EditState(g).board);
+    EditState(g).movable = FindMovablePieces(2, g.state().board);
     ASSERT_TRUE(g.PickUp(8, 5));
     g.FinishOwnMove(g.Drop(7, 4).step, 9.0);
-    EXPECT_EQ(g.s.OwnTime, 9.0);
-    EXPECT_FALSE(g.s.OwnClockRunning);
-    EXPECT_TRUE(g.s.OpponentClockRunning);
+    EXPECT_EQ(g.state().OwnTime, 9.0);
+    EXPECT_FALSE(g.state().OwnClockRunning);
+    EXPECT_TRUE(g.state().OpponentClockRunning);
     // A network game of another kind starts with both clocks still.
     Game single;
-    single.s.NetGame = true;
-    single.s.NetRole = 1;
+    EditState(single).NetGame = true;
+    EditState(single).NetRole = 1;
     single.StartGame(kSingleGameSlot, "Computer", "You", kHeader, 0.0);
-    EXPECT_FALSE(single.s.OwnClockRunning || single.s.OpponentClockRunning);
+    EXPECT_FALSE(single.state().OwnClockRunning || single.state().OpponentClockRunning);
 }
 
 TEST(TableClocks, TenMinutesForTheWholeGameAndAGraceForTheOpponentsWord) {
@@ -502,20 +504,20 @@ TEST(TableClocks, TenMinutesForTheWholeGameAndAGraceForTheOpponentsWord) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Game g;
-        g.s.NetGame = true;
-        g.s.NetRole = c.role;
+        EditState(g).NetGame = true;
+        EditState(g).NetRole = c.role;
         g.StartGame(c.slot, "Computer", "You", kHeader, 0.0);
         // The first mover's clock, running as at a table.
-        (c.role == 1 ? g.s.OwnClockRunning : g.s.OpponentClockRunning) = true;
-        (c.role == 1 ? g.s.OwnTick : g.s.OpponentTick) = 0.0;
+        (c.role == 1 ? EditState(g).OwnClockRunning : EditState(g).OpponentClockRunning) = true;
+        (c.role == 1 ? EditState(g).OwnTick : EditState(g).OpponentTick) = 0.0;
         g.ClockTick(c.role == 1 ? 2 : 1, c.seconds);
-        g.s.GameResult = c.gameResult;
+        EditState(g).GameResult = c.gameResult;
         EXPECT_EQ(g.TableTimeUp(), c.expected);
     }
     // A clock that is not running has not run out, whatever it shows: the report stopped it.
     Game g = TableGame(2, 0.0);
-    g.s.OpponentTime = 700.0;
-    g.s.OpponentClockRunning = false;
+    EditState(g).OpponentTime = 700.0;
+    EditState(g).OpponentClockRunning = false;
     EXPECT_EQ(g.TableTimeUp(), 0);
 }
 

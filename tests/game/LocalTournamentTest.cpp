@@ -43,6 +43,17 @@ struct RecordingServices {
     }
 };
 
+// A member confirmed in the connection window as the game of `s`'s slot, his names then in the game's state.
+MemberEntry Confirm(LocalTournament& t, GameState& s, std::string_view name, std::string_view password,
+                    std::string_view again) {
+    GameSetup setup;
+    setup.GameSlot = s.GameSlot;
+    const MemberEntry entry = t.ConfirmMember(setup, name, password, again, "Computer");
+    s.OwnName = setup.OwnName;
+    s.OpponentName = setup.OpponentName;
+    return entry;
+}
+
 // A members file in a temporary folder with the given members, loaded; every image written is kept.
 struct Club {
     TempFolder folder;
@@ -82,7 +93,7 @@ struct Club {
 
 TEST(LocalTournament, MemberChecksOfTheConnectionWindow) {
     Club c({Member("Olga", "abc", 2, 4)});
-    GameState s;
+    GameSetup s;
     s.GameSlot = 1;
     EXPECT_EQ(c.t.ConfirmMember(s, "Olga", "abd", "", "Computer"), MemberEntry::WrongPassword);
     EXPECT_EQ(c.t.ConfirmMember(s, "Olga", "abc  x", "", "Computer"), MemberEntry::WrongPassword);
@@ -202,13 +213,13 @@ TEST(LocalTournament, ASixthPlayerPushesOutSlotFive) {
             Member("E", "e", -3, 3)});
     GameState s;
     s.GameSlot = kNewMemberSlot;
-    ASSERT_EQ(c.t.ConfirmMember(s, "New", "n", "n", "Computer"), MemberEntry::Accepted);
+    ASSERT_EQ(Confirm(c.t, s, "New", "n", "n"), MemberEntry::Accepted);
     RecordingServices services;
     c.Play(s, kNewMemberSlot, ResultLost, services);  // -1: behind D, in front of E, who drops out
     EXPECT_EQ(c.Names(), (std::vector<std::string>{"A", "B", "C", "D", "New"}));
     // A newcomer equal to member 3 goes in front of him.
     s.GameSlot = kNewMemberSlot;
-    ASSERT_EQ(c.t.ConfirmMember(s, "Tie", "t", "t", "Computer"), MemberEntry::Accepted);
+    ASSERT_EQ(Confirm(c.t, s, "Tie", "t", "t"), MemberEntry::Accepted);
     c.t.club().Slots[kScratchSlot].Score = 1;  // one win away from C's 2
     c.Play(s, kNewMemberSlot, ResultWon, services);
     EXPECT_EQ(c.Names(), (std::vector<std::string>{"A", "B", "Tie", "C", "D"}));
@@ -339,7 +350,7 @@ TEST(LocalTournament, EveryWrittenImageIsValidAndHoldsThePlayer) {
     GameState s;
     RecordingServices services;
     s.GameSlot = kNewMemberSlot;
-    ASSERT_EQ(c.t.ConfirmMember(s, "New", "n", "n", "Computer"), MemberEntry::Accepted);
+    ASSERT_EQ(Confirm(c.t, s, "New", "n", "n"), MemberEntry::Accepted);
     // The newcomer's first game, then games of members found by name wherever the table has put them.
     c.Play(s, kNewMemberSlot, ResultWon, services);
     const std::pair<const char*, int> games[] = {

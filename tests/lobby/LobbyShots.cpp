@@ -75,7 +75,7 @@ int main(int argc, char** argv) {
             setup.playerName = &name;
             setup.publicAddressEndpoint = QUrl(server.baseUrl() + QStringLiteral("/club/my-address"));
             setup.ownAddresses = [] { return QStringList{QStringLiteral("192.168.1.20"), QStringLiteral("10.8.0.3")}; };
-            TFTour lobby(*club, s, setup, language, theme);
+            TFTour lobby(*club, setup, language, theme);
             lobby.setAttention([](const QString&) {});
             lobby.Open();
             (void)QTest::qWaitFor([&] { return lobby.opened() && !lobby.busy(); }, 10000);

@@ -59,7 +59,7 @@ struct Copy {
     }
     // Opens the lobby and waits for its account check and the requests after it.
     bool Open(const QString& base) {
-        lobby = std::make_unique<TFTour>(*club, s, Setup(base), Language::English, 0);
+        lobby = std::make_unique<TFTour>(*club, Setup(base), Language::English, 0);
         lobby->setAttention([this](const QString& text) { messages << text; });
         lobby->Open();
         return QTest::qWaitFor([this] { return lobby->opened() && !lobby->busy(); }, 10000);
@@ -144,7 +144,7 @@ private slots:
         QVERIFY(!a.lobby->gridText(2, 1).isEmpty());
         QCOMPARE(a.lobby->gridText(3, 1), QStringLiteral("0"));
         QCOMPARE(a.lobby->portEdit()->text(), QString::fromStdString(a.serverPort));
-        QCOMPARE(a.s.GameSlot, kOnlineTournamentSlot);
+        QCOMPARE(a.lobby->chosenGame().GameSlot, kOnlineTournamentSlot);
         // No own address: box 1 the public address (its line break gone), box 2 loopback.
         QTRY_COMPARE(a.lobby->addressBox(1)->text(), QStringLiteral("127.0.0.1"));
         QCOMPARE(a.lobby->addressBox(2)->text(), QStringLiteral("127.0.0.1"));
@@ -158,7 +158,7 @@ private slots:
         QCOMPARE(a.lobby->statusLabel()->text(), QStringLiteral("Expectation of connection of the contender..."));
         QVERIFY(a.lobby->ConnectPending());
         QVERIFY(!a.lobby->closeButton()->isEnabled());
-        QCOMPARE(a.s.NetRole, 1);
+        QCOMPARE(a.lobby->chosenGame().NetRole, 1);
         QCOMPARE(a.playerName, std::string("amber"));
         // Waiting at the own table the lobby cannot be closed.
         a.lobby->reject();
@@ -176,11 +176,11 @@ private slots:
         QVERIFY(b.lobby->tableButton(button)->isEnabled());
         QTest::mouseClick(b.lobby->tableButton(button), Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(!a.lobby->isVisible() && !b.lobby->isVisible(), 10000);
-        QVERIFY(a.s.StartConfirmed && b.s.StartConfirmed);
-        QCOMPARE(a.s.NetRole, 1);
-        QCOMPARE(b.s.NetRole, 2);
-        QCOMPARE(a.s.OpponentName, std::string("jade"));
-        QCOMPARE(b.s.OpponentName, std::string("amber"));
+        QVERIFY(a.lobby->chosenGame().StartConfirmed && b.lobby->chosenGame().StartConfirmed);
+        QCOMPARE(a.lobby->chosenGame().NetRole, 1);
+        QCOMPARE(b.lobby->chosenGame().NetRole, 2);
+        QCOMPARE(a.lobby->chosenGame().OpponentName, std::string("jade"));
+        QCOMPARE(b.lobby->chosenGame().OpponentName, std::string("amber"));
         QCOMPARE(a.lobby->opponentRating(), 1000.0);
         QCOMPARE(b.lobby->opponentRating(), 1000.0);
         QVERIFY(a.lobby->TakeLink() != nullptr);
@@ -223,8 +223,8 @@ private slots:
         QVERIFY(a.lobby->closeButton()->isEnabled());
         QTest::mouseClick(a.lobby->closeButton(), Qt::LeftButton);
         QVERIFY(!a.lobby->isVisible());
-        QVERIFY(!a.s.StartConfirmed);
-        QCOMPARE(a.s.NetRole, 0);
+        QVERIFY(!a.lobby->chosenGame().StartConfirmed);
+        QCOMPARE(a.lobby->chosenGame().NetRole, 0);
         QTest::qWait(200);
         const TourParticipantRead read = ServerRecord(*m_club, p);
         QCOMPARE(read.record.Sessions, 0);
@@ -289,7 +289,7 @@ private slots:
         QVERIFY(b.lobby->newButton()->isEnabled());
         QVERIFY(!b.lobby->statusLabel()->isVisible());
         QVERIFY(b.lobby->tableButton(button)->isEnabled());
-        QCOMPARE(b.s.NetRole, 0);
+        QCOMPARE(b.lobby->chosenGame().NetRole, 0);
         RemoveTable(owner);
         b.lobby->reject();
         QVERIFY(!b.lobby->isVisible());
@@ -317,7 +317,7 @@ private slots:
         QVERIFY(b.lobby->isVisible());
         QVERIFY(!b.lobby->ConnectPending());
         QVERIFY(b.lobby->closeButton()->isEnabled());
-        QVERIFY(!b.s.StartConfirmed);
+        QVERIFY(!b.lobby->chosenGame().StartConfirmed);
         QCOMPARE(ServerRecord(*m_club, p).record.Sessions, 0);
         RemoveTable(owner);
     }
@@ -349,7 +349,7 @@ private slots:
             QVERIFY(a.Open(base()));
             QCOMPARE(a.messages, QStringList{QStringLiteral("The server does not respond!")});
             QVERIFY(!a.lobby->isVisible());
-            QVERIFY(!a.s.StartConfirmed);
+            QVERIFY(!a.lobby->chosenGame().StartConfirmed);
         }
         Copy a(base(), base());
         const TVyxTour owner = Seat(a);

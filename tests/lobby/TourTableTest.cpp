@@ -57,7 +57,9 @@ struct Seat {
                          [this](bool stored, double) { events << QStringLiteral("settled %1").arg(stored); });
     }
     bool Reported(const QString& event, int ms = 10000) {
-        return QTest::qWaitFor([&] { return events.contains(event); }, ms);
+        const bool ok = QTest::qWaitFor([&] { return events.contains(event); }, ms);
+        if (!ok) qWarning() << "events" << events;
+        return ok;
     }
 };
 
@@ -144,7 +146,8 @@ private slots:
         QCOMPARE(entry.Port, int(port));
         QCOMPARE(entry.Rating, 1000.0);
 
-        connect(a->table.get(), &TourTable::started, a->table.get(), [&] { a->table->Settle(ResultWon); });
+        // The guest loses at once: his result waits for the answer to his charge.
+        connect(b->table.get(), &TourTable::started, b->table.get(), [&] { b->table->Settle(ResultLost); });
         if (byAddress)
             b->table->SitAt(kLoopback, port);
         else
@@ -177,12 +180,14 @@ private slots:
         QCOMPARE(ServerRecord(*m_club, b->identity).record.Rating, double(loss));
         QCOMPARE(ServerRecord(*m_club, b->identity).record.Date2, TourToday());
 
-        // The owner's result came after the charge's answer; the guest settles his loss.
-        QVERIFY(a->Reported(QStringLiteral("settled 1")));
-        QVERIFY(a->events.indexOf(QStringLiteral("charged 1")) < a->events.indexOf(QStringLiteral("settled 1")));
-        QCOMPARE(a->table->state(), TourTableState::Settled);
-        b->table->Settle(ResultLost);
+        // The guest's result came after his charge's answer. The owner's win counts only once the club has
+        // the guest's report of the game's beginning (his charge, seen above), so the owner settles now.
         QVERIFY(b->Reported(QStringLiteral("settled 1")));
+        QVERIFY(b->events.indexOf(QStringLiteral("charged 1")) < b->events.indexOf(QStringLiteral("settled 1")));
+        QCOMPARE(b->table->state(), TourTableState::Settled);
+        a->table->Settle(ResultWon);
+        QVERIFY(a->Reported(QStringLiteral("settled 1")));
+        QCOMPARE(a->table->state(), TourTableState::Settled);
         const int won = EloRating(1000, 1000, 1.0);
         QCOMPARE(a->club->Tour().OwnTourRecord.Rating, double(won));
         QCOMPARE(b->club->Tour().OwnTourRecord.Rating, double(loss));

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include "texts/Texts.h"
 
 #include <gtest/gtest.h>
@@ -87,7 +88,12 @@ const std::vector<std::string_view> kEnglishColumn = {
     "Save as PDN", "Open PDN", "PDN Files", "Choose a game:", "The PDN file could not be read: ",
     "The PDN file could not be written: ", "Take back", "Hint", "Opponent`s move:",
     "Can`t write ", "The changed settings were not saved.",
-    "E-Mail:", "WORLD OLNILE TOURNAMENT", "Tournament Top Ten", "Loop", "Unknown",
+    "E-Mail:", "WORLD OLNILE TOURNAMENT", "Tournament Top Ten",
+    // the club's web pages
+    "Games on computers", "Games on phones", "Club accounts", "Name", "Last name", "About", "Phone", "E-mail",
+    "Web site", "Skype", "OK", "VK", "Telegram", "Facebook", "Twitter", "Instagram", "YouTube",
+    "The club has no member with this nick:",
+    "Loop", "Unknown",
     "Add Vyxs to Your account", "Add a comment when you pay, simply by inserting it from the clipboard!",
     "In case of payment, Vyxs will be credited to the account within 24 hours.",
     "WORLD STATS",
@@ -187,10 +193,13 @@ TEST(TextTable, TranslationsKeepTheSpacesAtTheEnds) {
 }
 
 // A Russian text without a single Cyrillic letter is an English text left untranslated; only the
-// currency's name is the same in every language.
+// currency's name and the names of services a member may give in "About me" are the same in every language.
 TEST(TextTable, RussianColumnIsTranslated) {
+    const std::vector<const TLangText*> sameEverywhere = {&kTxtVyxs,        &kTxtWebSkype,   &kTxtWebTelegram,
+                                                          &kTxtWebFacebook, &kTxtWebTwitter, &kTxtWebInstagram,
+                                                          &kTxtWebYouTube};
     for (std::size_t i = 0; i < kTextTable.size(); ++i) {
-        if (kTextTable[i] == &kTxtVyxs) {
+        if (std::find(sameEverywhere.begin(), sameEverywhere.end(), kTextTable[i]) != sameEverywhere.end()) {
             continue;
         }
         EXPECT_TRUE(HasCyrillicLetter((*kTextTable[i])[1])) << "entry " << i << ": " << (*kTextTable[i])[1];

@@ -289,14 +289,18 @@ private:
     }
 
     void Start(const QString& opponent, std::unique_ptr<PeerLink> link) {
-        GameState& s = m_match.setup();
-        s.OwnName = PeerName(Utf8ToCp1251(m_options.name));
-        s.OpponentName = opponent.toStdString();
-        s.StartConfirmed = true;
-        m_match.UseRemoteOpponent(std::make_unique<RemoteOpponent>(std::move(link), m_match.state()),
-                                  m_options.host ? 1 : 2, m_opponentRating);
+        GameSetup game;
+        game.GameSlot = m_options.slot;
+        game.NetGame = true;
+        game.NetRole = m_options.host ? 1 : 2;
+        game.OwnName = PeerName(Utf8ToCp1251(m_options.name));
+        game.OpponentName = opponent.toStdString();
+        game.StartConfirmed = true;
+        game.OpponentRating = m_opponentRating;
+        m_match.UseRemoteOpponent(std::make_unique<RemoteOpponent>(std::move(link), m_match.state()), game.NetRole,
+                                  game.OpponentRating);
         const QDateTime now = QDateTime::currentDateTime();
-        m_match.StartGame(m_options.slot, "", "",
+        m_match.StartGame(game, "", "",
                           {now.toString(QStringLiteral("dd.MM.yyyy")).toStdString(),
                            now.toString(QStringLiteral("hh:mm")).toStdString()});
         m_started = true;

@@ -82,6 +82,22 @@ void Match::StartGame(int slot, const std::string& computerName, const std::stri
     SyncClockTimers();
 }
 
+void Match::StartGame(const GameSetup& setup, const std::string& computerName, const std::string& youName,
+                      const Game::Header& header) {
+    ApplySetup(setup);
+    StartGame(setup.GameSlot, computerName, youName, header);
+}
+
+void Match::ApplySetup(const GameSetup& setup) {
+    GameState& s = m_game.s;
+    s.GameSlot = setup.GameSlot;
+    s.NetGame = setup.NetGame;
+    s.NetRole = setup.NetRole;
+    s.OwnName = setup.OwnName;
+    s.OpponentName = setup.OpponentName;
+    s.StartConfirmed = setup.StartConfirmed;
+}
+
 bool Match::LoadPosition(const Board& board, int firstSide, const Game::Header& header) {
     // A step the opponent is still looking for belongs to the game that is being replaced.
     StopOpponent();
@@ -452,7 +468,10 @@ void Match::SendChat(const std::string& text) {
 // ---------------------------------------------------------------------------------------------------
 // The tournament against the computer and the local club
 
-void Match::PrepareTournamentStart(LocalTournament& tournament) { tournament.PrepareStart(m_game.s); }
+void Match::PrepareTournamentStart(LocalTournament& tournament, const GameSetup& setup) {
+    ApplySetup(setup);
+    tournament.PrepareStart(m_game.s);
+}
 
 TournamentFinish Match::FinishTournamentGame(LocalTournament& tournament) { return tournament.FinishGame(m_game.s); }
 

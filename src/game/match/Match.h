@@ -26,6 +26,7 @@
 #include <string>
 
 #include "game/Game.h"
+#include "game/GameSetup.h"
 #include "game/LocalTournament.h"
 #include "game/Opponent.h"
 #include "net/NetGameRules.h"
@@ -48,11 +49,7 @@ public:
     const Game& game() const { return m_game; }
     // The game itself, for tests that set up a position or a state directly.
     Game& game() { return m_game; }
-    const GameState& state() const { return m_game.s; }
-    // The set-up of the next game, filled in by the windows that choose it before `StartGame`: the club
-    // members window, the connection window and the tournament lobby (slot, names, network role, whether
-    // the start was confirmed). Nothing else writes the state from outside.
-    GameState& setup() { return m_game.s; }
+    const GameState& state() const { return m_game.state(); }
 
     // The opponent of the games that start from now on; the computer by default.
     void setOpponent(std::unique_ptr<Opponent> opponent);
@@ -77,6 +74,10 @@ public:
     // The settings' level has changed: a running single game against the computer searches at it from now on.
     void LevelChanged();
     void StartGame(int slot, const std::string& computerName, const std::string& youName, const Game::Header& header);
+    // The game the windows chose (the club members window, the connection window, the tournament lobby):
+    // its kind, slot and names, then the start.
+    void StartGame(const GameSetup& setup, const std::string& computerName, const std::string& youName,
+                   const Game::Header& header);
     // True when the loaded position is already over; the caller draws it, then calls `FinishEndedGame`.
     bool LoadPosition(const Board& board, int firstSide, const Game::Header& header);
     // A game replayed from a PDN file replaces the running single game; true when it is already over
@@ -152,7 +153,7 @@ public:
 
     // --- The tournament against the computer and the local club ---
     // Who moves first and a new member's ratings, before `StartGame` for a member or the club account.
-    void PrepareTournamentStart(LocalTournament& tournament);
+    void PrepareTournamentStart(LocalTournament& tournament, const GameSetup& setup);
     // The tournament's part of the end of a game, after `gameFinished`: the counters, the member's record,
     // ratings, place and top ten, the network history, the world submission of a finished series.
     TournamentFinish FinishTournamentGame(LocalTournament& tournament);
@@ -193,6 +194,8 @@ private:
     void OnSearchProgress(int percent) override;
     void OnNews(const OpponentNews& news) override;
 
+    // The kind, slot and names of a chosen game into the state.
+    void ApplySetup(const GameSetup& setup);
     void PlayerClockTick(int side);
     // The connection ended: the steps it brought are played first, then the end is judged.
     void DrainAfterConnectionEnd();

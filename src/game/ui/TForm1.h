@@ -1,13 +1,10 @@
 #pragma once
-// The main window: the game screen of a single game against the computer with its board, pieces strip,
-// mood figures, name, clock and search-time labels, search progress bar, move history and the six
-// in-game buttons; the Game, Club and Help menus; the turn timer `Timer1`, the player clocks and the
-// mouse input. The running game is the `Match` (the game state, the turn timer, the clocks and the
-// opponent); this class calls it for every change of the game, reacts to its signals by drawing, playing
-// the sounds and asking the questions through `TFormQuest`, and tells it when a step has been shown.
+// The main window, the shell around the game screen: the Game, Club and Help menus, the start-up with the
+// title and menu screens and their side icons, the windows that choose the next game and which of them is
+// open, the end of a game with the club, and the program's settings. The running game is the `Match`; the
+// `GameScreen` draws it and takes the mouse. The window owns the settings and hands the game screen and the
+// other windows their language and theme as values.
 
-#include <QCursor>
-#include <QImage>
 #include <QMainWindow>
 
 #include <array>
@@ -16,18 +13,14 @@
 #include <optional>
 
 #include "game/Game.h"
-#include "game/MoodFigures.h"
 #include "game/match/Match.h"
-#include "game/ui/BoardPictures.h"
-#include "game/ui/BoardScene.h"
+#include "game/ui/GameScreen.h"
+#include "game/ui/MainMenus.h"
 #include "game/ui/SoundSink.h"
 #include "storage/Settings.h"
 
 class QAction;
-class QListWidget;
-class QProgressBar;
 class QDialog;
-class QLineEdit;
 class QUrl;
 
 namespace korvel {
@@ -42,26 +35,21 @@ struct LocalClub;
 struct NetHistory;
 struct StartupParts;
 
-class ArmedButton;
 class ClubSession;
 class TFAcc1;
-class SearchThread;
 struct TournamentFinish;
 struct WorldSubmission;
-class FramePlayer;
 class LocalTournament;
 class PeerLink;
 class TFormPw;
 class TFTour;
-class TVyxLabel;
-class GameCanvas;
 
 class TForm1 : public QMainWindow {
     Q_OBJECT
 
 public:
-    static constexpr int kClientWidth = 900;
-    static constexpr int kClientHeight = 600;
+    static constexpr int kClientWidth = GameScreen::kWidth;
+    static constexpr int kClientHeight = GameScreen::kHeight;
 
     // The program's window over the program folder's files, whose settings the program's start has read.
     explicit TForm1(ProgramFiles& files, QWidget* parent = nullptr);
@@ -90,36 +78,18 @@ public:
     void setMessageHandler(std::function<void(const QString&)> handler) { m_showMessage = std::move(handler); }
     // Shows the attention window's lines (up to two lines and a link line).
     void setAttentionHandler(std::function<void(const QStringList&)> handler) { m_attention = std::move(handler); }
-    void setSoundSink(SoundSink* sink) { m_sound = sink ? sink : m_media.get(); }
+    void setSoundSink(SoundSink* sink);
     // The folder the board bundle is looked for in (and in its parent), and the file dialogs start in.
     void setProgramFolder(const QString& folder);
 
-    // --- Pictures ---
-    // Reads the board pictures of the board style and the pieces of the piece set. A missing board bundle
-    // is reported ("Can`t find VyxBoards02.rcc") and the board style falls back to 0. False then.
-    bool LoadBoard();
-    void LoadPieces();
-    // The coordinate labels for `FirstSide` into the board picture, then the board image redrawn.
-    void SetBoardLabels();
-    const BoardPictures& pictures() const { return m_pictures; }
-    FramePlayer* moodFigure(int i) const { return Mood[i]; }
-    FramePlayer* sideIndicator() const { return RxGIFAnHand; }
+    GameScreen* gameScreen() const { return m_screen; }
 
     // The attention window `TFormLink` with up to two lines and a link line (or the attention handler).
     void ShowAttention(const QString& line1, const QString& line2 = QString(), const QString& link = QString());
 
-    // --- Geometry of the game screen ---
+    // The client area: the menu screen, and the game screen over it while a game is on.
     QWidget* canvas() const;
-    QPoint boardTopLeft() const { return m_boardPos; }
-    // The square under a point of the client area, (0, 0) when none.
-    QPoint SquareAt(const QPoint& p) const;
-    QImage boardImage() const { return m_boardImage; }
-    QImage piecesStrip() const { return m_strip; }
-    // The distance between pieces in a row of the strip: a twelfth of its width, so that twelve fill it;
-    // closer when a position read from a file gives a side more, so that the last stays inside.
-    static int PiecesStripPitch(int stripWidth, int pieceWidth, int most);
     bool searchRunning() const;
-    int canvasPaintCount() const { return m_canvasPaints; }
 
     // Draws the whole game screen again from the game state (after the state was changed from outside).
     void RefreshScreen();
@@ -146,17 +116,10 @@ public:
     // The lobby (window-modal; a game at a table starts when it closes on a handshake).
     void OpenTournamentLobby();
     TFTour* lobbyWindow() const { return m_lobby; }
-    QListWidget* chatList() const { return Memo2; }
-    QLineEdit* chatLine() const { return Edit1; }
-    // The chat line's Enter key: the line goes to the peer and into the chat list.
-    void Edit1KeyPress();
-    // A line of the chat list by writer (1 the opponent, 2 the local player) in the writer's piece colour.
-    void AddChatLine(int writer, const QString& text);
-    QColor ChatColour(int writer) const;
     // A network game whose connection window (or the online tournament's lobby) has closed with the
-    // handshake done (`StartConfirmed`): the link becomes the opponent and the game of `slot` starts. At a
-    // table `opponentRating` is the opponent's tournament rating (from the handshake or the table list).
-    void StartNetGame(int slot, std::unique_ptr<PeerLink> link, double opponentRating);
+    // handshake done (`StartConfirmed`): the link becomes the opponent and the game `setup` chose starts. At
+    // a table its `OpponentRating` is the opponent's tournament rating (from the handshake or the table list).
+    void StartNetGame(const GameSetup& setup, std::unique_ptr<PeerLink> link);
     // The network tournament's result into the network history, in memory and in the file.
     void RecordNetGameResult(const GameState& s, int gameResult);
 
@@ -174,21 +137,8 @@ public:
     void OpenPdnClick();
     void TakeBackClick();
     void HintClick();
-    // The step the last hint proposed while it is marked, and the search's answer it came from.
-    const std::optional<Step>& hintShown() const { return m_hint; }
     // Chooses one of the games of a PDN file (their descriptions), -1 when cancelled; tests answer it.
     void setGameChooser(std::function<int(const QStringList&)> chooser) { m_chooseGame = std::move(chooser); }
-    bool hintSearchRunning() const;
-    // The opponent's step is sliding to its square.
-    bool slideRunning() const;
-
-    // --- Event handlers ---
-    void FormMouseDown(const QPoint& p);
-    void FormMouseMove(const QPoint& p);
-    void FormMouseUp(const QPoint& p);
-
-    // The canvas paints through this.
-    void PaintCanvas(QPainter& painter);
 
     // --- Start-up, title and menu screens, options, configuration (TForm1Startup.cpp) ---
     // The program's start-up: the first paint takes the settings the program's start has read, loads the
@@ -248,13 +198,7 @@ private:
     const GameState& state() const { return m_match->state(); }
     Game::Header HeaderNow() const;
     int Ask(QuestionState state, const QString& detail = QString());
-    void StartGame(int slot);
-    // The match's signals.
-    void OnTurnTaken();
-    void OnSearchStarted();
-    void OnSearchEnded(double seconds);
-    void OnOpponentStepApplied(const OpponentStepOutcome& out);
-    void OnMoveFinished(int side, const Step& last);
+    void StartGame(const GameSetup& setup);
     void OnGameFinished(const FinishPlan& plan);
     // The end of a game: the members file, then what the end owes, paid in one chain in order while the
     // window waits for the club (painting, clocks and sockets go on): the table's rating, the game
@@ -275,42 +219,22 @@ private:
     bool EnsureClubLoaded();
     void ShowMenuScreen(bool on);
     void SyncControls();
-    void ShowClocks();
-    void ShowSideToMove();
-    void UpdateHistory();
-    void DrawGameScreen();
-    void LayoutGameScreen();
-    void ShowNameLabel();
-    void ShowMoveFinished();
-    void DrawAllFields();
-    // The marks the board shows now: the opponent's last move (when the option is on) and a hint.
-    BoardMarks CurrentMarks() const;
-    // The hint is forgotten when the position changes or the player picks up a piece.
-    void ForgetHint();
-    // The slide of the opponent's step (when the option is on), then `shown`.
-    void ShowOpponentStep(const Step& step, std::function<void()> shown);
-    // The game is replaced or left: a slide under way and a hint being searched are dropped.
-    void DropShowing();
-    // A press that came while a step was being shown (the opponent's piece sliding, a sound waited for)
-    // is played once the turn has been handed over: the piece is taken up, follows the pointer and is
-    // dropped where the button was let go meanwhile.
-    void TakeUpHeldPress();
     // A loaded position or an opened game takes the running game's place (`replace` does it and tells
     // whether the new game is already over): the mood figures start even and the screen is drawn again.
     void ReplaceGame(const std::function<bool()>& replace);
-    void LoadMoodFigures();
     QString ChooseFile(bool save, const QString& filter, const QString& proposedName);
-    void DrawPiece(QPainter& p, const QPoint& topLeft, int code, bool small = false) const;
-    void DrawPiecesStrip();
-    void UpdateMood(int balance);
-    void OnMoodStopped();
+    // A text of the table in the window's language.
+    QString T(const TLangText& text) const;
+    // The game screen's view of the settings changed: it is drawn again.
+    void LookChanged();
+    // The board pictures of the settings' style; a missing board bundle is said and style 0 kept instead.
+    bool LoadBoard();
 
 public:
     bool searchThreadBusy() const;
-    QMenu* gameMenu() const { return MGame; }
+    QMenu* gameMenu() const { return m_menus->MGame; }
 
 private:
-    void Speak(int clipSet, int row, int col, bool wait);
     void Relabel();
     void CreateStartupParts();
     void ShowMenuScreenParts(bool on);
@@ -318,17 +242,13 @@ private:
     bool CheckDataFiles();
     void StartClub();
     void CloseGameSockets();
-    void CreateChat();
+    void ConnectNetCommands();
     void OpenConnection(int slot);
     void OnNews(const OpponentNews& news);
     void OnTableTimeUp(int side);
     // The end of a game at an online tournament table: the participant's rating for the real result.
     void FinishTableGame();
     void OfferDraw();
-    void RecolourChat();
-    void ClearChat();
-    // In a network game the move list gives 90 pixels to the chat list and the chat line below it.
-    void LayoutChat(const QRect& historyList);
     void EndProgram();
     void CloseDown();
 
@@ -337,7 +257,6 @@ private:
     ProgramFiles& m_files;
     Settings& m_settings;  // the files' settings
     Match* m_match = nullptr;
-    MoodFigures m_moodState;
     std::unique_ptr<SoundSink> m_media;  // the program's sounds through the media layer
     SoundSink* m_sound = nullptr;
     std::function<int(QuestionState, const QString&)> m_ask;
@@ -353,80 +272,14 @@ private:
     std::function<void(const WorldSubmission&)> m_openWorldSubmission;
     bool m_clubBusy = false;
 
-    GameCanvas* m_canvas = nullptr;
-
-    // Pictures
-    BoardPictures m_pictures;  // the board with its labels and the pieces
-    QImage m_boardImage;       // Image1: the board with the pieces
-    QCursor m_dragCursor;
-    QImage m_dragSnapshot;
-    QImage m_dragFrame;
-    QPoint m_grabOffset;                  // the pointer from the picked square's top-left corner at the press
-    std::optional<QPoint> m_heldPress;    // a press while a step was being shown, not yet played
-    std::optional<QPoint> m_heldRelease;  // where the button was let go before the press could be played
-    QPoint m_heldPointer;                 // where the pointer is now, for the held press
-    QImage m_strip;
-    QPoint m_boardPos;
-    QRect m_stripRect;
-    QRect m_historyRect;
-    QRect m_scoreRect;
-    QPoint m_handPos;
-    int m_canvasPaints = 0;
-    StepSlide* m_slide = nullptr;
-    Board m_shownBoard;  // the position the board picture shows, the start of the next slide
-    std::unique_ptr<SearchThread> m_hintThread;
-    quint64 m_hintSerial = 0;
-    std::optional<Step> m_hint;
+    QWidget* m_canvas = nullptr;
+    GameScreen* m_screen = nullptr;
+    std::unique_ptr<MainMenus> m_menus;
     std::function<int(const QStringList&)> m_chooseGame;
 
-    // Controls
-    ArmedButton* CButton[6] = {};
-    TVyxLabel* VyxLabelName = nullptr;
-    TVyxLabel* VyxLabelScore = nullptr;
-    TVyxLabel* VyxLabelTime = nullptr;
-    TVyxLabel* VyxLabelLeft = nullptr;  // at a table: the time each side has left, under the clocks
-    QProgressBar* ProgressBar1 = nullptr;
-    QListWidget* ListHistory = nullptr;
-    QListWidget* Memo2 = nullptr;  // the chat list of a network game
-    QLineEdit* Edit1 = nullptr;    // the chat line
     TFormPw* m_connection = nullptr;
     int m_connectionRole = 1;  // the connection window's role chosen last in this run: 1 server, 2 client
     TFTour* m_lobby = nullptr;
-    FramePlayer* Mood[2] = {};
-    int m_moodTarget[2] = {0, 0};  // the frame each figure runs to
-    FramePlayer* RxGIFAnHand = nullptr;
-
-    // Menus
-    QMenu* MGame = nullptr;
-    QMenu* MClub = nullptr;
-    QMenu* MHelp = nullptr;
-    QAction* MGamePC1 = nullptr;
-    QAction* MGamePCT = nullptr;
-    QAction* MGameNet1 = nullptr;
-    QAction* MGameNetT = nullptr;
-    QAction* MWon = nullptr;
-    QAction* MNih = nullptr;
-    QAction* MSave = nullptr;
-    QAction* MLoad = nullptr;
-    QAction* MSaveH = nullptr;
-    QAction* MSavePdn = nullptr;
-    QAction* MOpenPdn = nullptr;
-    QAction* MTakeBack = nullptr;
-    QAction* MHint = nullptr;
-    QAction* MOptions = nullptr;
-    QAction* MExitM = nullptr;
-    QAction* MExit = nullptr;
-    QAction* MChamp = nullptr;
-    QAction* MNetHist = nullptr;
-    QAction* MScore = nullptr;
-    QAction* MAbout = nullptr;
-    QAction* MPapa = nullptr;
-    QAction* MWorld = nullptr;
-    QAction* MChat = nullptr;
-    QAction* MStat = nullptr;
-    QAction* MHelpPage = nullptr;
-
-    friend class GameCanvas;
 };
 
 }  // namespace korvel

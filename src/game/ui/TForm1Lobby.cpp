@@ -17,7 +17,6 @@ namespace korvel {
 
 void TForm1::OpenTournamentLobby() {
     if (state().InGame || m_connection || m_lobby) return;
-    GameState& s = m_match->setup();
     Configuration& config = m_settings;
     const InstallationSettings& settings = m_files.installation();
     const auto decoded = [&settings](const std::string& coded) {
@@ -31,13 +30,16 @@ void TForm1::OpenTournamentLobby() {
     // The hint of the public address names the club's site: the server that answers it.
     setup.clubSite = setup.publicAddressEndpoint.host();
     setup.routerHelp = decoded(settings.RouterHelpCoded);
-    m_lobby = new TFTour(club(), s, setup, static_cast<Language>(m_settings.Language), m_settings.Theme, this);
+    m_lobby = new TFTour(club(), setup, static_cast<Language>(m_settings.Language), m_settings.Theme, this);
     m_lobby->setAttribute(Qt::WA_DeleteOnClose);
     m_lobby->setAttention([this](const QString& line) { ShowAttention(line); });
     connect(m_lobby, &QDialog::finished, this, [this] {
         TFTour* lobby = m_lobby;
         m_lobby = nullptr;
-        StartNetGame(kOnlineTournamentSlot, lobby->TakeLink(), lobby->opponentRating());
+        GameSetup table = lobby->chosenGame();
+        table.GameSlot = kOnlineTournamentSlot;
+        table.OpponentRating = lobby->opponentRating();
+        StartNetGame(table, lobby->TakeLink());
     });
     m_lobby->Open();
 }

@@ -74,14 +74,13 @@ void TForm1::CreateStartupParts() {
     m_startup->title->hide();
     connect(m_startup->title, &TitleScreen::clicked, this, &TForm1::OnTitleClicked);
 
-    connect(MOptions, &QAction::triggered, this, [this] { OpenOptions(state().InGame); });
-    connect(CButton[4], &QPushButton::clicked, this, [this] { OpenOptions(true); });
-    connect(MAbout, &QAction::triggered, this, [this] {
+    connect(m_menus->MOptions, &QAction::triggered, this, [this] { OpenOptions(state().InGame); });
+    connect(m_menus->MAbout, &QAction::triggered, this, [this] {
         m_sound->PlaySoundNamed(kSoundAbout, false);
         TFormAbout about(static_cast<Language>(m_settings.Language), m_settings.Theme, this);
         about.exec();
     });
-    connect(MPapa, &QAction::triggered, this, [this] {
+    connect(m_menus->MPapa, &QAction::triggered, this, [this] {
         TFormPapa papa(static_cast<Language>(m_settings.Language), m_settings.Theme, this);
         papa.exec();
     });
@@ -128,15 +127,16 @@ void TForm1::RunStartup() {
     if (IsPerspectiveStyle(m_settings.BoardStyle) && (m_settings.PieceSet == 0 || m_settings.PieceSet == 3))
         m_settings.PieceSet = 1;
     LoadBoard();
-    LoadPieces();
+    m_screen->LoadPieces();
 
     // The spoken squares; without them the voice stays off and cannot be chosen.
     if (!st.speechBundle.load(kSpeechBundleName, m_programFolder)) {
-        ShowAttention(Tx(kTxtCantFind) + ResourceBundle::FileNameFor(kSpeechBundleName));
+        ShowAttention(T(kTxtCantFind) + ResourceBundle::FileNameFor(kSpeechBundleName));
         m_settings.VoiceAvailable = false;
         m_settings.VoiceOn = false;
     }
     m_sound->SetSoundOptions(m_settings.SoundOn, m_settings.VoiceOn, m_settings.RainOn);
+    m_screen->setLook(LookOf(m_settings));
 
     // The members and network history files: a failed check ends the program.
     if (!CheckDataFiles()) return;
@@ -216,7 +216,7 @@ void TForm1::StartClub() {
 bool TForm1::CheckDataFiles() {
     const std::optional<std::string_view> failed = m_files.CheckDataFiles();
     if (!failed) return true;
-    ShowAttention(Tx(kTxtFileIncorrectOrAbsent) +
+    ShowAttention(T(kTxtFileIncorrectOrAbsent) +
                   QString::fromUtf8(failed->data(), static_cast<qsizetype>(failed->size())));
     EndProgram();
     return false;
@@ -244,8 +244,8 @@ void TForm1::CloseDown() {
     // The player hears of lost settings once, when they are lost: on closing (a folder he may not write to).
     if (st.enabled && st.firstPaintDone && !WriteConfigurationNow())
         ShowAttention(
-            Tx(kTxtCantWrite) + QString::fromUtf8(kConfigurationFileName.data(), kConfigurationFileName.size()),
-            Tx(kTxtSettingsNotSaved));
+            T(kTxtCantWrite) + QString::fromUtf8(kConfigurationFileName.data(), kConfigurationFileName.size()),
+            T(kTxtSettingsNotSaved));
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -287,13 +287,13 @@ void TForm1::OnMenuCommand(MenuCommand command) {
     const Language lang = static_cast<Language>(m_settings.Language);
     switch (command) {
         case MenuCommand::SingleGamePC: MGamePC1Click(); break;
-        case MenuCommand::TournamentPC: MGamePCT->trigger(); break;
-        case MenuCommand::SingleNetGame: MGameNet1->trigger(); break;
-        case MenuCommand::NetTournament: MGameNetT->trigger(); break;
-        case MenuCommand::Champions: MChamp->trigger(); break;
-        case MenuCommand::NetHistory: MNetHist->trigger(); break;
+        case MenuCommand::TournamentPC: m_menus->MGamePCT->trigger(); break;
+        case MenuCommand::SingleNetGame: m_menus->MGameNet1->trigger(); break;
+        case MenuCommand::NetTournament: m_menus->MGameNetT->trigger(); break;
+        case MenuCommand::Champions: m_menus->MChamp->trigger(); break;
+        case MenuCommand::NetHistory: m_menus->MNetHist->trigger(); break;
         case MenuCommand::Options: OpenOptions(false); break;
-        case MenuCommand::About: MAbout->trigger(); break;
+        case MenuCommand::About: m_menus->MAbout->trigger(); break;
         case MenuCommand::Exit: close(); break;
         case MenuCommand::WorldTopTen: OpenWorldTopTen(); break;
         case MenuCommand::Chat: OpenChatWindow(); break;
@@ -353,10 +353,7 @@ void TForm1::ApplyOption(OptionKind kind, int value) {
             m_sound->SetSoundOptions(m_settings.SoundOn, m_settings.VoiceOn, m_settings.RainOn);
             if (kind == OptionKind::Rain) RainSound(value != 0);
             break;
-        case OptionKind::ShowTime:
-            m_settings.ShowTime = value != 0;
-            SyncControls();
-            break;
+        case OptionKind::ShowTime: m_settings.ShowTime = value != 0; break;
         case OptionKind::Board: setBoardStyle(value); break;
         case OptionKind::PieceSet: setPieceSet(value); break;
         case OptionKind::OpponentMove:
@@ -371,17 +368,20 @@ void TForm1::ApplyOption(OptionKind kind, int value) {
             RelabelMain();
             break;
     }
+    m_screen->setLook(LookOf(m_settings));
+    if (kind == OptionKind::ShowTime) SyncControls();
 }
 
 void TForm1::RelabelMain() {
     const Language lang = static_cast<Language>(m_settings.Language);
     Relabel();
+    m_screen->setLook(LookOf(m_settings));
     setWindowTitle(LangText(kTxtGameTitle, lang));
     m_startup->menu->setLanguage(lang);
     m_startup->title->setLanguage(lang);
     const QFont menuFont = GameFont(FontRole::Sans, 10, lang);
     menuBar()->setFont(menuFont);
-    for (QMenu* menu : {MGame, MClub, MHelp}) menu->setFont(menuFont);
+    for (QMenu* menu : {m_menus->MGame, m_menus->MClub, m_menus->MHelp}) menu->setFont(menuFont);
     canvas()->update();
 }
 

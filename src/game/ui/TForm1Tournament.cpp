@@ -27,11 +27,11 @@
 namespace korvel {
 
 void TForm1::ConnectTournamentCommands() {
-    connect(MGamePCT, &QAction::triggered, this, &TForm1::MGamePCTClick);
-    connect(MScore, &QAction::triggered, this, &TForm1::ScoreClick);
-    connect(MChamp, &QAction::triggered, this, &TForm1::MChampClick);
-    connect(MNetHist, &QAction::triggered, this, &TForm1::MNetClick);
-    connect(CButton[0], &QPushButton::clicked, this, &TForm1::ScoreClick);
+    const MainMenus& m = *m_menus;
+    connect(m.MGamePCT, &QAction::triggered, this, &TForm1::MGamePCTClick);
+    connect(m.MScore, &QAction::triggered, this, &TForm1::ScoreClick);
+    connect(m.MChamp, &QAction::triggered, this, &TForm1::MChampClick);
+    connect(m.MNetHist, &QAction::triggered, this, &TForm1::MNetClick);
 }
 
 LocalTournament& TForm1::tournament() { return m_files.tournament(); }
@@ -47,21 +47,19 @@ bool TForm1::EnsureClubLoaded() {
 
 void TForm1::MGamePCTClick() {
     if (state().InGame || !EnsureClubLoaded()) return;
-    GameState& s = m_match->setup();
-    s.NetGame = false;
-    s.NetRole = 0;
-    s.StartConfirmed = false;
+    GameSetup chosen;
     {
-        TFormTable table(s, tournament(), m_settings.PlayerName, m_settings.Theme, this);
+        TFormTable table(tournament(), m_settings.PlayerName, m_settings.Theme, this);
         // Slot 5 is the club account while logged in (the club exists once the start-up reached it).
         if (m_club)
             table.setClub(
                 m_club, [this] { OpenAccountWindow(true); }, [this](const QString& line) { ShowAttention(line); });
         table.exec();
+        chosen = table.chosen();
     }
-    if (!s.StartConfirmed) return;
-    m_match->PrepareTournamentStart(tournament());
-    StartGame(s.GameSlot);
+    if (!chosen.StartConfirmed) return;
+    m_match->PrepareTournamentStart(tournament(), chosen);
+    StartGame(chosen);
 }
 
 void TForm1::ScoreClick() {
@@ -148,10 +146,10 @@ void TForm1::EnterClubSeries(std::optional<int> seriesScore, std::function<void(
             if (written) {
                 const ClubSeriesEntry& entry = written.value();
                 if (entry.place >= 1 && entry.place <= 10) self->m_sound->PlaySoundNamed(kSoundTopTenIn, false);
-                self->ShowAttention(Tx(kTxtYourScore) + QStringLiteral(": ") + QString::number(score),
-                                    Tx(kTxtYourPlace) + QStringLiteral(": ") + QString::number(entry.place));
+                self->ShowAttention(self->T(kTxtYourScore) + QStringLiteral(": ") + QString::number(score),
+                                    self->T(kTxtYourPlace) + QStringLiteral(": ") + QString::number(entry.place));
                 if (entry.credited)
-                    self->ShowAttention(Tx(kTxtYouGet) + QLatin1Char(' ') + QString::number(entry.bonus) +
+                    self->ShowAttention(self->T(kTxtYouGet) + QLatin1Char(' ') + QString::number(entry.bonus) +
                                         QStringLiteral(" Vyxs!!!"));
             }
             then();
@@ -160,13 +158,13 @@ void TForm1::EnterClubSeries(std::optional<int> seriesScore, std::function<void(
 
 void TForm1::ShowLocalTopTen(const TournamentFinish& owes) {
     const QString score =
-        Tx(kTxtScore) + QStringLiteral(": ") + QString::number(owes.topTenScore) + QStringLiteral("; ");
+        T(kTxtScore) + QStringLiteral(": ") + QString::number(owes.topTenScore) + QStringLiteral("; ");
     if (owes.topTenAnswer == 1) {
         m_sound->PlaySoundNamed(kSoundTopTenIn, false);
-        Ask(QuestionTopTenIn, score + Tx(kTxtPlace) + QStringLiteral(": ") + QString::number(owes.topTenPlace));
+        Ask(QuestionTopTenIn, score + T(kTxtPlace) + QStringLiteral(": ") + QString::number(owes.topTenPlace));
     } else if (owes.topTenAnswer == 2) {
         m_sound->PlaySoundNamed(kSoundTopTenOut, false);
-        Ask(QuestionTopTenOut, score + Tx(kTxtOurRegrets));
+        Ask(QuestionTopTenOut, score + T(kTxtOurRegrets));
     }
 }
 

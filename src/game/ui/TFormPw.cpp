@@ -58,8 +58,8 @@ bool IsAddressText(const QString& text) {
     return address.match(text).hasMatch();
 }
 
-TFormPw::TFormPw(GameState& s, LocalTournament& tournament, std::string& playerName, int theme, QWidget* parent)
-    : QDialog(parent), m_s(s), m_tournament(&tournament), m_playerName(playerName), m_theme(theme) {
+TFormPw::TFormPw(GameSetup setup, LocalTournament& tournament, std::string& playerName, int theme, QWidget* parent)
+    : QDialog(parent), m_s(std::move(setup)), m_tournament(&tournament), m_playerName(playerName), m_theme(theme) {
     BuildControls();
 
     // The local-member role.
@@ -81,7 +81,7 @@ TFormPw::TFormPw(GameState& s, LocalTournament& tournament, std::string& playerN
     CButton2->setGeometry(kClientWidth / 2 + 10, 115, 120, 34);
     setFixedSize(kClientWidth, kLocalClientHeight);
 
-    const int slot = s.GameSlot;
+    const int slot = m_s.GameSlot;
     const QString slotName = slot >= 1 && slot <= kClubAccountSlot
                                  ? TrimmedRight(QString::fromStdString(tournament.slot(slot).Name))
                                  : QString();
@@ -105,9 +105,9 @@ TFormPw::TFormPw(GameState& s, LocalTournament& tournament, std::string& playerN
     FitLabels();
 }
 
-TFormPw::TFormPw(GameState& s, LocalTournament* tournament, NetConnectionSetup net, int theme, QWidget* parent)
+TFormPw::TFormPw(GameSetup setup, LocalTournament* tournament, NetConnectionSetup net, int theme, QWidget* parent)
     : QDialog(parent),
-      m_s(s),
+      m_s(std::move(setup)),
       m_tournament(tournament),
       m_playerName(*net.playerName),
       m_theme(theme),
@@ -205,7 +205,7 @@ TFormPw::TFormPw(GameState& s, LocalTournament* tournament, NetConnectionSetup n
     Timer1->setInterval(1000);
     connect(Timer1, &QTimer::timeout, this, &TFormPw::Timer1Timer);
 
-    const int slot = s.GameSlot;
+    const int slot = m_s.GameSlot;
     const QString slotName = tournament && slot >= 1 && slot <= kClubAccountSlot
                                  ? TrimmedRight(QString::fromStdString(tournament->slot(slot).Name))
                                  : QString();

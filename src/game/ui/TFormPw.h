@@ -2,8 +2,8 @@
 // The connection window in its local-member role: before a tournament game against the computer a club
 // member types his password (his name is given), or a new member types a name and the password twice.
 // The checks are `LocalTournament::ConfirmMember`; a refused entry keeps the window open with the message
-// in `Label4`. Confirmed by the Enter key in any box or an armed click on "Ok": `StartConfirmed` is set and
-// the window closes. "Cancel" (armed) and Escape close it without a start.
+// in `Label4`. Confirmed by the Enter key in any box or an armed click on "Ok": `StartConfirmed` is set in
+// the game it returns (`chosen()`) and the window closes. "Cancel" (armed) and Escape close it without a start.
 //
 // In its network role (a single network game or a network tournament game) the player types a name,
 // chooses whether this copy creates the game (server) or joins one (client), gives the server's address
@@ -18,7 +18,7 @@
 #include <functional>
 #include <memory>
 
-#include "game/GameState.h"
+#include "game/GameSetup.h"
 
 class QLabel;
 class QLineEdit;
@@ -62,12 +62,16 @@ public:
     // The height with the address boxes shown.
     static constexpr int kNetAddressesHeight = 320;
 
-    // Local-member role. `playerName` is the name last confirmed in this window (the configuration's
-    // "<Player>").
-    TFormPw(GameState& s, LocalTournament& tournament, std::string& playerName, int theme, QWidget* parent = nullptr);
-    // Network role, for `s.GameSlot` 7 or 6 with `NetGame` on; `tournament` gives the slot's name when
+    // Local-member role for the game of `setup` (its slot). `playerName` is the name last confirmed in this
+    // window (the configuration's "<Player>").
+    TFormPw(GameSetup setup, LocalTournament& tournament, std::string& playerName, int theme,
+            QWidget* parent = nullptr);
+    // Network role, for `setup.GameSlot` 7 or 6 with `NetGame` on; `tournament` gives the slot's name when
     // there is one.
-    TFormPw(GameState& s, LocalTournament* tournament, NetConnectionSetup net, int theme, QWidget* parent = nullptr);
+    TFormPw(GameSetup setup, LocalTournament* tournament, NetConnectionSetup net, int theme, QWidget* parent = nullptr);
+
+    // The game as the window has it: the slot, the role, the names and whether the start was confirmed.
+    const GameSetup& chosen() const { return m_s; }
     ~TFormPw() override;
 
     QLineEdit* nameEdit() const { return Edit1; }
@@ -112,7 +116,7 @@ private:
     // The client's connection could not be made: the player may try again at once.
     void JoinFailed();
 
-    GameState& m_s;
+    GameSetup m_s;
     LocalTournament* m_tournament;
     std::string& m_playerName;
     int m_theme;

@@ -34,8 +34,8 @@ const QColor kClubHotFont(0x1B, 0x5E, 0x20);
 
 }  // namespace
 
-TFormTable::TFormTable(GameState& s, LocalTournament& tournament, std::string& playerName, int theme, QWidget* parent)
-    : QDialog(parent), m_s(s), m_tournament(tournament), m_playerName(playerName), m_theme(theme) {
+TFormTable::TFormTable(LocalTournament& tournament, std::string& playerName, int theme, QWidget* parent)
+    : QDialog(parent), m_tournament(tournament), m_playerName(playerName), m_theme(theme) {
     setObjectName(QStringLiteral("FormTable"));
     setModal(true);
     setFixedSize(kClientWidth, kClientHeight);
@@ -151,6 +151,7 @@ void TFormTable::AskMember(int slot) {
     m_s.GameSlot = slot;
     TFormPw pw(m_s, m_tournament, m_playerName, m_theme, this);
     pw.exec();
+    m_s = pw.chosen();
     if (m_s.StartConfirmed) accept();
 }
 

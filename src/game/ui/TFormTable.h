@@ -2,8 +2,8 @@
 // The club members window: before a tournament game against the computer the player picks one of the
 // five local members (his password is asked in the connection window), a new player (name and password
 // there), or looks at a member's score through the "?" beside him. All twelve buttons act only when armed.
-// It stores nothing itself: it sets `GameSlot` and, when the connection window confirmed the start,
-// `StartConfirmed`, and closes; the main window then starts the game.
+// It stores nothing itself: the game it chose is `chosen()` (the slot, the member's name and, when the
+// connection window confirmed the start, `StartConfirmed`); the main window then starts the game from it.
 //
 // While the player is logged in to the club, slot 5 is the club account: its button opens the account
 // window, where the player may choose to play for the club's rating; the rated game then starts only
@@ -15,7 +15,7 @@
 #include <functional>
 #include <string>
 
-#include "game/GameState.h"
+#include "game/GameSetup.h"
 
 namespace korvel {
 
@@ -31,8 +31,10 @@ public:
     static constexpr int kClientWidth = 310;
     static constexpr int kClientHeight = 291;
 
-    TFormTable(GameState& s, LocalTournament& tournament, std::string& playerName, int theme,
-               QWidget* parent = nullptr);
+    TFormTable(LocalTournament& tournament, std::string& playerName, int theme, QWidget* parent = nullptr);
+
+    // The game chosen when the window has closed; `StartConfirmed` is off when none was.
+    const GameSetup& chosen() const { return m_s; }
 
     ArmedButton* slotButton(int k) const { return m_slot[k - 1]; }
     ArmedButton* infoButton(int k) const { return m_info[k - 1]; }
@@ -65,7 +67,7 @@ private:
     void ClubAccountInfo();
     void SetBusy(bool busy);
 
-    GameState& m_s;
+    GameSetup m_s;
     LocalTournament& m_tournament;
     std::string& m_playerName;
     int m_theme;

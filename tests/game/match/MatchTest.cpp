@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "game/match/Match.h"
+#include "support/GameStateAccess.h"
 #include "support/Positions.h"
 
 using namespace korvel;
@@ -123,7 +124,7 @@ ScriptedOpponent* StartWithOpponentToMove(Match& match, const Board& board) {
     match.setTurnInterval(60 * 60 * 1000);  // ticks driven by the test unless it runs the timer
     match.UseSettings(kHumanFirst);
     match.StartGame(kSingleGameSlot, "Computer", "You", kHeader);
-    GameState& s = match.game().s;
+    GameState& s = EditState(match.game());
     s.board = board;
     s.SideToMove = 1;
     s.LastMover = 2;
@@ -243,7 +244,7 @@ void MatchTest::localStepIsHandedOverAfterItWasShown() {
     Match match;
     Viewer viewer(match);
     ScriptedOpponent* opponent = StartWithOpponentToMove(match, Board{});
-    GameState& s = match.game().s;
+    GameState& s = EditState(match.game());
     SetInitialPosition(s.board);
     s.SideToMove = 2;
     s.movable = FindMovablePieces(2, s.board);
@@ -275,7 +276,7 @@ void MatchTest::staleComputerResultIsDroppedAfterLeaving() {
     Viewer viewer(match);
     match.setTurnInterval(60 * 60 * 1000);
     match.StartGame(kSingleGameSlot, "Computer", "You", kHeader);
-    match.game().s.GameLoaded = true;  // the configured level from the first move: a long search
+    EditState(match.game()).GameLoaded = true;  // the configured level from the first move: a long search
     match.Timer1Timer();
     QVERIFY(match.thinking());
     const Board atLeave = match.state().board;
@@ -484,7 +485,7 @@ void MatchTest::connectionEndPlaysTheStepsThatCameBeforeIt() {
         Match match;
         Viewer viewer(match);
         ScriptedOpponent* opponent = StartNetGame(match);
-        GameState& s = match.game().s;
+        GameState& s = EditState(match.game());
         s.board = MakeBoard(kThreeJumps);
         s.SideToMove = 1;
         s.LastMover = 2;
@@ -518,7 +519,7 @@ void MatchTest::connectionEndPlaysTheStepsThatCameBeforeIt() {
     Match match;
     Viewer viewer(match);
     ScriptedOpponent* opponent = StartNetGame(match);
-    GameState& s = match.game().s;
+    GameState& s = EditState(match.game());
     s.board =
         MakeBoard({".m......", "..M.....", "........", "........", "........", "........", "........", "........"});
     s.SideToMove = 1;

@@ -42,6 +42,7 @@
 #include "storage/Installation.h"
 #include "storage/InstallationSettings.h"
 #include "storage/MembersFile.h"
+#include "support/GameStateAccess.h"
 #include "support/Members.h"
 #include "texts/Texts.h"
 
@@ -232,7 +233,7 @@ struct Program {
     }
     QPoint Point(int row, int col) const {
         const TBoardGeometry& g = BoardGeometry(form->settings().BoardStyle);
-        return form->boardTopLeft() + QPoint(CellLeft(g, col) + 20, CellTop(g, row) + 20);
+        return form->gameScreen()->boardTopLeft() + QPoint(CellLeft(g, col) + 20, CellTop(g, row) + 20);
     }
     // Ends the running game with a win (the computer's last piece taken with the mouse) or a loss (the
     // player surrenders), then waits until the end of the game, the club's requests included, is over.
@@ -243,11 +244,11 @@ struct Program {
             Board b = Board::Cleared();
             b.at(7, 6) = TopMan;
             b.at(8, 5) = BottomMan;
-            g.s.board = b;
-            g.s.SideToMove = 2;
-            g.s.movable = FindMovablePieces(2, b);
+            EditState(g).board = b;
+            EditState(g).SideToMove = 2;
+            EditState(g).movable = FindMovablePieces(2, b);
             form->RefreshScreen();
-            QWidget* canvas = form->canvas();
+            QWidget* canvas = form->gameScreen();
             QTest::mousePress(canvas, Qt::LeftButton, {}, Point(8, 5));
             QTest::mouseMove(canvas, Point(6, 7));
             QTest::mouseRelease(canvas, Qt::LeftButton, {}, Point(6, 7));
@@ -328,9 +329,9 @@ private slots:
         QCOMPARE(p.form->club().ClubState(), kClubIn);
         p.TickRated(true);
         p.ChooseClubAccount();
-        QVERIFY(p.form->game().s.InGame);
-        QCOMPARE(p.form->game().s.GameSlot, kClubAccountSlot);
-        QCOMPARE(QString::fromStdString(p.form->game().s.OwnName), QString::fromStdString(nick));
+        QVERIFY(p.form->game().state().InGame);
+        QCOMPARE(p.form->game().state().GameSlot, kClubAccountSlot);
+        QCOMPARE(QString::fromStdString(p.form->game().state().OwnName), QString::fromStdString(nick));
         QCOMPARE(p.form->club().ClubState(), kClubRated);
         QCOMPARE(p.form->menuScreen()->clubLamp(), 3);
         const auto during = ServerRecord(base(), nick, "secret7");
@@ -375,10 +376,10 @@ private slots:
         QVERIFY(p.ready());
         p.TickRated(true);
         p.ChooseClubAccount();
-        QVERIFY(p.form->game().s.InGame);
+        QVERIFY(p.form->game().state().InGame);
         p.form->LeaveToMenu();
         QCOMPARE(p.asked, QList<int>{QuestionLeaveMenuScore});
-        QVERIFY(!p.form->game().s.InGame);
+        QVERIFY(!p.form->game().state().InGame);
         QCOMPARE(p.form->club().ClubState(), kClubIn);
         QVERIFY(!p.form->club().RatedGameOpen());
         QCOMPARE(p.form->menuScreen()->clubLamp(), 2);
@@ -399,7 +400,7 @@ private slots:
         QVERIFY(p.ready());
         p.TickRated(true);
         p.ChooseClubAccount();
-        QCOMPARE(p.form->game().s.GameSlot, kClubAccountSlot);
+        QCOMPARE(p.form->game().state().GameSlot, kClubAccountSlot);
         QVERIFY(p.Finish(ResultWon));
         const TPlayerSlot& slot = p.form->tournament().slot(kClubAccountSlot);
         QCOMPARE(slot.Games, 5);
@@ -443,7 +444,7 @@ private slots:
             QVERIFY(p.ready());
             p.TickRated(true);
             p.ChooseClubAccount();
-            QCOMPARE(p.form->game().s.GameSlot, kClubAccountSlot);
+            QCOMPARE(p.form->game().state().GameSlot, kClubAccountSlot);
             QVERIFY(p.Finish(c.tenth));
             const auto after = ServerRecord(base(), nick, "secret7");
             QVERIFY(after);
@@ -479,7 +480,7 @@ private slots:
         bool checked = false;
         p.ChooseClubAccount([&](TFormTable* t) {
             QVERIFY(t->isVisible());
-            QVERIFY(!p.form->game().s.StartConfirmed);
+            QVERIFY(!t->chosen().StartConfirmed);
             QCOMPARE(t->slotButton(5)->text(), QString::fromStdString(nick));
             OnModal<TFormInfo>([&](TFormInfo* info) {
                 checked = true;
@@ -489,7 +490,7 @@ private slots:
             QVERIFY(QTest::qWaitFor([&] { return checked; }, 10000));
         });
         QVERIFY(checked);
-        QVERIFY(!p.form->game().s.InGame);
+        QVERIFY(!p.form->game().state().InGame);
         // The account's record from the server, not member 5's (4 games, score 2).
         const TPlayerSlot& slot = p.form->tournament().slot(kClubAccountSlot);
         QCOMPARE(QString::fromStdString(slot.Name), QString::fromStdString(nick));
@@ -527,7 +528,7 @@ private slots:
             QVERIFY(t->slotButton(5)->isEnabled());
         });
         QVERIFY(looked);
-        QVERIFY(!p.form->game().s.InGame);
+        QVERIFY(!p.form->game().state().InGame);
         QCOMPARE(p.form->club().ClubState(), kClubOut);
         QCOMPARE(p.form->menuScreen()->clubLamp(), 1);
         QVERIFY(p.messages.contains(LangText(kTxtCouldNotConnectToServer, Language::English)));
@@ -547,7 +548,7 @@ private slots:
         QVERIFY(p.ready());
         p.TickRated(true);
         p.ChooseClubAccount();
-        QVERIFY(p.form->game().s.InGame);
+        QVERIFY(p.form->game().state().InGame);
         const TVyxGame before = p.form->club().Game();
         fragile.stop();
         p.answers = {AnswerFirst, AnswerSecond};  // "Repeat?": yes, then no

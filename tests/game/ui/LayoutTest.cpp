@@ -32,6 +32,7 @@
 #include "presentation/windows/TFormLink.h"
 #include "presentation/windows/TFormPapa.h"
 #include "presentation/windows/TitleScreen.h"
+#include "support/GameStateAccess.h"
 #include "support/Members.h"
 
 using namespace korvel;
@@ -268,9 +269,10 @@ private slots:
                     form.setBoardStyle(style);
                     form.MGamePC1Click();
                     Game& g = form.game();
-                    g.s.OwnName = "Maximilian";
-                    g.s.history.Reset({"16.12.2026", "12:34", g.s.OwnName + "/" + g.s.OpponentName, " "});
-                    g.s.history.RecordMove(g.s.FirstSide, g.s.FirstSide, 8, 5, 7, 6);
+                    EditState(g).OwnName = "Maximilian";
+                    EditState(g).history.Reset(
+                        {"16.12.2026", "12:34", g.state().OwnName + "/" + g.state().OpponentName, " "});
+                    EditState(g).history.RecordMove(g.state().FirstSide, g.state().FirstSide, 8, 5, 7, 6);
                     form.RefreshScreen();
                     Look(form.canvas(), QStringLiteral("game-style%1").arg(style) + suffix);
                     form.LeaveToMenu();
@@ -292,9 +294,9 @@ private slots:
                 }
 
                 LocalTournament tournament(std::filesystem::path(dir.path().toStdString()) / "Korvel.clb", settings);
-                GameState s;
+                GameSetup s;
                 std::string playerName;
-                TFormTable table(s, tournament, playerName, theme);
+                TFormTable table(tournament, playerName, theme);
                 table.show();
                 Look(&table, QStringLiteral("members") + suffix);
                 for (int slot : {kNewMemberSlot, 1}) {

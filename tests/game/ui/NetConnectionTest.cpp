@@ -42,8 +42,8 @@ struct Kept {
     }
 };
 
-GameState NetState(int slot) {
-    GameState s;
+GameSetup NetState(int slot) {
+    GameSetup s;
     s.NetGame = true;
     s.GameSlot = slot;
     return s;
@@ -97,18 +97,18 @@ private slots:
 
     void typingRulesRoleSwitchAndChecks() {
         Kept kept;
-        GameState s = NetState(kSingleGameSlot);
+        GameSetup s = NetState(kSingleGameSlot);
         TFormPw pw(s, nullptr, kept.Setup(), 0);
         pw.show();
         QCOMPARE(pw.nameEdit()->text(), QStringLiteral("Ivan"));
         QCOMPARE(pw.againEdit()->text(), QStringLiteral("5000"));
         QVERIFY(pw.serverItem()->isChecked());
-        QCOMPARE(s.NetRole, 1);
+        QCOMPARE(pw.chosen().NetRole, 1);
         QVERIFY(!pw.passwordEdit()->isEnabled());
         QVERIFY(pw.passwordEdit()->text().isEmpty());
 
         QTest::mouseClick(pw.clientItem(), Qt::LeftButton);
-        QCOMPARE(s.NetRole, 2);
+        QCOMPARE(pw.chosen().NetRole, 2);
         QVERIFY(pw.passwordEdit()->isEnabled());
         QCOMPARE(pw.passwordEdit()->text(), QStringLiteral("192.168.0.7"));
         // Letters are refused in the address, anything but digits in the port.
@@ -151,7 +151,7 @@ private slots:
 
         Kept kept;
         kept.port = std::to_string(port);
-        GameState s = NetState(kSingleGameSlot);
+        GameSetup s = NetState(kSingleGameSlot);
         TFormPw pw(s, nullptr, kept.Setup(), 0);
         QSignalSpy closed(&pw, &QDialog::accepted);
         pw.show();
@@ -160,7 +160,7 @@ private slots:
         QVERIFY(pw.ConnectPending());
         QCOMPARE(pw.messageLabel()->text(), Tx(kTxtWaitingForContender));
         QVERIFY(!pw.okButton()->isEnabled());
-        QCOMPARE(s.OwnName, std::string("Host Playe"));
+        QCOMPARE(pw.chosen().OwnName, std::string("Host Playe"));
         QCOMPARE(kept.player, std::string("Host Playe"));
         QCOMPARE(kept.historyLoads, 1);
         QCOMPARE(pw.listeningPort(), port);
@@ -169,8 +169,8 @@ private slots:
         QSignalSpy guestStarted(&guest, &PeerLink::started);
         guest.Join(QStringLiteral("127.0.0.1"), port);
         QTRY_COMPARE(closed.count(), 1);
-        QVERIFY(s.StartConfirmed);
-        QCOMPARE(s.OpponentName, std::string("Guest2"));
+        QVERIFY(pw.chosen().StartConfirmed);
+        QCOMPARE(pw.chosen().OpponentName, std::string("Guest2"));
         QTRY_COMPARE(guestStarted.count(), 1);
         QCOMPARE(guestStarted.at(0).at(0).toString(), QStringLiteral("Host Playe"));
         std::unique_ptr<PeerLink> link = pw.TakeLink();
@@ -182,7 +182,7 @@ private slots:
     void cancelStopsTheWaitThenCloses() {
         Kept kept;
         kept.port = "0";
-        GameState s = NetState(kSingleGameSlot);
+        GameSetup s = NetState(kSingleGameSlot);
         TFormPw pw(s, nullptr, kept.Setup(), 0);
         QSignalSpy rejected(&pw, &QDialog::rejected);
         pw.show();
@@ -211,7 +211,7 @@ private slots:
         Kept kept;
         kept.port = std::to_string(port);
         kept.address = "127.0.0.1";
-        GameState s = NetState(kSingleGameSlot);
+        GameSetup s = NetState(kSingleGameSlot);
         TFormPw pw(s, nullptr, kept.Setup(), 0);
         QSignalSpy accepted(&pw, &QDialog::accepted);
         pw.show();
@@ -227,7 +227,7 @@ private slots:
         QVERIFY(!pw.ConnectPending());
         QVERIFY(pw.isVisible());
         QVERIFY(pw.clientItem()->isChecked());
-        QCOMPARE(s.NetRole, 2);
+        QCOMPARE(pw.chosen().NetRole, 2);
         QCOMPARE(pw.passwordEdit()->text(), QStringLiteral("127.0.0.1"));
         QVERIFY(pw.passwordEdit()->isEnabled());
         QCOMPARE(pw.againEdit()->text(), QString::number(port));
@@ -244,8 +244,8 @@ private slots:
         QVERIFY(host.Host(port));
         pw.Confirm();
         QTRY_COMPARE(accepted.count(), 1);
-        QCOMPARE(s.OpponentName, std::string("Host1"));
-        QCOMPARE(s.NetRole, 2);
+        QCOMPARE(pw.chosen().OpponentName, std::string("Host1"));
+        QCOMPARE(pw.chosen().NetRole, 2);
         QVERIFY(pw.TakeLink());
         QCOMPARE(kept.address, std::string("127.0.0.1"));
     }
@@ -258,7 +258,7 @@ private slots:
         Kept kept;
         kept.port = std::to_string(port);
         kept.address = "127.0.0.1";
-        GameState s = NetState(kSingleGameSlot);
+        GameSetup s = NetState(kSingleGameSlot);
         {
             TFormPw pw(s, nullptr, kept.Setup(), 0);
             QSignalSpy rejected(&pw, &QDialog::rejected);
@@ -277,7 +277,7 @@ private slots:
             TFormPw pw(s, nullptr, kept.Setup(), 0);
             pw.show();
             QVERIFY(pw.clientItem()->isChecked());
-            QCOMPARE(s.NetRole, 2);
+            QCOMPARE(pw.chosen().NetRole, 2);
             QVERIFY(pw.passwordEdit()->isEnabled());
             QCOMPARE(pw.passwordEdit()->text(), QStringLiteral("127.0.0.1"));
             QCOMPARE(pw.againEdit()->text(), QString::number(port));
@@ -287,7 +287,7 @@ private slots:
         TFormPw pw(s, nullptr, kept.Setup(), 0);
         pw.show();
         QVERIFY(pw.serverItem()->isChecked());
-        QCOMPARE(s.NetRole, 1);
+        QCOMPARE(pw.chosen().NetRole, 1);
         QVERIFY(pw.passwordEdit()->text().isEmpty());
     }
 
@@ -303,7 +303,7 @@ private slots:
             });
         });
         Kept kept;
-        GameState s = NetState(kSingleGameSlot);
+        GameSetup s = NetState(kSingleGameSlot);
         TFormPw pw(s, nullptr, kept.Setup(QUrl(QStringLiteral("http://127.0.0.1:%1/a").arg(club.serverPort()))), 0);
         pw.show();
         for (int i = 0; i < 6; ++i) QVERIFY(!pw.addressBox(i)->isVisible());

@@ -46,16 +46,16 @@ struct Copy {
         form->setAttentionHandler([this](const QStringList& lines) { messages << lines.join(QLatin1Char('|')); });
         form->show();
     }
-    const GameState& s() const { return form->game().s; }
+    const GameState& s() const { return form->game().state(); }
     // The remote copy while the match plays against it (its queue of steps, its connection).
     RemoteOpponent* remote() const { return dynamic_cast<RemoteOpponent*>(&form->match().opponent()); }
 
     QPoint Point(int row, int col) const {
         const TBoardGeometry& g = BoardGeometry(0);
-        return form->boardTopLeft() + QPoint(CellLeft(g, col) + 20, CellTop(g, row) + 20);
+        return form->gameScreen()->boardTopLeft() + QPoint(CellLeft(g, col) + 20, CellTop(g, row) + 20);
     }
     void Drag(const Step& step) {
-        QWidget* canvas = form->canvas();
+        QWidget* canvas = form->gameScreen();
         QTest::mousePress(canvas, Qt::LeftButton, {}, Point(step.fromRow, step.fromCol));
         QTest::mouseMove(canvas, Point(step.toRow, step.toCol));
         QTest::mouseRelease(canvas, Qt::LeftButton, {}, Point(step.toRow, step.toCol));

@@ -175,15 +175,15 @@ private slots:
         QCOMPARE(guest->s().history.lines[2], std::string("Guest2/Host1"));
 
         // Chat both ways: each line in the colour of its writer's pieces (set 1: the host's blue, the red).
-        host->form->chatLine()->setText(QStringLiteral("Hello"));
-        QTest::keyClick(host->form->chatLine(), Qt::Key_Return);
-        guest->form->chatLine()->setText(QStringLiteral("Привет"));
-        QTest::keyClick(guest->form->chatLine(), Qt::Key_Return);
-        QTRY_COMPARE(host->form->chatList()->count(), 2);
-        QTRY_COMPARE(guest->form->chatList()->count(), 2);
+        host->form->gameScreen()->chatLine()->setText(QStringLiteral("Hello"));
+        QTest::keyClick(host->form->gameScreen()->chatLine(), Qt::Key_Return);
+        guest->form->gameScreen()->chatLine()->setText(QStringLiteral("Привет"));
+        QTest::keyClick(guest->form->gameScreen()->chatLine(), Qt::Key_Return);
+        QTRY_COMPARE(host->form->gameScreen()->chatList()->count(), 2);
+        QTRY_COMPARE(guest->form->gameScreen()->chatList()->count(), 2);
         const QColor blue(0, 0, 255), red(255, 0, 0);
         for (Copy* c : {host.get(), guest.get()}) {
-            QListWidget* list = c->form->chatList();
+            QListWidget* list = c->form->gameScreen()->chatList();
             const bool hostFirst = list->item(0)->text() == QStringLiteral("Hello");
             QListWidgetItem* hello = list->item(hostFirst ? 0 : 1);
             QListWidgetItem* privet = list->item(hostFirst ? 1 : 0);
@@ -193,7 +193,7 @@ private slots:
             QCOMPARE(privet->foreground().color(), red);
         }
         QVERIFY(guest->sound.played.contains(QStringLiteral("SMessage")));
-        QVERIFY(host->form->chatLine()->text().isEmpty());
+        QVERIFY(host->form->gameScreen()->chatLine()->text().isEmpty());
 
         // A draw offered and refused: the offering side cannot move until the answer, then plays on.
         QTRY_VERIFY(host->MayMove() || guest->MayMove());
@@ -537,16 +537,16 @@ private slots:
         host->Drag(step(*host, "c3", "d4"));
         QTRY_VERIFY(guest->MayMove());
         guest->Drag(step(*guest, "f6", "e5"));
-        QVERIFY(QTest::qWaitFor([&] { return host->form->slideRunning(); }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return host->form->gameScreen()->slideRunning(); }, 5000));
 
         const Step capture = step(*host, "d4", target.toLatin1().constData());
-        QWidget* canvas = host->form->canvas();
+        QWidget* canvas = host->form->gameScreen();
         QTest::mousePress(canvas, Qt::LeftButton, {}, host->Point(capture.fromRow, capture.fromCol));
         QTest::mouseMove(canvas, host->Point(capture.toRow, capture.toCol));
         if (releaseDuringSlide)
             QTest::mouseRelease(canvas, Qt::LeftButton, {}, host->Point(capture.toRow, capture.toCol));
-        QVERIFY2(host->form->slideRunning(), "the press came after the slide; the test proves nothing");
-        QTRY_VERIFY(!host->form->slideRunning() && !host->form->match().stepBeingShown());
+        QVERIFY2(host->form->gameScreen()->slideRunning(), "the press came after the slide; the test proves nothing");
+        QTRY_VERIFY(!host->form->gameScreen()->slideRunning() && !host->form->match().stepBeingShown());
         if (!releaseDuringSlide) {
             // The piece is in the player's hand once the opponent's move is handed over.
             QVERIFY(host->s().drag.Dragging);

@@ -335,13 +335,13 @@ void StartupTest::titleClickOpensTheMenuScreen() {
     // Before the click no menu and no menu-screen command works.
     QVERIFY(!p.form->gameMenu()->menuAction()->isEnabled());
     p.form->OnMenuCommand(MenuCommand::SingleGamePC);
-    QVERIFY(!p.form->game().s.InGame);
+    QVERIFY(!p.form->game().state().InGame);
     p.clickTitle();
     QVERIFY(!p.form->introShown());
     QVERIFY(!p.form->titleScreen()->isVisible());
     QVERIFY(!p.form->titleScreen()->running());
     QVERIFY(p.form->menuScreen()->isVisible());
-    QVERIFY(p.form->game().s.OnMenuScreen);
+    QVERIFY(p.form->game().state().OnMenuScreen);
     QVERIFY(p.form->gameMenu()->menuAction()->isEnabled());
     QVERIFY(p.action("MGamePC1")->isEnabled());
     QVERIFY(!p.action("MExitM")->isEnabled());
@@ -349,7 +349,7 @@ void StartupTest::titleClickOpensTheMenuScreen() {
     for (const MenuButtonSpec& desc : MenuScreen::ButtonSpecs())
         QCOMPARE(p.form->menuScreen()->button(desc.command)->currentFrame(), desc.restFrame);
     QTest::mouseClick(p.form->menuScreen()->button(MenuCommand::SingleGamePC), Qt::LeftButton, {}, QPoint(20, 20));
-    QVERIFY(p.form->game().s.InGame);
+    QVERIFY(p.form->game().state().InGame);
     QVERIFY(!p.form->menuScreen()->isVisible());
     QVERIFY(!p.form->menuScreen()->decoration(0)->isAnimating());
     p.action("MExitM")->trigger();
@@ -410,7 +410,7 @@ void StartupTest::languageDuringAGame() {
     QVERIFY(p.started());
     p.clickTitle();
     p.action("MGamePC1")->trigger();
-    QVERIFY(p.form->game().s.InGame);
+    QVERIFY(p.form->game().state().InGame);
     p.options(true, [&p](TFormOpt& w) {
         // In a game the first move and the theme cannot change.
         QVERIFY(!w.firstMoveList()->isEnabled());
@@ -440,10 +440,10 @@ void StartupTest::languageDuringAGame() {
         w.levelList()->setCurrentIndex(3);
         QCOMPARE(w.levelList()->toolTip(), L(kTxtDepth, Language::French) + QStringLiteral("5"));
     });
-    QCOMPARE(p.form->game().s.SearchPlies, 11);
+    QCOMPARE(p.form->game().state().SearchPlies, 11);
     QCOMPARE(p.form->settings().LevelSetting, 11);
     QCOMPARE(p.form->windowTitle(), QStringLiteral("Korvel"));
-    QVERIFY(p.form->game().s.InGame);
+    QVERIFY(p.form->game().state().InGame);
 }
 
 void StartupTest::perspectiveBoardAndPieceSets() {

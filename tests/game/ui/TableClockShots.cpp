@@ -15,6 +15,7 @@
 #include "game/ui/TForm1.h"
 #include "net/PeerLink.h"
 #include "presentation/widgets/TVyxLabel.h"
+#include "support/GameStateAccess.h"
 
 using namespace korvel;
 using namespace korvel::testing;
@@ -60,23 +61,25 @@ int main(int argc, char** argv) {
             if (!QTest::qWaitFor([&] { return hostStarted && guestStarted; }, 5000)) return 2;
             hostLink->disconnect();
             guestLink->disconnect();
-            for (auto [form, role, own, other] :
-                 {std::tuple{host.get(), 1, "Host1", "Guest2"}, std::tuple{guest.get(), 2, "Guest2", "Host1"}}) {
-                GameState& s = form->game().s;
-                s.NetGame = true;
-                s.NetRole = role;
-                s.StartConfirmed = true;
-                s.OwnName = own;
-                s.OpponentName = other;
+            GameSetup games[2];
+            for (auto [s, role, own, other, rating] : {std::tuple{&games[0], 1, "Host1", "Guest2", 1012.0},
+                                                       std::tuple{&games[1], 2, "Guest2", "Host1", 1000.0}}) {
+                s->GameSlot = kOnlineTournamentSlot;
+                s->NetGame = true;
+                s->NetRole = role;
+                s->StartConfirmed = true;
+                s->OwnName = own;
+                s->OpponentName = other;
+                s->OpponentRating = rating;
             }
-            host->StartNetGame(kOnlineTournamentSlot, std::move(hostLink), 1012.0);
-            guest->StartNetGame(kOnlineTournamentSlot, std::move(guestLink), 1000.0);
+            host->StartNetGame(games[0], std::move(hostLink));
+            guest->StartNetGame(games[1], std::move(guestLink));
             // Three minutes and twelve seconds thought by the host, then the guest thinks for 47 s.
             now = 192.4;
             host->match().TimerPl2Timer();
-            host->game().s.OwnClockRunning = false;
-            host->game().s.OpponentTick = now;
-            host->game().s.OpponentClockRunning = true;
+            EditState(host->game()).OwnClockRunning = false;
+            EditState(host->game()).OpponentTick = now;
+            EditState(host->game()).OpponentClockRunning = true;
             now += 47.0;
             host->match().TimerPl1Timer();
             QTest::qWait(50);

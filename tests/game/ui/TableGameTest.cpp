@@ -136,17 +136,19 @@ class TableGameTest : public QObject {
         QCOMPARE(heard, std::optional<double>(guestRating));
         hostLink->disconnect(this);
         guestLink->disconnect(this);
-        for (auto [copy, role, name, other] :
-             {std::tuple{host.get(), 1, "Host1", guestSaw}, std::tuple{guest.get(), 2, "Guest2", hostSaw}}) {
-            GameState& s = copy->form->game().s;
-            s.NetGame = true;
-            s.NetRole = role;
-            s.StartConfirmed = true;
-            s.OwnName = name;
-            s.OpponentName = other.toStdString();
+        GameSetup games[2];
+        for (auto [s, role, name, other, rating] : {std::tuple{&games[0], 1, "Host1", guestSaw, *heard},
+                                                    std::tuple{&games[1], 2, "Guest2", hostSaw, hostRating}}) {
+            s->GameSlot = kOnlineTournamentSlot;
+            s->NetGame = true;
+            s->NetRole = role;
+            s->StartConfirmed = true;
+            s->OwnName = name;
+            s->OpponentName = other.toStdString();
+            s->OpponentRating = rating;
         }
-        host->form->StartNetGame(kOnlineTournamentSlot, std::move(hostLink), *heard);
-        guest->form->StartNetGame(kOnlineTournamentSlot, std::move(guestLink), hostRating);
+        host->form->StartNetGame(games[0], std::move(hostLink));
+        guest->form->StartNetGame(games[1], std::move(guestLink));
         QVERIFY(host->s().InGame && guest->s().InGame);
         QCOMPARE(host->s().GameSlot, kOnlineTournamentSlot);
         QCOMPARE(host->form->match().netFlags().OpponentRating, guestRating);

@@ -31,6 +31,7 @@
 #include "storage/InstallationSettings.h"
 #include "storage/MembersFile.h"
 #include "storage/NetHistory.h"
+#include "support/GameStateAccess.h"
 #include "support/Members.h"
 
 using namespace korvel;
@@ -190,7 +191,7 @@ struct Fixture {
 
     QPoint Point(int row, int col) const {
         const TBoardGeometry& g = BoardGeometry(0);
-        return form->boardTopLeft() + QPoint(CellLeft(g, col) + 20, CellTop(g, row) + 20);
+        return form->gameScreen()->boardTopLeft() + QPoint(CellLeft(g, col) + 20, CellTop(g, row) + 20);
     }
 
     // Ends the running game: a win by taking the computer's last piece with the mouse, a loss by
@@ -201,11 +202,11 @@ struct Fixture {
             Board b = Board::Cleared();
             b.at(7, 6) = TopMan;
             b.at(8, 5) = BottomMan;
-            g.s.board = b;
-            g.s.SideToMove = 2;
-            g.s.movable = FindMovablePieces(2, b);
+            EditState(g).board = b;
+            EditState(g).SideToMove = 2;
+            EditState(g).movable = FindMovablePieces(2, b);
             form->RefreshScreen();
-            QWidget* canvas = form->canvas();
+            QWidget* canvas = form->gameScreen();
             QTest::mousePress(canvas, Qt::LeftButton, {}, Point(8, 5));
             QTest::mouseMove(canvas, Point(6, 7));
             QTest::mouseRelease(canvas, Qt::LeftButton, {}, Point(6, 7));
@@ -213,7 +214,7 @@ struct Fixture {
             ClickArmed(form->findChild<ArmedButton*>(QStringLiteral("CButton2")));
         } else {
             // From move 50 on a draw can be agreed with the computer.
-            g.s.commands.Draw = true;
+            EditState(g).commands.Draw = true;
             form->RefreshScreen();
             ClickArmed(form->findChild<ArmedButton*>(QStringLiteral("CButton3")));
         }
@@ -262,7 +263,7 @@ void TournamentTest::aSeriesOfTenForANewMember() {
             QVERIFY(slot != 0);
             f.StartMember(slot, QStringLiteral("pw9"), n == 1 ? QStringLiteral("pw8") : QString());
         }
-        GameState& s = f.game().s;
+        GameState& s = EditState(f.game());
         QVERIFY2(s.InGame, "the game did not start");
         QCOMPARE(QString::fromStdString(f.game().NameLabel()), QStringLiteral("Newton : Computer"));
         // The computer moves first in the new member's first game and in every even-numbered one after.
@@ -339,14 +340,14 @@ void TournamentTest::aSeriesOfTenForANewMember() {
 void TournamentTest::leavingARunningGameRemovesTheMember() {
     Fixture f({Member("Ann", "a1", 2, 6), Member("Bob", "b2", 0, 4), Member("Cat", "c3", -1, 3)});
     f.StartMember(2, QStringLiteral("b2"));
-    QVERIFY(f.game().s.InGame);
+    QVERIFY(f.game().state().InGame);
     f.answers = {AnswerSecond};
     f.form->LeaveToMenu();
     QCOMPARE(f.asked, QList<int>{QuestionLeaveMenuScore});
-    QVERIFY(f.game().s.InGame);
+    QVERIFY(f.game().state().InGame);
     QCOMPARE(Names(f.OnDisk())[1], std::string("Bob"));
     f.form->LeaveToMenu();
-    QVERIFY(!f.game().s.InGame);
+    QVERIFY(!f.game().state().InGame);
     QCOMPARE(Names(f.OnDisk()), (std::vector<std::string>{"Ann", "Cat", "-", "-", "-"}));
     QVERIFY(VerifyMembersFile(f.membersFile()).ok());
 
@@ -379,11 +380,10 @@ void TournamentTest::leavingAfterTheEndChangesNothing() {
 
 void TournamentTest::membersWindowButtons() {
     Fixture f({Member("Ann", "a1", 2, 6), Member("Bob", "b2", 0, 4)});
-    GameState s;
     std::string playerName;
     LocalTournament& t = f.form->tournament();
     QVERIFY(t.Load().ok());
-    TFormTable table(s, t, playerName, 0, f.form.get());
+    TFormTable table(t, playerName, 0, f.form.get());
     table.show();
     QCOMPARE(table.windowTitle(), QStringLiteral("The members of club"));
     QCOMPARE(table.slotButton(1)->text(), QStringLiteral("Ann"));
@@ -419,7 +419,7 @@ void TournamentTest::membersWindowButtons() {
     // Cancel closes without a start.
     ClickArmed(table.cancelButton());
     QVERIFY(!table.isVisible());
-    QVERIFY(!s.StartConfirmed);
+    QVERIFY(!table.chosen().StartConfirmed);
 }
 
 void TournamentTest::informationWindow() {
@@ -478,9 +478,9 @@ void TournamentTest::fontsOfTheWindows() {
     for (int language : {0, 1}) {
         SetUiLanguage(language);
         const QString family = language == 1 ? cyrillic : latin;
-        GameState s;
+        GameSetup s;
         std::string playerName;
-        TFormTable table(s, t, playerName, 0, f.form.get());
+        TFormTable table(t, playerName, 0, f.form.get());
         table.show();
         QCOMPARE(table.newPlayerButton()->font().family(), family);
         QCOMPARE(table.slotButton(1)->font().family(), family);

@@ -33,6 +33,7 @@
 #include "support/Positions.h"
 
 #include "KorvelAssets.h"
+#include "support/GameStateAccess.h"
 
 using namespace korvel;
 
@@ -113,13 +114,13 @@ struct Fixture {
         const int style = form->settings().BoardStyle;
         const TBoardGeometry& g = BoardGeometry(style);
         if (!IsPerspectiveStyle(style))
-            return form->boardTopLeft() + QPoint(CellLeft(g, col) + 20, CellTop(g, row) + 20);
+            return form->gameScreen()->boardTopLeft() + QPoint(CellLeft(g, col) + 20, CellTop(g, row) + 20);
         const PixelPoint o = CellOrigin(g, true, row, col);
-        return form->boardTopLeft() + QPoint(o.x + 20, o.y + 20);
+        return form->gameScreen()->boardTopLeft() + QPoint(o.x + 20, o.y + 20);
     }
 
     void Drag(const Step& s) {
-        QWidget* canvas = form->canvas();
+        QWidget* canvas = form->gameScreen();
         QTest::mousePress(canvas, Qt::LeftButton, {}, Point(s.fromRow, s.fromCol));
         QTest::mouseMove(canvas, (Point(s.fromRow, s.fromCol) + Point(s.toRow, s.toCol)) / 2);
         QTest::mouseMove(canvas, Point(s.toRow, s.toCol));
@@ -149,7 +150,7 @@ struct Fixture {
     bool WaitForPlayer(int timeoutMs = 15000) {
         return TickUntil(
             [this] {
-                const GameState& st = game().s;
+                const GameState& st = game().state();
                 if (st.GameResult != 0 || !st.InGame) return true;
                 // The opponent's step slides to its square before the turn is handed on.
                 return st.SideToMove == 2 && !form->searchRunning() && !form->match().stepBeingShown() &&
@@ -161,7 +162,7 @@ struct Fixture {
     Step FirstMarked() {
         for (int r = 3; r <= 10; ++r)
             for (int c = 3; c <= 10; ++c)
-                if (game().s.movable.map.at(r, c)) return {r, c, 0, 0};
+                if (game().state().movable.map.at(r, c)) return {r, c, 0, 0};
         return {};
     }
 };
@@ -291,38 +292,39 @@ void WindowTest::wholeGame() {
     QFETCH(int, firstMove);
     Fixture f(style, firstMove);
     f.form->MGamePC1Click();
-    QVERIFY(f.game().s.InGame);
-    QCOMPARE(f.game().s.FirstSide, firstMove == 1 ? 1 : 2);
+    QVERIFY(f.game().state().InGame);
+    QCOMPARE(f.game().state().FirstSide, firstMove == 1 ? 1 : 2);
     // The board's picture from the bundle, of the size its geometry gives.
     QVERIFY(f.messages.isEmpty());
-    QCOMPARE(f.form->pictures().style(), style);
-    QCOMPARE(f.form->boardImage().size(), QSize(BoardGeometry(style).ImageWidth, BoardGeometry(style).ImageHeight));
+    QCOMPARE(f.form->gameScreen()->pictures().style(), style);
+    QCOMPARE(f.form->gameScreen()->boardImage().size(),
+             QSize(BoardGeometry(style).ImageWidth, BoardGeometry(style).ImageHeight));
     int ownMoves = 0;
-    for (int guard = 0; guard < 400 && f.game().s.GameResult == 0; ++guard) {
+    for (int guard = 0; guard < 400 && f.game().state().GameResult == 0; ++guard) {
         QVERIFY(f.WaitForPlayer());
-        if (f.game().s.GameResult != 0) break;
+        if (f.game().state().GameResult != 0) break;
         // The player takes the last of his steps in the search order, which loses steadily.
-        const auto steps = EnumerateSteps(f.game().s.board, f.game().s.movable);
+        const auto steps = EnumerateSteps(f.game().state().board, f.game().state().movable);
         QVERIFY(!steps.empty());
         const Step step = steps.back();
-        const Board before = f.game().s.board;
+        const Board before = f.game().state().board;
         f.Drag(step);
-        QVERIFY2(f.game().s.board != before, "the dragged step was not applied");
-        QCOMPARE(f.game().s.board.at(step.toRow, step.toCol) != Empty, true);
-        if (f.game().s.SideToMove == 1) ++ownMoves;
+        QVERIFY2(f.game().state().board != before, "the dragged step was not applied");
+        QCOMPARE(f.game().state().board.at(step.toRow, step.toCol) != Empty, true);
+        if (f.game().state().SideToMove == 1) ++ownMoves;
     }
-    QVERIFY(f.game().s.GameResult != 0);
+    QVERIFY(f.game().state().GameResult != 0);
     QVERIFY(ownMoves > 5);
-    QCOMPARE(f.game().s.GamePhase, int(PhaseEnded));
+    QCOMPARE(f.game().state().GamePhase, int(PhaseEnded));
     QVERIFY(!f.asked.isEmpty());
-    const int expected = f.game().s.GameResult == ResultLost  ? QuestionLost
-                         : f.game().s.GameResult == ResultWon ? QuestionWon
-                                                              : QuestionDrawn;
+    const int expected = f.game().state().GameResult == ResultLost  ? QuestionLost
+                         : f.game().state().GameResult == ResultWon ? QuestionWon
+                                                                    : QuestionDrawn;
     QCOMPARE(f.asked.last(), expected);
     QVERIFY(!f.form->findChild<QWidget*>(QStringLiteral("CButton2"))->isEnabled());
-    const bool replays = HistoryReplaysTo(f.game().s.history, f.game().s.FirstSide, f.game().s.board);
+    const bool replays = HistoryReplaysTo(f.game().state().history, f.game().state().FirstSide, f.game().state().board);
     if (!replays) {
-        for (const auto& line : f.game().s.history.lines) qInfo("%s", line.c_str());
+        for (const auto& line : f.game().state().history.lines) qInfo("%s", line.c_str());
     }
     QVERIFY2(replays, "the move history does not replay to the final position");
 }
@@ -330,51 +332,51 @@ void WindowTest::wholeGame() {
 void WindowTest::illegalDropRestoresThePiece() {
     Fixture f(0);
     f.form->MGamePC1Click();
-    const Board before = f.game().s.board;
-    const QImage picture = f.form->boardImage();
+    const Board before = f.game().state().board;
+    const QImage picture = f.form->gameScreen()->boardImage();
     for (const Step& s : {Step{8, 5, 6, 7}, Step{8, 5, 8, 5}, Step{8, 5, 7, 5}}) {
         f.Drag(s);
-        QCOMPARE(f.game().s.board, before);
-        QCOMPARE(f.game().s.SideToMove, 2);
-        QVERIFY(!f.game().s.drag.Dragging);
-        QCOMPARE(f.form->boardImage(), picture);
+        QCOMPARE(f.game().state().board, before);
+        QCOMPARE(f.game().state().SideToMove, 2);
+        QVERIFY(!f.game().state().drag.Dragging);
+        QCOMPARE(f.form->gameScreen()->boardImage(), picture);
     }
     // While a piece is dragged the pointer is the program's drag cursor "CURSOR1".
-    QTest::mousePress(f.form->canvas(), Qt::LeftButton, {}, f.Point(8, 5));
-    QCOMPARE(f.form->canvas()->cursor().shape(), Qt::BitmapCursor);
-    QCOMPARE(f.form->canvas()->cursor().hotSpot(), QPoint(16, 14));
+    QTest::mousePress(f.form->gameScreen(), Qt::LeftButton, {}, f.Point(8, 5));
+    QCOMPARE(f.form->gameScreen()->cursor().shape(), Qt::BitmapCursor);
+    QCOMPARE(f.form->gameScreen()->cursor().hotSpot(), QPoint(16, 14));
     // Over the field the piece follows the pointer; off the field it waits where it was last shown.
-    const QRect boardArea(f.form->boardTopLeft(), f.form->boardImage().size());
-    QTest::mouseMove(f.form->canvas(), f.Point(8, 5) + QPoint(7, 5));
-    const QImage followed = f.form->canvas()->grab(boardArea).toImage();
-    QVERIFY(followed != f.form->boardImage().convertToFormat(followed.format()));
-    QTest::mouseMove(f.form->canvas(), f.form->boardTopLeft() + QPoint(-45, 150));
-    QCOMPARE(f.form->canvas()->grab(boardArea).toImage(), followed);
-    QCOMPARE(f.form->canvas()->cursor().shape(), Qt::BitmapCursor);
-    QTest::mouseRelease(f.form->canvas(), Qt::LeftButton, {}, f.Point(8, 5));
-    QCOMPARE(f.form->canvas()->cursor().shape(), Qt::ArrowCursor);
-    QCOMPARE(f.game().s.board, before);
+    const QRect boardArea(f.form->gameScreen()->boardTopLeft(), f.form->gameScreen()->boardImage().size());
+    QTest::mouseMove(f.form->gameScreen(), f.Point(8, 5) + QPoint(7, 5));
+    const QImage followed = f.form->gameScreen()->grab(boardArea).toImage();
+    QVERIFY(followed != f.form->gameScreen()->boardImage().convertToFormat(followed.format()));
+    QTest::mouseMove(f.form->gameScreen(), f.form->gameScreen()->boardTopLeft() + QPoint(-45, 150));
+    QCOMPARE(f.form->gameScreen()->grab(boardArea).toImage(), followed);
+    QCOMPARE(f.form->gameScreen()->cursor().shape(), Qt::BitmapCursor);
+    QTest::mouseRelease(f.form->gameScreen(), Qt::LeftButton, {}, f.Point(8, 5));
+    QCOMPARE(f.form->gameScreen()->cursor().shape(), Qt::ArrowCursor);
+    QCOMPARE(f.game().state().board, before);
     // A press left of the field by less than a square still maps to column 3 on a flat board.
-    QCOMPARE(f.form->SquareAt(f.Point(10, 3) - QPoint(30, 0)), QPoint(3, 10));
+    QCOMPARE(f.form->gameScreen()->SquareAt(f.Point(10, 3) - QPoint(30, 0)), QPoint(3, 10));
 }
 
 void WindowTest::playerTwoJumpCapture() {
     Fixture f(12);
     f.form->MGamePC1Click();
     Game& g = f.game();
-    g.s.board =
+    EditState(g).board =
         MakeBoard({"........", "........", "........", "..m.m...", "........", "m.m.....", ".M...M..", "........"});
-    g.s.movable = FindMovablePieces(2, g.s.board);
+    EditState(g).movable = FindMovablePieces(2, g.state().board);
     f.form->RefreshScreen();
     f.Drag({9, 4, 7, 6});
-    QCOMPARE(g.s.SideToMove, 2);
-    QCOMPARE(g.s.board.at(8, 5), std::uint8_t(Empty));
-    QCOMPARE(g.s.movable.map.CountMarked(), 1);
+    QCOMPARE(g.state().SideToMove, 2);
+    QCOMPARE(g.state().board.at(8, 5), std::uint8_t(Empty));
+    QCOMPARE(g.state().movable.map.CountMarked(), 1);
     f.Drag({9, 8, 8, 7});  // another piece may not move now
-    QCOMPARE(g.s.board.at(9, 8), std::uint8_t(BottomMan));
+    QCOMPARE(g.state().board.at(9, 8), std::uint8_t(BottomMan));
     f.Drag({7, 6, 5, 8});
-    QCOMPARE(g.s.SideToMove, 1);
-    QCOMPARE(QString::fromStdString(g.s.history.lines.back()), QStringLiteral("01. D4:F6"));
+    QCOMPARE(g.state().SideToMove, 1);
+    QCOMPARE(QString::fromStdString(g.state().history.lines.back()), QStringLiteral("01. D4:F6"));
     QCOMPARE(f.sound.played.count(QStringLiteral("WRub")), 2);
 }
 
@@ -383,17 +385,17 @@ void WindowTest::computerThreeJumpCapture() {
     f.form->MGamePC1Click();
     Game& g = f.game();
     // Only one capture sequence for the computer, three jumps long.
-    g.s.board =
+    EditState(g).board =
         MakeBoard({".m......", "..M.....", "........", "..M.....", "........", "..M.....", "........", "M......."});
-    g.s.SideToMove = 1;
-    g.s.movable = FindMovablePieces(1, g.s.board);
+    EditState(g).SideToMove = 1;
+    EditState(g).movable = FindMovablePieces(1, g.state().board);
     f.form->RefreshScreen();
-    const auto lines = g.s.history.lines.size();
+    const auto lines = g.state().history.lines.size();
     QVERIFY(f.WaitForPlayer());
-    QCOMPARE(g.s.history.lines.size(), lines + 1);
-    QCOMPARE(QString::fromStdString(g.s.history.lines.back()), QStringLiteral("01. ... B4:D2"));
+    QCOMPARE(g.state().history.lines.size(), lines + 1);
+    QCOMPARE(QString::fromStdString(g.state().history.lines.back()), QStringLiteral("01. ... B4:D2"));
     QCOMPARE(f.sound.played.count(QStringLiteral("WRub!")), 3);
-    QCOMPARE(CountCode(g.s.board, BottomMan), 1);
+    QCOMPARE(CountCode(g.state().board, BottomMan), 1);
 }
 
 void WindowTest::drawButtonFromMoveFifty() {
@@ -402,15 +404,15 @@ void WindowTest::drawButtonFromMoveFifty() {
     Game& g = f.game();
     auto* draw = f.form->findChild<ArmedButton*>(QStringLiteral("CButton3"));
     QVERIFY(!draw->isEnabled());
-    g.s.board =
+    EditState(g).board =
         MakeBoard({"........", "m.......", "........", "........", "........", "........", ".....M..", "........"});
-    g.s.movable = FindMovablePieces(2, g.s.board);
-    g.s.history.moveNumber = 49;
-    g.s.history.lines.resize(52, "..");
+    EditState(g).movable = FindMovablePieces(2, g.state().board);
+    EditState(g).history.moveNumber = 49;
+    EditState(g).history.lines.resize(52, "..");
     f.form->RefreshScreen();
     f.Drag({9, 8, 8, 7});
     QVERIFY(f.WaitForPlayer());
-    QCOMPARE(g.s.history.moveNumber, 50);
+    QCOMPARE(g.state().history.moveNumber, 50);
     QVERIFY(draw->isEnabled());
     QVERIFY(f.form->findChild<QAction*>(QStringLiteral("MNih"))->isEnabled());
     // Not armed: a click does nothing.
@@ -419,7 +421,7 @@ void WindowTest::drawButtonFromMoveFifty() {
     QTest::mouseMove(draw, QPoint(5, 5));
     QTest::mouseClick(draw, Qt::LeftButton, {}, QPoint(5, 5));
     QCOMPARE(f.asked, (QList<int>{QuestionAgreeDraw, QuestionDrawn}));
-    QCOMPARE(g.s.GameResult, int(ResultDraw));
+    QCOMPARE(g.state().GameResult, int(ResultDraw));
 }
 
 void WindowTest::searchKeepsTheWindowAlive() {
@@ -445,10 +447,10 @@ void WindowTest::searchKeepsTheWindowAlive() {
     ticker.setInterval(0);
     QObject::connect(&ticker, &QTimer::timeout, [&] {
         ++zeroTimer;
-        f.form->canvas()->update();
+        f.form->gameScreen()->update();
     });
     ticker.start();
-    const int paintsBefore = f.form->canvasPaintCount();
+    const int paintsBefore = f.form->gameScreen()->paintCount();
     f.form->gameMenu()->popup(QPoint(10, 10));
     bool menuShown = false;
     while (f.form->searchRunning()) {
@@ -457,13 +459,13 @@ void WindowTest::searchKeepsTheWindowAlive() {
     }
     ticker.stop();
     f.form->gameMenu()->hide();
-    const int paints = f.form->canvasPaintCount() - paintsBefore;
+    const int paints = f.form->gameScreen()->paintCount() - paintsBefore;
     qInfo("during the level-11 search: %d zero-timer firings, %d paints", zeroTimer, paints);
     QVERIFY(zeroTimer > 3);
     QVERIFY(paints > 1);
     QVERIFY(menuShown);
     QVERIFY(f.WaitForPlayer());
-    QCOMPARE(g.s.SideToMove, 2);
+    QCOMPARE(g.state().SideToMove, 2);
 }
 
 void WindowTest::leavingMidSearchDropsTheStep() {
@@ -479,19 +481,19 @@ void WindowTest::leavingMidSearchDropsTheStep() {
     QVERIFY(f.form->searchRunning());
     // To menu is disabled while the computer thinks; the menu command path is what the window offers
     // then: the board stays as it is and the late step is dropped.
-    const Board atLeave = g.s.board;
-    g.s.commands.ToMenu = true;
+    const Board atLeave = g.state().board;
+    EditState(g).commands.ToMenu = true;
     f.form->LeaveToMenu();
     QCOMPARE(f.asked, QList<int>{QuestionLeaveMenu});
-    QVERIFY(!g.s.InGame);
+    QVERIFY(!g.state().InGame);
     QTRY_VERIFY(!f.form->searchThreadBusy());
     QTest::qWait(20);
-    QCOMPARE(g.s.board, atLeave);
-    QCOMPARE(g.s.GameResult, int(ResultAbandoned));
+    QCOMPARE(g.state().board, atLeave);
+    QCOMPARE(g.state().GameResult, int(ResultAbandoned));
     // A new game starts clean.
     f.form->MGamePC1Click();
-    QCOMPARE(g.s.GameResult, 0);
-    QCOMPARE(g.s.history.lines.size(), std::size_t(4));
+    QCOMPARE(g.state().GameResult, 0);
+    QCOMPARE(g.state().history.lines.size(), std::size_t(4));
 }
 
 void WindowTest::leaveToMenuQuestions() {
@@ -500,13 +502,13 @@ void WindowTest::leaveToMenuQuestions() {
     f.answers = {AnswerSecond};
     f.form->LeaveToMenu();
     QCOMPARE(f.asked, QList<int>{QuestionLeaveMenu});
-    QVERIFY(f.game().s.InGame);
-    QVERIFY(f.form->sideIndicator()->isVisible());
+    QVERIFY(f.game().state().InGame);
+    QVERIFY(f.form->gameScreen()->sideIndicator()->isVisible());
     f.form->LeaveToMenu();
-    QVERIFY(!f.game().s.InGame);
-    QVERIFY(f.game().s.OnMenuScreen);
-    QVERIFY(!f.form->sideIndicator()->isVisible());
-    QVERIFY(!f.form->sideIndicator()->isAnimating());
+    QVERIFY(!f.game().state().InGame);
+    QVERIFY(f.game().state().OnMenuScreen);
+    QVERIFY(!f.form->gameScreen()->sideIndicator()->isVisible());
+    QVERIFY(!f.form->gameScreen()->sideIndicator()->isAnimating());
     QVERIFY(f.form->findChild<QAction*>(QStringLiteral("MGamePC1"))->isEnabled());
     QVERIFY(!f.form->findChild<QAction*>(QStringLiteral("MExitM"))->isEnabled());
     // A finished game leaves without a question.
@@ -521,7 +523,7 @@ void WindowTest::leaveToMenuQuestions() {
     f.asked.clear();
     f.form->LeaveToMenu();
     QVERIFY(f.asked.isEmpty());
-    QVERIFY(!f.game().s.InGame);
+    QVERIFY(!f.game().state().InGame);
 }
 
 void WindowTest::questionWindow() {
@@ -604,7 +606,7 @@ void WindowTest::boardPicturesAndLabels() {
             Fixture f(style, firstMove);
             f.form->MGamePC1Click();
             QVERIFY(f.messages.isEmpty());
-            const BoardPictures& pictures = f.form->pictures();
+            const BoardPictures& pictures = f.form->gameScreen()->pictures();
             QCOMPARE(pictures.style(), style);
             // The reversed strips differ from the board's own labels, and the one for `FirstSide` is on.
             QVERIFY(pictures.lettersStrip() != pictures.lettersUnder());
@@ -663,10 +665,10 @@ void WindowTest::missingBundleFallsBackToStyleZero() {
         f.form->MGamePC1Click();
         QCOMPARE(f.messages, QStringList{QStringLiteral("Can`t find VyxBoards02.rcc")});
         QCOMPARE(f.form->settings().BoardStyle, 0);
-        QCOMPARE(f.form->boardImage().size(), QSize(344, 344));
+        QCOMPARE(f.form->gameScreen()->boardImage().size(), QSize(344, 344));
         // The game goes on on the flat board.
         f.Drag({8, 5, 7, 6});
-        QCOMPARE(f.game().s.board.at(7, 6), std::uint8_t(BottomMan));
+        QCOMPARE(f.game().state().board.at(7, 6), std::uint8_t(BottomMan));
     }
     // The parent folder of the program is the second place looked in.
     QVERIFY(QFile::link(QStringLiteral(KORVEL_TEST_DIST_DIR "/VyxBoards02.rcc"),
@@ -674,7 +676,7 @@ void WindowTest::missingBundleFallsBackToStyleZero() {
     Fixture f(10, 2, 7, 0, program);
     f.form->MGamePC1Click();
     QVERIFY(f.messages.isEmpty());
-    QCOMPARE(f.form->pictures().style(), 10);
+    QCOMPARE(f.form->gameScreen()->pictures().style(), 10);
 }
 
 void WindowTest::saveLoadRoundTrip() {
@@ -684,7 +686,7 @@ void WindowTest::saveLoadRoundTrip() {
     f.form->MGamePC1Click();
     Game& g = f.game();
     QVERIFY(f.WaitForPlayer());  // the computer has made the first move
-    const Board saved = g.s.board;
+    const Board saved = g.state().board;
     f.chosenFile = dir.filePath(QStringLiteral("saved.vlm"));
     f.form->SaveClick();
     QCOMPARE(f.dialogs.last(), QStringLiteral("save|Velmar Files (*.vlm)|Game1.vlm|") + folder);
@@ -696,41 +698,41 @@ void WindowTest::saveLoadRoundTrip() {
     f.form->SaveHistoryClick();
     QCOMPARE(f.dialogs.last(), QStringLiteral("save|Text Files (*.txt)|Game1.txt|") + folder);
     QStringList history;
-    for (const std::string& line : g.s.history.lines) history << QString::fromStdString(line);
+    for (const std::string& line : g.state().history.lines) history << QString::fromStdString(line);
     QCOMPARE(FileText(f.chosenFile), history.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
 
     // Play on, then load: the saved position with the labels reversed and the local player to move.
-    f.Drag(EnumerateSteps(g.s.board, g.s.movable).front());
+    f.Drag(EnumerateSteps(g.state().board, g.state().movable).front());
     QVERIFY(f.WaitForPlayer());
-    QVERIFY(g.s.board != saved);
+    QVERIFY(g.state().board != saved);
     f.chosenFile = dir.filePath(QStringLiteral("saved.vlm"));
     f.form->LoadClick();
     QCOMPARE(f.dialogs.last(), QStringLiteral("open|Velmar Files (*.vlm)|Game1.vlm|") + folder);
     QVERIFY(f.messages.isEmpty());
-    QCOMPARE(g.s.board, saved);
-    QCOMPARE(g.s.FirstSide, 1);
-    QCOMPARE(g.s.SideToMove, 2);
-    QCOMPARE(g.s.GamePhase, int(PhaseLoaded));
-    QCOMPARE(g.s.history.lines.size(), std::size_t(4));
-    QVERIFY(g.s.movable.map.CountMarked() > 0);
-    for (const Step& step : EnumerateSteps(g.s.board, g.s.movable))
-        QVERIFY(IsPieceOfSide(g.s.board.at(step.fromRow, step.fromCol), 2));
-    const BoardPictures& pictures = f.form->pictures();
+    QCOMPARE(g.state().board, saved);
+    QCOMPARE(g.state().FirstSide, 1);
+    QCOMPARE(g.state().SideToMove, 2);
+    QCOMPARE(g.state().GamePhase, int(PhaseLoaded));
+    QCOMPARE(g.state().history.lines.size(), std::size_t(4));
+    QVERIFY(g.state().movable.map.CountMarked() > 0);
+    for (const Step& step : EnumerateSteps(g.state().board, g.state().movable))
+        QVERIFY(IsPieceOfSide(g.state().board.at(step.fromRow, step.fromCol), 2));
+    const BoardPictures& pictures = f.form->gameScreen()->pictures();
     QCOMPARE(LabelsArea(pictures, true), Shown(pictures.lettersStrip(), 12));
-    QCOMPARE(f.form->boardImage(), pictures.DrawAllFields(saved, 1));
-    QVERIFY(f.form->boardImage() != pictures.DrawAllFields(saved, 2));
+    QCOMPARE(f.form->gameScreen()->boardImage(), pictures.DrawAllFields(saved, 1));
+    QVERIFY(f.form->gameScreen()->boardImage() != pictures.DrawAllFields(saved, 2));
 
     // A load while the computer searches (at the configured level 11 now) drops the step it finds.
-    f.Drag(EnumerateSteps(g.s.board, g.s.movable).front());
+    f.Drag(EnumerateSteps(g.state().board, g.state().movable).front());
     f.Tick();
     QVERIFY(f.form->searchRunning());
     f.form->LoadClick();
     QVERIFY(!f.form->searchRunning());
     QTRY_VERIFY(!f.form->searchThreadBusy());
     QTest::qWait(50);
-    QCOMPARE(g.s.board, saved);
-    QCOMPARE(g.s.SideToMove, 2);
-    QCOMPARE(g.s.history.lines.size(), std::size_t(4));
+    QCOMPARE(g.state().board, saved);
+    QCOMPARE(g.state().SideToMove, 2);
+    QCOMPARE(g.state().history.lines.size(), std::size_t(4));
     QVERIFY(f.messages.isEmpty());
 }
 
@@ -747,23 +749,24 @@ void WindowTest::crowdedSavedGameAtLevelEleven() {
                       "02020202\r\n20202020\r\n2\r\n"));
     f.form->LoadClick();
     QVERIFY(f.messages.isEmpty());
-    QCOMPARE(CountPieces(g.s.board), 25);
-    const Step step = EnumerateSteps(g.s.board, g.s.movable).front();
+    QCOMPARE(CountPieces(g.state().board), 25);
+    const Step step = EnumerateSteps(g.state().board, g.state().movable).front();
     f.Drag(step);
-    const Board afterStep = g.s.board;
+    const Board afterStep = g.state().board;
     QVERIFY(afterStep.at(step.toRow, step.toCol) == BottomMan);
     QVERIFY(f.WaitForPlayer(60000));
-    QCOMPARE(g.s.SideToMove, 2);
+    QCOMPARE(g.state().SideToMove, 2);
     bool computerMoved = false;
     for (int r = 3; r <= 10; ++r)
         for (int c = 3; c <= 10; ++c)
-            if (IsPieceOfSide(afterStep.at(r, c), 1) && g.s.board.at(r, c) != afterStep.at(r, c)) computerMoved = true;
+            if (IsPieceOfSide(afterStep.at(r, c), 1) && g.state().board.at(r, c) != afterStep.at(r, c))
+                computerMoved = true;
     QVERIFY(computerMoved);
 
     // The strip shows all 13 of the computer's pieces whole: along the middle of its lower row, 13 runs of
     // piece pixels, none cut off by the strip's end.
-    const QImage strip = f.form->piecesStrip();
-    const QSize piece = f.form->pictures().Piece(TopMan, 2, true).size();
+    const QImage strip = f.form->gameScreen()->piecesStrip();
+    const QSize piece = f.form->gameScreen()->pictures().Piece(TopMan, 2, true).size();
     const int y = 45 + piece.height() / 2;
     QList<int> runs;
     for (int x = 0; x < strip.width(); ++x)
@@ -790,7 +793,7 @@ void WindowTest::piecesStripPitch() {
     QFETCH(int, width);
     QFETCH(int, most);
     QFETCH(int, pitch);
-    QCOMPARE(TForm1::PiecesStripPitch(width, 25, most), pitch);
+    QCOMPARE(GameScreen::PiecesStripPitch(width, 25, most), pitch);
     QVERIFY((most - 1) * pitch + 25 <= width);
 }
 
@@ -801,8 +804,8 @@ void WindowTest::malformedFileIsRefused() {
     Game& g = f.game();
     f.Drag({8, 5, 7, 6});
     QVERIFY(f.WaitForPlayer());
-    const GameState before = g.s;
-    const QImage picture = f.form->boardImage();
+    const GameState before = g.state();
+    const QImage picture = f.form->gameScreen()->boardImage();
     const QByteArray rows = "01010101\r\n10101010\r\n01010101\r\n00000000\r\n00000000\r\n20202020\r\n02020202\r\n";
     const struct {
         QByteArray text;
@@ -821,19 +824,19 @@ void WindowTest::malformedFileIsRefused() {
         QVERIFY2(f.messages.size() == 1 && f.messages[0].contains(QString::fromLatin1(c.problem)), c.problem);
         QVERIFY(f.messages[0].startsWith(QStringLiteral("bad.vlm")));
         f.messages.clear();
-        QCOMPARE(g.s.board, before.board);
-        QCOMPARE(g.s.history.lines, before.history.lines);
-        QCOMPARE(g.s.FirstSide, before.FirstSide);
-        QCOMPARE(g.s.GamePhase, before.GamePhase);
-        QCOMPARE(g.s.GameLoaded, false);
-        QCOMPARE(f.form->boardImage(), picture);
+        QCOMPARE(g.state().board, before.board);
+        QCOMPARE(g.state().history.lines, before.history.lines);
+        QCOMPARE(g.state().FirstSide, before.FirstSide);
+        QCOMPARE(g.state().GamePhase, before.GamePhase);
+        QCOMPARE(g.state().GameLoaded, false);
+        QCOMPARE(f.form->gameScreen()->boardImage(), picture);
     }
     // A cancelled dialog changes nothing and says nothing.
     f.chosenFile.clear();
     f.form->LoadClick();
     f.form->SaveClick();
     QVERIFY(f.messages.isEmpty());
-    QCOMPARE(g.s.board, before.board);
+    QCOMPARE(g.state().board, before.board);
 }
 
 void WindowTest::fileFailuresInTheInterfaceLanguage_data() {
@@ -892,25 +895,25 @@ void WindowTest::moodFiguresFollowThePieceSet() {
     } sets[] = {{1, "GPopR", "GPopB"}, {2, "GPopF", "GPopY"}, {0, "GPopR", "GPopW"}, {3, "GPopR", "GPopB"}};
     for (const auto& row : sets) {
         f.form->setPieceSet(row.set);
-        QCOMPARE(f.form->moodFigure(0)->animationName(), QString::fromLatin1(row.first));
-        QCOMPARE(f.form->moodFigure(1)->animationName(), QString::fromLatin1(row.second));
+        QCOMPARE(f.form->gameScreen()->moodFigure(0)->animationName(), QString::fromLatin1(row.first));
+        QCOMPARE(f.form->gameScreen()->moodFigure(1)->animationName(), QString::fromLatin1(row.second));
     }
     // The local player moves first (the second figure's colour) and gets ahead: that figure rises to
     // frame 4 and stays; a reload of the pictures keeps the frame.
     Game& g = f.game();
-    g.s.board =
+    EditState(g).board =
         MakeBoard({"........", "m.......", "........", "........", "........", "..M.M...", ".....M..", "........"});
-    g.s.movable = FindMovablePieces(2, g.s.board);
+    EditState(g).movable = FindMovablePieces(2, g.state().board);
     f.form->RefreshScreen();
-    FramePlayer* second = f.form->moodFigure(1);
+    FramePlayer* second = f.form->gameScreen()->moodFigure(1);
     QVERIFY(second->isAnimating());
-    QVERIFY(!f.form->moodFigure(0)->isAnimating());
+    QVERIFY(!f.form->gameScreen()->moodFigure(0)->isAnimating());
     for (int guard = 0; guard < 40 && second->isAnimating(); ++guard) second->advance();
     QCOMPARE(second->currentFrame(), 4);
     f.form->setPieceSet(2);
     QCOMPARE(second->animationName(), QStringLiteral("GPopY"));
     QCOMPARE(second->currentFrame(), 4);
-    QVERIFY(f.form->sideIndicator()->isVisible());
+    QVERIFY(f.form->gameScreen()->sideIndicator()->isVisible());
 }
 
 void WindowTest::fontsFollowTheLanguage() {
@@ -954,10 +957,10 @@ void WindowTest::screenshots() {
         f.form->setPieceSet(shot.set);
         f.form->MGamePC1Click();
         Game& g = f.game();
-        g.s.board = MakeBoard(kCrowded);
-        g.s.movable = FindMovablePieces(2, g.s.board);
-        g.s.history.RecordMove(g.s.FirstSide, g.s.FirstSide, 8, 5, 7, 6);
-        g.s.history.RecordMove(3 - g.s.FirstSide, g.s.FirstSide, 5, 6, 6, 5);
+        EditState(g).board = MakeBoard(kCrowded);
+        EditState(g).movable = FindMovablePieces(2, g.state().board);
+        EditState(g).history.RecordMove(g.state().FirstSide, g.state().FirstSide, 8, 5, 7, 6);
+        EditState(g).history.RecordMove(3 - g.state().FirstSide, g.state().FirstSide, 5, 6, 6, 5);
         f.form->RefreshScreen();
         QTest::qWait(1500);
         f.form->grab().save(QStringLiteral("%1/game-style%2-theme%3-set%4-first%5-lang%6.png")
@@ -980,7 +983,7 @@ namespace {
 
 // The board picture as it would be without any mark.
 QImage Unmarked(TForm1& form) {
-    return DrawBoardScene(form.pictures(), form.game().s.board, form.game().s.FirstSide, {});
+    return DrawBoardScene(form.gameScreen()->pictures(), form.game().state().board, form.game().state().FirstSide, {});
 }
 
 QAction* Action(TForm1& form, const char* name) { return form.findChild<QAction*>(QLatin1String(name)); }
@@ -994,42 +997,43 @@ void WindowTest::takeBackTwiceThenPlayOn() {
     QAction* takeBack = Action(*f.form, "MTakeBack");
     QVERIFY(takeBack->isVisible());
     QVERIFY(!takeBack->isEnabled());
-    std::vector<Board> boards{g.s.board};
-    std::vector<std::vector<std::string>> histories{g.s.history.lines};
+    std::vector<Board> boards{g.state().board};
+    std::vector<std::vector<std::string>> histories{g.state().history.lines};
     for (int move = 0; move < 3; ++move) {
-        f.Drag(EnumerateSteps(g.s.board, g.s.movable).back());
+        f.Drag(EnumerateSteps(g.state().board, g.state().movable).back());
         QVERIFY(f.WaitForPlayer());
-        QCOMPARE(g.s.GameResult, 0);
-        boards.push_back(g.s.board);
-        histories.push_back(g.s.history.lines);
+        QCOMPARE(g.state().GameResult, 0);
+        boards.push_back(g.state().board);
+        histories.push_back(g.state().history.lines);
     }
     QVERIFY(takeBack->isEnabled());
     takeBack->trigger();
-    QCOMPARE(g.s.board, boards[2]);
-    QCOMPARE(g.s.history.lines, histories[2]);
+    QCOMPARE(g.state().board, boards[2]);
+    QCOMPARE(g.state().history.lines, histories[2]);
     takeBack->trigger();
-    QCOMPARE(g.s.board, boards[1]);
-    QCOMPARE(g.s.history.lines, histories[1]);
+    QCOMPARE(g.state().board, boards[1]);
+    QCOMPARE(g.state().history.lines, histories[1]);
     // The board shows the position with the computer's move before it marked again.
     std::vector<CellRef> cells;
     for (const auto& [row, col] : g.record.OpponentMoveSquares()) cells.push_back({row, col});
     QVERIFY(!cells.empty());
-    QCOMPARE(f.form->boardImage(), DrawBoardScene(f.form->pictures(), g.s.board, g.s.FirstSide, {cells, std::nullopt}));
+    QCOMPARE(f.form->gameScreen()->boardImage(), DrawBoardScene(f.form->gameScreen()->pictures(), g.state().board,
+                                                                g.state().FirstSide, {cells, std::nullopt}));
     QCOMPARE(f.form->findChild<QListWidget*>(QStringLiteral("ListHistory"))->count(),
              static_cast<int>(histories[1].size()));
     // Play on from there: another step, and the computer answers.
-    const Step other = EnumerateSteps(g.s.board, g.s.movable).front();
+    const Step other = EnumerateSteps(g.state().board, g.state().movable).front();
     f.Drag(other);
     QVERIFY(f.WaitForPlayer());
-    QCOMPARE(g.s.history.lines.size(), histories[1].size() + 1);
-    QVERIFY(HistoryReplaysTo(g.s.history, g.s.FirstSide, g.s.board));
+    QCOMPARE(g.state().history.lines.size(), histories[1].size() + 1);
+    QVERIFY(HistoryReplaysTo(g.state().history, g.state().FirstSide, g.state().board));
     // Back to the start, and no further.
     takeBack->trigger();
     takeBack->trigger();
-    QCOMPARE(g.s.board, boards[0]);
+    QCOMPARE(g.state().board, boards[0]);
     QVERIFY(!takeBack->isEnabled());
     f.form->TakeBackClick();
-    QCOMPARE(g.s.board, boards[0]);
+    QCOMPARE(g.state().board, boards[0]);
 }
 
 void WindowTest::hintMarksTheSearchsChoice() {
@@ -1037,21 +1041,21 @@ void WindowTest::hintMarksTheSearchsChoice() {
     f.form->MGamePC1Click();
     Game& g = f.game();
     for (int move = 0; move < 3; ++move) {
-        f.Drag(EnumerateSteps(g.s.board, g.s.movable).back());
+        f.Drag(EnumerateSteps(g.state().board, g.state().movable).back());
         QVERIFY(f.WaitForPlayer());
     }
     QCOMPARE(g.ComputerSearchPlies(), 9);
-    const Board before = g.s.board;
+    const Board before = g.state().board;
     QAction* hint = Action(*f.form, "MHint");
     QVERIFY(hint->isVisible() && hint->isEnabled());
     hint->trigger();
-    QTRY_VERIFY_WITH_TIMEOUT(f.form->hintShown().has_value(), 20000);
-    const Step proposed = *f.form->hintShown();
-    QCOMPARE(g.s.board, before);  // a hint plays nothing
-    const auto legal = EnumerateSteps(g.s.board, g.s.movable);
+    QTRY_VERIFY_WITH_TIMEOUT(f.form->gameScreen()->hintShown().has_value(), 20000);
+    const Step proposed = *f.form->gameScreen()->hintShown();
+    QCOMPARE(g.state().board, before);  // a hint plays nothing
+    const auto legal = EnumerateSteps(g.state().board, g.state().movable);
     QVERIFY(std::find(legal.begin(), legal.end(), proposed) != legal.end());
     // The search at the same level, asked directly, ranks it among its best.
-    const SearchView view = LocalPlayerAsSearchSide(g.s.board, g.s.movable);
+    const SearchView view = LocalPlayerAsSearchSide(g.state().board, g.state().movable);
     Searcher searcher;
     SearchRequest request;
     request.searchPlies = 9;
@@ -1060,10 +1064,10 @@ void WindowTest::hintMarksTheSearchsChoice() {
     for (const ScoredStep& tied : outcome.tied) among |= FromSearchView(tied.step) == proposed;
     QVERIFY(among);
     // Marked on the board, and gone when a piece is taken up.
-    QVERIFY(f.form->boardImage() != Unmarked(*f.form));
-    QTest::mousePress(f.form->canvas(), Qt::LeftButton, {}, f.Point(proposed.fromRow, proposed.fromCol));
-    QVERIFY(!f.form->hintShown());
-    QTest::mouseRelease(f.form->canvas(), Qt::LeftButton, {}, f.Point(proposed.toRow, proposed.toCol));
+    QVERIFY(f.form->gameScreen()->boardImage() != Unmarked(*f.form));
+    QTest::mousePress(f.form->gameScreen(), Qt::LeftButton, {}, f.Point(proposed.fromRow, proposed.fromCol));
+    QVERIFY(!f.form->gameScreen()->hintShown());
+    QTest::mouseRelease(f.form->gameScreen(), Qt::LeftButton, {}, f.Point(proposed.toRow, proposed.toCol));
     QVERIFY(f.WaitForPlayer());
 }
 
@@ -1085,8 +1089,8 @@ void WindowTest::noTakeBackOrHintWhereResultsAreKept() {
         f.form->match().StartGame(kind.slot, "Computer", "You", {"16.12.2026", "20:00"});
         f.form->RefreshScreen();
         Game& g = f.game();
-        g.s.SideToMove = 2;
-        g.s.movable = FindMovablePieces(2, g.s.board);
+        EditState(g).SideToMove = 2;
+        EditState(g).movable = FindMovablePieces(2, g.state().board);
         f.form->RefreshScreen();
         QVERIFY2(!Action(*f.form, "MTakeBack")->isVisible(), kind.name);
         QVERIFY2(!Action(*f.form, "MHint")->isVisible(), kind.name);
@@ -1094,7 +1098,7 @@ void WindowTest::noTakeBackOrHintWhereResultsAreKept() {
         f.form->HintClick();
         f.form->TakeBackClick();
         QTest::qWait(20);
-        QVERIFY2(!f.form->hintShown() && !f.form->hintSearchRunning(), kind.name);
+        QVERIFY2(!f.form->gameScreen()->hintShown() && !f.form->gameScreen()->hintSearchRunning(), kind.name);
     }
 }
 
@@ -1102,27 +1106,28 @@ void WindowTest::opponentMoveMarkedAndSliding() {
     Fixture f(4);
     f.form->MGamePC1Click();
     Game& g = f.game();
-    f.Drag(EnumerateSteps(g.s.board, g.s.movable).back());
+    f.Drag(EnumerateSteps(g.state().board, g.state().movable).back());
     // The computer's piece slides; the move is handed on only once it has arrived.
-    QVERIFY(f.TickUntil([&f] { return f.form->slideRunning(); }));
+    QVERIFY(f.TickUntil([&f] { return f.form->gameScreen()->slideRunning(); }));
     QVERIFY(f.form->match().stepBeingShown());
-    QCOMPARE(g.s.history.moveNumber, 1);
+    QCOMPARE(g.state().history.moveNumber, 1);
     QVERIFY(!f.form->match().IsPickable(8, 3));
     QVERIFY(f.WaitForPlayer());
-    QVERIFY(!f.form->slideRunning());
-    QCOMPARE(g.s.history.moveNumber, 2);
+    QVERIFY(!f.form->gameScreen()->slideRunning());
+    QCOMPARE(g.state().history.moveNumber, 2);
     // Its start and end squares are marked under the pieces.
     const auto squares = g.record.OpponentMoveSquares();
     QCOMPARE(squares.size(), std::size_t(2));
-    QVERIFY(f.form->boardImage() != Unmarked(*f.form));
+    QVERIFY(f.form->gameScreen()->boardImage() != Unmarked(*f.form));
     std::vector<CellRef> cells;
     for (const auto& [row, col] : squares) cells.push_back({row, col});
-    QCOMPARE(f.form->boardImage(), DrawBoardScene(f.form->pictures(), g.s.board, g.s.FirstSide, {cells, std::nullopt}));
+    QCOMPARE(f.form->gameScreen()->boardImage(), DrawBoardScene(f.form->gameScreen()->pictures(), g.state().board,
+                                                                g.state().FirstSide, {cells, std::nullopt}));
     // Taking up a piece takes the marks away.
-    const Step next = EnumerateSteps(g.s.board, g.s.movable).front();
-    QTest::mousePress(f.form->canvas(), Qt::LeftButton, {}, f.Point(next.fromRow, next.fromCol));
-    QCOMPARE(f.form->boardImage(), Unmarked(*f.form));
-    QTest::mouseRelease(f.form->canvas(), Qt::LeftButton, {}, f.Point(next.fromRow, next.fromCol));
+    const Step next = EnumerateSteps(g.state().board, g.state().movable).front();
+    QTest::mousePress(f.form->gameScreen(), Qt::LeftButton, {}, f.Point(next.fromRow, next.fromCol));
+    QCOMPARE(f.form->gameScreen()->boardImage(), Unmarked(*f.form));
+    QTest::mouseRelease(f.form->gameScreen(), Qt::LeftButton, {}, f.Point(next.fromRow, next.fromCol));
 }
 
 void WindowTest::opponentMoveOptionOff() {
@@ -1133,17 +1138,17 @@ void WindowTest::opponentMoveOptionOff() {
     f.form->MGamePC1Click();
     Game& g = f.game();
     bool slid = false;
-    f.Drag(EnumerateSteps(g.s.board, g.s.movable).back());
+    f.Drag(EnumerateSteps(g.state().board, g.state().movable).back());
     QElapsedTimer t;
     t.start();
-    while (t.elapsed() < 15000 && !(g.s.SideToMove == 2 && !f.form->match().stepBeingShown() &&
+    while (t.elapsed() < 15000 && !(g.state().SideToMove == 2 && !f.form->match().stepBeingShown() &&
                                     !f.form->searchRunning() && g.record.NextMover() == 2)) {
-        slid |= f.form->slideRunning();
+        slid |= f.form->gameScreen()->slideRunning();
         f.Tick();
         QTest::qWait(1);
     }
     QVERIFY(!slid);
-    QCOMPARE(f.form->boardImage(), Unmarked(*f.form));
+    QCOMPARE(f.form->gameScreen()->boardImage(), Unmarked(*f.form));
 }
 
 void WindowTest::pdnSavedAndOpenedAgain() {
@@ -1153,11 +1158,11 @@ void WindowTest::pdnSavedAndOpenedAgain() {
     Game& g = f.game();
     QVERIFY(f.WaitForPlayer());
     for (int move = 0; move < 4; ++move) {
-        f.Drag(EnumerateSteps(g.s.board, g.s.movable).back());
+        f.Drag(EnumerateSteps(g.state().board, g.state().movable).back());
         QVERIFY(f.WaitForPlayer());
     }
-    const Board played = g.s.board;
-    const auto history = g.s.history.lines;
+    const Board played = g.state().board;
+    const auto history = g.state().history.lines;
     f.chosenFile = dir.filePath(QStringLiteral("game.pdn"));
     Action(*f.form, "MSavePdn")->trigger();
     QCOMPARE(f.dialogs.last().section(QLatin1Char('|'), 0, 2), QStringLiteral("save|PDN Files (*.pdn)|Game1.pdn"));
@@ -1171,14 +1176,14 @@ void WindowTest::pdnSavedAndOpenedAgain() {
     QVERIFY(f.WaitForPlayer());
     Action(*f.form, "MOpenPdn")->trigger();
     QVERIFY(f.messages.isEmpty());
-    QCOMPARE(g.s.board, played);
-    QCOMPARE(g.s.FirstSide, 1);
-    QCOMPARE(g.s.history.lines.size(), history.size());
-    for (std::size_t i = 4; i < history.size(); ++i) QCOMPARE(g.s.history.lines[i], history[i]);
+    QCOMPARE(g.state().board, played);
+    QCOMPARE(g.state().FirstSide, 1);
+    QCOMPARE(g.state().history.lines.size(), history.size());
+    for (std::size_t i = 4; i < history.size(); ++i) QCOMPARE(g.state().history.lines[i], history[i]);
     QVERIFY(Action(*f.form, "MTakeBack")->isEnabled());
-    f.Drag(EnumerateSteps(g.s.board, g.s.movable).back());
+    f.Drag(EnumerateSteps(g.state().board, g.state().movable).back());
     QVERIFY(f.WaitForPlayer());
-    QCOMPARE(g.s.history.lines.size(), history.size() + 1);
+    QCOMPARE(g.state().history.lines.size(), history.size() + 1);
 
     // Two games in one file: the chosen one is opened.
     QVERIFY(WriteText(dir.filePath(QStringLiteral("two.pdn")),
@@ -1191,15 +1196,15 @@ void WindowTest::pdnSavedAndOpenedAgain() {
     });
     f.form->OpenPdnClick();
     QCOMPARE(offered, QStringList({QStringLiteral("1. A - ? *"), QStringLiteral("2. B - ? *")}));
-    QCOMPARE(g.s.FirstSide, 1);  // black is to move after three moves: the local player plays black
-    QCOMPARE(g.s.history.lines.back(), std::string("02. B4:C5"));
+    QCOMPARE(g.state().FirstSide, 1);  // black is to move after three moves: the local player plays black
+    QCOMPARE(g.state().history.lines.back(), std::string("02. B4:C5"));
 
     // An illegal move is refused by name and the game stays as it was.
-    const Board kept = g.s.board;
+    const Board kept = g.state().board;
     QVERIFY(WriteText(dir.filePath(QStringLiteral("bad.pdn")), "1. c3-d4 d6-d5 *\n"));
     f.chosenFile = dir.filePath(QStringLiteral("bad.pdn"));
     f.form->OpenPdnClick();
-    QCOMPARE(g.s.board, kept);
+    QCOMPARE(g.state().board, kept);
     QCOMPARE(f.messages.size(), 1);
     QVERIFY2(f.messages.last().contains(QStringLiteral("d6-d5")), qPrintable(f.messages.last()));
 }
@@ -1215,7 +1220,7 @@ void WindowTest::moveScreenshots() {
             f.form->setTheme(theme);
             f.form->MGamePC1Click();
             f.Drag({8, 5, 7, 6});
-            QVERIFY(f.TickUntil([&f] { return f.form->slideRunning(); }));
+            QVERIFY(f.TickUntil([&f] { return f.form->gameScreen()->slideRunning(); }));
             QTest::qWait(StepSlide::kSlideMs / 2);
             const QString name = QStringLiteral("%1/move-style%2-theme%3").arg(dir).arg(style).arg(theme);
             f.form->grab().save(name + QStringLiteral("-slide.png"));
