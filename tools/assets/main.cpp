@@ -5,6 +5,7 @@
 //   korvel-assets --boards DIR   the board bundle (DIR/boards.qrc)
 //   korvel-assets --speech DIR   the speech bundle (DIR/speech.qrc), spoken by espeak-ng
 //   korvel-assets --sheet FILE   a PNG contact sheet of the own resources and the boards
+//   korvel-assets --country-names FILE   the country tables' Russian, German and French names (C++ rows)
 //
 // Output is the same byte for byte on every run: fixed seeds, no time stamps.
 
@@ -63,7 +64,8 @@ int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() != 3) {
-        return Fail(QStringLiteral("usage: korvel-assets --own|--boards|--speech DIR, or --sheet FILE"));
+        return Fail(
+            QStringLiteral("usage: korvel-assets --own|--boards|--speech DIR, or --sheet|--country-names FILE"));
     }
     const QString mode = args[1];
     const QString target = args[2];
@@ -90,6 +92,11 @@ int main(int argc, char** argv) {
         }
         if (!assets::WriteCatalog(catalog, target, QStringLiteral("speech.qrc"), true)) {
             return Fail(QStringLiteral("cannot write to ") + target);
+        }
+    } else if (mode == QLatin1String("--country-names")) {
+        QString error;
+        if (!assets::WriteCountryNames(target, &error)) {
+            return Fail(error);
         }
     } else if (mode == QLatin1String("--sheet")) {
         assets::Catalog boards;
