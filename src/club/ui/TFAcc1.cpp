@@ -152,7 +152,7 @@ void TFAcc1::UpdateStars() {
     const QString name = QString::fromLatin1(kStars[std::clamp(m_club.ClubState(), 1, 3) - 1]);
     for (FramePlayer* star : m_stars) {
         if (star == nullptr) continue;
-        if (star->animationName() != name) star->load(name);
+        if (star->animationName() != name && star->load(name)) star->setFixedSize(star->frameSize());
         star->setLoop(false);
         star->setCurrentFrame(0);
         star->start();

@@ -676,6 +676,7 @@ private slots:
             QVERIFY2(star, qPrintable(QString::number(i)));
             QCOMPARE(star->animationName(), QStringLiteral("StarY0"));
             QVERIFY(star->frameCount() > 0);
+            QCOMPARE(star->size(), star->frameSize());  // whole, not squeezed by the layout
         }
         for (const char* name : {"FramedWindows", "FramedAndroid"}) {
             auto* picture = w.findChild<QLabel*>(QLatin1String(name));
