@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: run test build deps configure profile-build format format-check bench club-bench clean
+.PHONY: run test build deps configure profile-build format format-check bench club-bench start-bench clean
 
 deps:
 	bash scripts/install-deps.sh
@@ -50,6 +50,12 @@ bench: build
 
 club-bench: build
 	$(BUILD)/bin/korvel-club-bench
+
+# Launch to the first window beside Debian's checkers game (when it is installed), and the idle screens'
+# share of a core.
+START_REFERENCE ?= $(wildcard /usr/games/kcheckers)
+start-bench: build
+	$(BUILD)/bin/korvel-start-bench $(BUILD)/dist/Korvel/korvel $(START_REFERENCE)
 
 SOURCES = find src tests tools server -name '*.cpp' -o -name '*.h' 2>/dev/null
 

@@ -16,6 +16,8 @@ packages=(
   locales  # locale sources: the club tests make a comma-decimal locale to check the wire numbers
   xvfb xauth espeak-ng sox pulseaudio pulseaudio-utils
   fonts-fantasque-sans fonts-comic-neue fonts-sil-andika fonts-liberation2 fonts-dejavu-core iso-flags-svg
+  iso-codes  # the country names in Russian, German and French, made into a table at build time
+  libxcb1-dev  # korvel-start-bench watches the X server for the first window
 )
 
 missing=()

@@ -1,5 +1,6 @@
 #include "lobby/LobbyStyle.h"
 
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -13,6 +14,13 @@ namespace korvel {
 
 QFont LobbyFont(int pixelHeight, Language language, bool bold, bool italic) {
     return WindowFont(QStringLiteral("Comic Sans MS"), pixelHeight, language, bold, italic);
+}
+
+QFont FittingLobbyFont(const QString& text, int pixelHeight, int width, Language language, bool bold) {
+    QFont font = LobbyFont(pixelHeight, language, bold);
+    for (int h = pixelHeight; h > 8 && QFontMetrics(font).horizontalAdvance(text) > width; --h)
+        font.setPixelSize(h - 1);
+    return font;
 }
 
 void StyleButton(QPushButton* button, int theme, const QFont& font) {

@@ -16,6 +16,8 @@ class QWidget;
 namespace korvel {
 
 QFont LobbyFont(int pixelHeight, Language language, bool bold = false, bool italic = false);
+// The lobby font of at most `pixelHeight` in which `text` fits `width` (a heading in a longer language).
+QFont FittingLobbyFont(const QString& text, int pixelHeight, int width, Language language, bool bold = false);
 void StyleButton(QPushButton* button, int theme, const QFont& font);
 void StyleLabel(QLabel* label, int theme, const QFont& font);
 void StyleEdit(QLineEdit* edit, int theme, const QFont& font);

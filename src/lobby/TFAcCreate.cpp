@@ -221,7 +221,11 @@ void TFAcCreate::CreateClick() {
                                   m_record = participant;
                                   m_loggedIn = true;
                                   UpdateState();
-                                  Say(LangText(kTxtAccountWasCreated, m_language));
+                                  if (m_news)
+                                      m_news(LangText(kTxtAccountWasCreated, m_language));
+                                  else
+                                      TFormLink::ShowNews(this, m_language, LangText(kTxtAccountWasCreated, m_language),
+                                                          QString(), m_theme);
                                   return;
                               case TourCreateResult::FileExists:
                                   UpdateState();

@@ -39,6 +39,8 @@ public:
 
     // The messages of the window (by default the attention window).
     void setAttention(std::function<void(const QString&)> attention) { m_attention = std::move(attention); }
+    // Good news (the account created); by default the game's window for good news.
+    void setNews(std::function<void(const QString&)> news) { m_news = std::move(news); }
 
     QLineEdit* nickEdit() const { return m_nick; }
     QLineEdit* cityEdit() const { return m_city; }
@@ -75,6 +77,7 @@ private:
     bool m_busy = false;
     int m_lampValues[3] = {1, 1, 1};
     std::function<void(const QString&)> m_attention;
+    std::function<void(const QString&)> m_news;
 
     QLineEdit* m_nick = nullptr;
     QLineEdit* m_city = nullptr;

@@ -108,8 +108,9 @@ void TFTour::BuildControls() {
         QPixmap strip(Image2->size());
         QPainter p(&strip);
         GradientFill(p, strip.rect(), ToQColor(colours.ScreenGradientTop), ToQColor(colours.ScreenGradientBottom));
-        p.setFont(LobbyFont(40, m_language, true));
         const QString title = LangText(kTxtWorldOnlineTournament, m_language);
+        // A longer language gets a smaller face rather than a cut heading.
+        p.setFont(FittingLobbyFont(title, 40, strip.width() - 16, m_language, true));
         p.setPen(QColor(first.red() / 2, first.green() / 2, first.blue() / 2));
         p.drawText(QRect(1, 2, 800, 48), Qt::AlignHCenter | Qt::AlignTop, title);
         p.setPen(first);

@@ -80,11 +80,21 @@ void TFormTourTop10::Redraw() {
     p.setFont(LobbyFont(18, m_language, true));
     p.setPen(QColor(0, 255, 255));
     const QFontMetrics metrics(p.font());
+    // Light text on the light parchment needs a dark rim to be read.
+    const auto outlined = [&](const QRect& r, int flags, const QString& s) {
+        const QPen pen = p.pen();
+        p.setPen(QColor(25, 25, 70));
+        for (int dx = -1; dx <= 1; ++dx)
+            for (int dy = -1; dy <= 1; ++dy)
+                if (dx != 0 || dy != 0) p.drawText(r.translated(dx, dy), flags, s);
+        p.setPen(pen);
+        p.drawText(r, flags, s);
+    };
     const auto text = [&](int x, int y, const QString& s) {
-        p.drawText(QRect(x, y, kPictureWidth, metrics.height()), Qt::AlignLeft | Qt::AlignTop, s);
+        outlined(QRect(x, y, kPictureWidth, metrics.height()), Qt::AlignLeft | Qt::AlignTop, s);
     };
     const auto centred = [&](int y, const QString& s) {
-        p.drawText(QRect(0, y, kPictureWidth, metrics.height()), Qt::AlignHCenter | Qt::AlignTop, s);
+        outlined(QRect(0, y, kPictureWidth, metrics.height()), Qt::AlignHCenter | Qt::AlignTop, s);
     };
     if (m_top) {
         for (int i = 1; i <= 10; ++i) {

@@ -1,5 +1,5 @@
 // Pictures of the online tournament's windows for looking at them: the lobby with tables, the account
-// window and the top ten, in English and Russian, in both themes, against a real club server. Not a test:
+// window and the top ten, in English, Russian and German, in both themes, against a real club server. Not a test:
 // run it with a folder (korvel_lobby_shots DIR) and look at the PNG files.
 
 #include <QApplication>
@@ -63,10 +63,10 @@ int main(int argc, char** argv) {
     TVyxTour me = Participant("Korvelist", "1-001", "Krasnodar");
     Register(*club, me, folder.path());
     for (int theme = 0; theme < 2; ++theme) {
-        for (Language language : {Language::English, Language::Russian}) {
-            const QString tag = QStringLiteral("%1-theme%2")
-                                    .arg(language == Language::English ? QStringLiteral("en") : QStringLiteral("ru"))
-                                    .arg(theme);
+        for (Language language : {Language::English, Language::Russian, Language::German}) {
+            static const char* const kTags[] = {"en", "ru", "de", "fr"};
+            const QString tag =
+                QStringLiteral("%1-theme%2").arg(QLatin1String(kTags[LanguageIndex(language)])).arg(theme);
             GameState s;
             std::string port = "2000", name = "Guest";
             TourLobbySetup setup;

@@ -4,20 +4,29 @@
 // opening, creating, joining and closing, a table whose owner is gone, ports outside the range, a player
 // without an account, two copies with the same account, fifteen tables.
 
+#include <QFontMetrics>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
+#include <cmath>
+
 #include "KorvelAssets.h"
 #include "LobbyTestSupport.h"
 #include "club/TourRating.h"
+#include "lobby/LobbyStyle.h"
 #include "lobby/TFAcCreate.h"
 #include "lobby/TFTour.h"
 #include "lobby/TFormTourTop10.h"
 #include "net/PeerLink.h"
+#include "presentation/widgets/ThemePaint.h"
+#include "presentation/widgets/WindowStyle.h"
 #include "storage/PlayerSlot.h"
 
 using namespace korvel;
@@ -485,7 +494,9 @@ private slots:
         Copy a(base(), base());
         QVERIFY(a.Open(base()));
         QVERIFY(!a.lobby->newButton()->isEnabled());
-        a.lobby->setAccountRunner([](TFAcCreate& window) {
+        QStringList news;
+        a.lobby->setAccountRunner([&news](TFAcCreate& window) {
+            window.setNews([&news](const QString& line) { news << line; });
             TypeText(window.nickEdit(), QStringLiteral("newcomer"));
             TypeText(window.cityEdit(), QStringLiteral("Venn"));
             TypeText(window.emailEdit(), QStringLiteral("new@ex.org"));
@@ -494,11 +505,48 @@ private slots:
         });
         a.lobby->AccountClick();
         QVERIFY(a.Idle());
-        QCOMPARE(a.messages, QStringList{QStringLiteral("Your account was successfully created!")});
+        // Good news in its own window, not among the attention messages.
+        QVERIFY(a.messages.isEmpty());
+        QCOMPARE(news, QStringList{QStringLiteral("Your account was successfully created!")});
         QCOMPARE(a.lobby->accountButton()->text(), QStringLiteral("My account"));
         QVERIFY(a.lobby->newButton()->isEnabled());
         QCOMPARE(a.lobby->gridText(0, 1), QStringLiteral("newcomer"));
         QVERIFY(QFile::exists(a.folder.filePath(QStringLiteral("Korvel.wot"))));
+    }
+
+    // The heading fits its strip in every language: its outer columns show only the strip's gradient (the
+    // German heading was cut at both ends).
+    void headingFitsInEveryLanguage_data() {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<int>("theme");
+        for (int language = 0; language < 4; ++language)
+            for (int theme = 0; theme < 2; ++theme)
+                QTest::newRow(qPrintable(QStringLiteral("language %1 theme %2").arg(language).arg(theme)))
+                    << language << theme;
+    }
+    void headingFitsInEveryLanguage() {
+        QFETCH(int, language);
+        QFETCH(int, theme);
+        Copy a(m_server.baseUrl(), m_server.baseUrl());
+        TFTour lobby(*a.club, a.s, a.Setup(m_server.baseUrl()), static_cast<Language>(language), theme);
+        auto* strip = lobby.findChild<QLabel*>(QStringLiteral("Image2"));
+        QVERIFY(strip);
+        const QImage shot = strip->pixmap().toImage();
+        QVERIFY(!shot.isNull());
+        // The strip without a title: the theme's screen gradient.
+        QImage bare(shot.size(), shot.format());
+        {
+            QPainter p(&bare);
+            const TThemeColors& colours = ThemeColors(theme);
+            GradientFill(p, bare.rect(), ToQColor(colours.ScreenGradientTop), ToQColor(colours.ScreenGradientBottom));
+        }
+        for (int y = 0; y < shot.height(); ++y) {
+            for (int x : {0, 1, 2, 3, shot.width() - 4, shot.width() - 3, shot.width() - 2, shot.width() - 1})
+                QVERIFY2(shot.pixel(x, y) == bare.pixel(x, y), qPrintable(QStringLiteral("x %1 y %2").arg(x).arg(y)));
+        }
+        const QString title = LangText(kTxtWorldOnlineTournament, static_cast<Language>(language));
+        QVERIFY(QFontMetrics(FittingLobbyFont(title, 40, shot.width() - 16, static_cast<Language>(language), true))
+                    .horizontalAdvance(title) <= shot.width() - 16);
     }
 
     // The top ten of the tournament: rows in the server's order, the players count.
@@ -517,6 +565,38 @@ private slots:
         QVERIFY(!window.pictureButton()->isVisible());
         window.Timer1Timer();
         QVERIFY(window.pictureButton()->isVisible());
+
+        // The aqua text stands out from the light parchment: the edges of its letters meet a dark rim.
+        const QImage picture = window.picture();
+        const auto luminance = [](const QColor& c) {
+            const auto channel = [](double v) {
+                v /= 255.0;
+                return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+            };
+            return 0.2126 * channel(c.red()) + 0.7152 * channel(c.green()) + 0.0722 * channel(c.blue());
+        };
+        const QColor aqua(0, 255, 255);
+        int edges = 0;
+        int rimmed = 0;
+        for (int y = 90; y < 300; ++y) {
+            for (int x = 100; x < 530; ++x) {
+                if (picture.pixelColor(x, y) != aqua) continue;
+                double darkest = 1.0;
+                bool edge = false;
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx) {
+                        const QColor n = picture.pixelColor(x + dx, y + dy);
+                        if (n == aqua) continue;
+                        edge = true;
+                        darkest = std::min(darkest, luminance(n));
+                    }
+                if (!edge) continue;
+                ++edges;
+                if ((luminance(aqua) + 0.05) / (darkest + 0.05) >= 3.0) ++rimmed;
+            }
+        }
+        QVERIFY(edges > 50);
+        QVERIFY2(rimmed >= edges * 8 / 10, qPrintable(QStringLiteral("%1 of %2").arg(rimmed).arg(edges)));
 
         auto down = SessionFor(QString());
         TFormTourTop10 offline(*down, Language::English, 0);

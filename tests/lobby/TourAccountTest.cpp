@@ -71,8 +71,10 @@ private slots:
         TVyxTour record = DefaultTourRecord();
         bool loggedIn = false;
         QStringList messages;
+        QStringList news;
         TFAcCreate window(*m_club, folder.path().toStdString(), record, loggedIn, Language::English, 0);
         window.setAttention([&](const QString& text) { messages << text; });
+        window.setNews([&](const QString& text) { news << text; });
         window.show();
         QCOMPARE(record.Key.size(), std::size_t(30));
         QCOMPARE(window.keyEdit()->text(), QString::fromStdString(record.Key));
@@ -101,7 +103,9 @@ private slots:
 
         QTest::mouseClick(window.createButton(), Qt::LeftButton);
         QVERIFY(QTest::qWaitFor([&] { return !window.busy(); }, 10000));
-        QCOMPARE(messages, QStringList{QStringLiteral("Your account was successfully created!")});
+        // Good news in its own window, not as an attention message.
+        QVERIFY(messages.isEmpty());
+        QCOMPARE(news, QStringList{QStringLiteral("Your account was successfully created!")});
         QVERIFY(loggedIn);
         QVERIFY(!window.createButton()->isEnabled());
         QVERIFY(!window.nickEdit()->isEnabled());

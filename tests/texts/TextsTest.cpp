@@ -1,6 +1,8 @@
 #include <algorithm>
 #include "texts/Texts.h"
 
+#include "texts/GuideTexts.h"
+
 #include <gtest/gtest.h>
 
 #include <cstddef>
@@ -170,6 +172,19 @@ TEST(TextTable, EveryEntryHasFourNonEmptyUtf8Texts) {
         for (Language language : kAllLanguages) {
             const std::string text = Lang(*kTextTable[i], language);
             SCOPED_TRACE("entry " + std::to_string(i) + " language " + std::to_string(LanguageIndex(language)));
+            EXPECT_FALSE(text.empty());
+            EXPECT_TRUE(IsValidUtf8(text)) << text;
+        }
+    }
+}
+
+// The guiding texts (hints and lines for a new player) are as complete as the main table.
+TEST(GuideTexts, EveryEntryHasFourNonEmptyUtf8Texts) {
+    ASSERT_GT(kGuideTextTable.size(), 0u);
+    for (std::size_t i = 0; i < kGuideTextTable.size(); ++i) {
+        for (Language language : kAllLanguages) {
+            const std::string text = Lang(*kGuideTextTable[i], language);
+            SCOPED_TRACE("guide entry " + std::to_string(i) + " language " + std::to_string(LanguageIndex(language)));
             EXPECT_FALSE(text.empty());
             EXPECT_TRUE(IsValidUtf8(text)) << text;
         }

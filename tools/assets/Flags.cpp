@@ -100,6 +100,21 @@ void AddContinent(Catalog& catalog, int continent, const char* const (&codes)[N]
 
 }  // namespace
 
+QList<CountryCodeRow> CountryIsoCodes() {
+    QList<CountryCodeRow> rows;
+    const auto add = [&rows](int continent, const auto& codes) {
+        for (size_t i = 0; i < std::size(codes); ++i)
+            rows.append({continent, static_cast<int>(i), QString::fromLatin1(codes[i])});
+    };
+    add(1, kEurope);
+    add(2, kAsia);
+    add(3, kNorthAmerica);
+    add(4, kSouthAmerica);
+    add(5, kOceania);
+    add(6, kAfrica);
+    return rows;
+}
+
 void AddFlags(Catalog& catalog) {
     static_assert(std::size(kEurope) == 49 && std::size(kAsia) == 52 && std::size(kNorthAmerica) == 36 &&
                   std::size(kSouthAmerica) == 15 && std::size(kOceania) == 24 && std::size(kAfrica) == 55);

@@ -7,6 +7,7 @@
 //   korvel-assets --web DIR      the club server's pictures for its web pages (DIR/web.qrc): the flags, the
 //                                faces and the no-photo pictures, the same as the game's
 //   korvel-assets --sheet FILE   a PNG contact sheet of the own resources and the boards
+//   korvel-assets --country-names FILE   the country tables' Russian, German and French names (C++ rows)
 //
 // Output is the same byte for byte on every run: fixed seeds, no time stamps.
 
@@ -81,7 +82,8 @@ int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() != 3) {
-        return Fail(QStringLiteral("usage: korvel-assets --own|--boards|--speech|--web DIR, or --sheet FILE"));
+        return Fail(
+            QStringLiteral("usage: korvel-assets --own|--boards|--speech|--web DIR, or --sheet|--country-names FILE"));
     }
     const QString mode = args[1];
     const QString target = args[2];
@@ -112,6 +114,11 @@ int main(int argc, char** argv) {
     } else if (mode == QLatin1String("--web")) {
         if (!assets::WriteCatalog(WebCatalog(), target, QStringLiteral("web.qrc"))) {
             return Fail(QStringLiteral("cannot write to ") + target);
+        }
+    } else if (mode == QLatin1String("--country-names")) {
+        QString error;
+        if (!assets::WriteCountryNames(target, &error)) {
+            return Fail(error);
         }
     } else if (mode == QLatin1String("--sheet")) {
         assets::Catalog boards;

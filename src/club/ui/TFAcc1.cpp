@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QDate>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -24,9 +25,12 @@
 #include "club/WireNumbers.h"
 #include "club/ui/AccountPage.h"
 #include "presentation/AssetNames.h"
+#include "presentation/FramePlayer.h"
 #include "presentation/widgets/CountryPicker.h"
 #include "presentation/widgets/FlagPainting.h"
 #include "presentation/widgets/WindowStyle.h"
+#include "presentation/windows/TFormLink.h"
+#include "texts/GuideTexts.h"
 
 namespace korvel {
 
@@ -69,14 +73,22 @@ TFAcc1::TFAcc1(ClubSession& club, const std::string& programFolder, bool ratedCh
     setObjectName(QStringLiteral("TFAcc1"));
     setFixedSize(kClientWidth, kClientHeight);
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(10, 5, 10, 5);
+    layout->setContentsMargins(5, 5, 10, 5);
+    auto* header = new QHBoxLayout;
+    header->setSpacing(7);
+    m_headerIcon = new QLabel(this);
+    m_headerIcon->setObjectName(QStringLiteral("ImageAccount"));
+    m_headerIcon->setFixedSize(48, 48);
+    header->addWidget(m_headerIcon);
     auto* caption = new QLabel(this);
     caption->setObjectName(QStringLiteral("Caption"));
     caption->setFont(WindowFont(QStringLiteral("Comic Sans MS"), 28, language, true));
-    caption->setStyleSheet(QStringLiteral("color: rgb(255, 255, 0); background: rgb(40, 40, 140);"));
+    // The caption lies over the background picture, shaded so that the yellow stays readable.
+    caption->setStyleSheet(QStringLiteral("color: rgb(255, 255, 0); background: rgba(20, 20, 90, 150);"));
     caption->setAlignment(Qt::AlignCenter);
     caption->setFixedHeight(48);
-    layout->addWidget(caption);
+    header->addWidget(caption, 1);
+    layout->addLayout(header);
     m_pages = new QTabWidget(this);
     m_pages->setObjectName(QStringLiteral("PageControl1"));
     m_pages->addTab(BuildAccountPage(), QString());
@@ -107,6 +119,44 @@ TFAcc1::TFAcc1(ClubSession& club, const std::string& programFolder, bool ratedCh
     FillFromUser();
     m_building = false;
     UpdateEnabling();
+    UpdateHeaderIcon();
+    UpdateStars();
+}
+
+void TFAcc1::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.drawPixmap(rect(), QPixmap(PicturePath(QStringLiteral("BGAccount"))));
+}
+
+void TFAcc1::UpdateHeaderIcon() {
+    // The account picture with the club lamp in its lower right corner.
+    QPixmap icon(PicturePath(QStringLiteral("Account48")));
+    if (icon.isNull()) {
+        icon = QPixmap(48, 48);
+        icon.fill(Qt::transparent);
+    }
+    QPainter p(&icon);
+    p.drawPixmap(24, 24, Lamp(m_club.ClubState()));
+    p.end();
+    m_headerIcon->setPixmap(icon);
+    m_headerIcon->setProperty("lamp", m_club.ClubState());
+    m_headerIcon->setToolTip(LangText(m_club.ClubState() == kClubRated ? kTxtGameOnRating
+                                      : m_club.ClubState() == kClubIn  ? kTxtLoggedIn
+                                                                       : kTxtNotLoggedIn,
+                                      m_language) +
+                             QLatin1Char('\n') + LangText(kTxtClubLampKey, m_language));
+}
+
+void TFAcc1::UpdateStars() {
+    static const char* const kStars[] = {"StarR0", "StarY0", "StarG0"};
+    const QString name = QString::fromLatin1(kStars[std::clamp(m_club.ClubState(), 1, 3) - 1]);
+    for (FramePlayer* star : m_stars) {
+        if (star == nullptr) continue;
+        if (star->animationName() != name && star->load(name)) star->setFixedSize(star->frameSize());
+        star->setLoop(false);
+        star->setCurrentFrame(0);
+        star->start();
+    }
 }
 
 QWidget* TFAcc1::BuildAccountPage() {
@@ -190,6 +240,11 @@ QWidget* TFAcc1::BuildAccountPage() {
     m_rated->setObjectName(QStringLiteral("CheckRated"));
     grid->addWidget(m_hide, 6, 1);
     grid->addWidget(m_rated, 6, 4);
+    for (std::size_t i = 0; i < m_stars.size(); ++i) {
+        m_stars[i] = new FramePlayer(page);
+        m_stars[i]->setObjectName(QStringLiteral("Star%1").arg(i + 1));
+    }
+    grid->addWidget(m_stars[4], 6, 5);
     const auto button = [&](const char* name) {
         auto* b = new QPushButton(page);
         b->setObjectName(QLatin1String(name));
@@ -202,16 +257,27 @@ QWidget* TFAcc1::BuildAccountPage() {
     m_save = button("ButtonSave");
     m_delete = button("ButtonDelete");
     grid->addWidget(m_create, 7, 0, 1, 2);
+    grid->addWidget(m_stars[0], 7, 2);
     grid->addWidget(m_login, 7, 3, 1, 2);
+    grid->addWidget(m_stars[1], 7, 5);
     grid->addWidget(m_save, 8, 0, 1, 2);
+    grid->addWidget(m_stars[2], 8, 2);
     grid->addWidget(m_delete, 8, 3, 1, 2);
+    grid->addWidget(m_stars[3], 8, 5);
+    m_ratedHint = new QLabel(page);
+    m_ratedHint->setObjectName(QStringLiteral("LabelRatedHint"));
+    m_ratedHint->setStyleSheet(QStringLiteral("color: rgb(0, 0, 110);"));
+    m_ratedHint->setFont(WindowFont(QStringLiteral("Comic Sans MS"), 15, m_language, true));
+    m_ratedHint->setAlignment(Qt::AlignCenter);
+    m_ratedHint->setWordWrap(true);
+    grid->addWidget(m_ratedHint, 9, 0, 1, 6);
     m_members = new QLabel(page);
     m_members->setObjectName(QStringLiteral("LabelMembers"));
     m_members->setStyleSheet(QStringLiteral("color: red;"));
     m_members->setFont(WindowFont(QStringLiteral("Comic Sans MS"), 16, m_language, true));
     m_members->setAlignment(Qt::AlignCenter);
-    grid->addWidget(m_members, 9, 0, 1, 6);
-    grid->setRowStretch(10, 1);
+    grid->addWidget(m_members, 10, 0, 1, 6);
+    grid->setRowStretch(11, 1);
     grid->setColumnStretch(1, 1);
     grid->setColumnStretch(4, 1);
 
@@ -258,6 +324,8 @@ QWidget* TFAcc1::BuildAccountPage() {
         if (on && m_club.ClubState() == kClubIn) m_club.SetClubState(kClubRated);
         if (!on && m_club.ClubState() == kClubRated) m_club.SetClubState(kClubIn);
         UpdateEnabling();
+        UpdateHeaderIcon();
+        UpdateStars();
     });
     connect(m_create, &QPushButton::clicked, this, &TFAcc1::CreateAccount);
     connect(m_login, &QPushButton::clicked, this, &TFAcc1::LoginClick);
@@ -292,7 +360,22 @@ QWidget* TFAcc1::BuildResultsPage() {
     m_resultsRefresh = new QPushButton(page);
     m_resultsRefresh->setObjectName(QStringLiteral("ButtonResultsRefresh"));
     m_resultsRefresh->setFont(WindowFont(QStringLiteral("Comic Sans MS"), 16, m_language, true));
-    grid->addWidget(m_resultsRefresh, 17, 1, Qt::AlignRight);
+    // The foot: the two platforms the game runs on, framed in the lower corners, the refresh between them.
+    auto* foot = new QHBoxLayout;
+    const auto framed = [page](const char* name) {
+        auto* picture = new QLabel(page);
+        picture->setObjectName(QStringLiteral("Framed") + QLatin1String(name));
+        picture->setPixmap(QPixmap(PicturePath(QLatin1String(name))));
+        picture->setStyleSheet(
+            QStringLiteral("border: 3px ridge rgb(230, 190, 40); background: rgba(255, 255, 255, 90); padding: 2px;"));
+        return picture;
+    };
+    foot->addWidget(framed("Windows"), 0, Qt::AlignLeft | Qt::AlignBottom);
+    foot->addStretch(1);
+    foot->addWidget(m_resultsRefresh, 0, Qt::AlignBottom);
+    foot->addStretch(1);
+    foot->addWidget(framed("Android"), 0, Qt::AlignRight | Qt::AlignBottom);
+    grid->addLayout(foot, 17, 0, 1, 2);
     connect(m_resultsRefresh, &QPushButton::clicked, this, [this] {
         if (m_club.ClubState() == kClubOut || busy()) return;
         BeginBusy();
@@ -413,9 +496,16 @@ void TFAcc1::UpdateLamps() {
     const int values[4] = {
         ValidateAccountText(u.Nick, AccountTextKind::Nick), ValidateAccountText(u.City, AccountTextKind::City),
         ValidateAccountText(u.Pw, AccountTextKind::Password), ValidateAccountText(u.EMail, AccountTextKind::EMail)};
+    const TLangText* meaning[3] = {&kTxtFieldLampRed, &kTxtFieldLampYellow, &kTxtFieldLampGreen};
     for (int i = 0; i < 4; ++i) {
         m_lamps[i]->setPixmap(Lamp(values[i]));
         m_lamps[i]->setProperty("lamp", values[i]);
+        // The lamp's own colour first, then the other two.
+        const int own = std::clamp(values[i], 1, 3) - 1;
+        QString hint = LangText(*meaning[own], m_language);
+        for (int k = 0; k < 3; ++k)
+            if (k != own) hint += QLatin1Char('\n') + LangText(*meaning[k], m_language);
+        m_lamps[i]->setToolTip(hint);
     }
 }
 
@@ -433,10 +523,16 @@ void TFAcc1::UpdateEnabling() {
     m_create->setEnabled(out && nick == 3 && city >= 2 && pw == 3 && email == 3);
     m_login->setText(LangText(out ? kTxtLoginToAccount : kTxtSignOut, m_language));
     m_login->setEnabled(out ? nick >= 2 && pw == 3 : true);
-    m_rated->setEnabled(!out && m_ratedChoiceAllowed);
+    // Rated play may be chosen wherever the window is opened while logged in; the line under the buttons
+    // says how the rated game then starts.
+    m_rated->setEnabled(!out);
     m_rated->setChecked(state == kClubRated);
+    const TLangText& how = out ? kTxtRatedLogIn : m_ratedChoiceAllowed ? kTxtRatedHere : kTxtRatedFromMenu;
+    m_ratedHint->setText(LangText(how, m_language));
+    m_rated->setToolTip(LangText(how, m_language));
     m_delete->setEnabled(m_club.UserFileFound());
-    if (out) m_save->setEnabled(false);
+    // Logged out, "Save" stores the typed nick and password for the automatic login; it needs both.
+    if (out && (nick < 2 || pw != 3)) m_save->setEnabled(false);
     // While a rated game is under way or its result is being saved, the account cannot change.
     if (m_club.RatedSaved() || m_club.RatedGameOpen()) {
         for (QWidget* w : std::initializer_list<QWidget*>{m_nick, m_password, m_city, m_email, m_continent, m_country,
@@ -498,6 +594,11 @@ void TFAcc1::ShowTop() {
 
 void TFAcc1::Say(const TLangText& text) { emit attention({LangText(text, m_language)}); }
 
+void TFAcc1::SayNews(const TLangText& text) {
+    if (m_news) return m_news(LangText(text, m_language));
+    TFormLink::ShowNews(this, m_language, LangText(text, m_language));
+}
+
 void TFAcc1::BeginBusy() { m_busy.begin(); }
 
 void TFAcc1::EndBusy() { m_busy.end(); }
@@ -548,7 +649,13 @@ void TFAcc1::CreateAccount() {
     if (m_club.ClubState() != kClubOut || busy()) return;
     BeginBusy();
     m_club.CreateAccount(this, [this](const ClubResult<>& created) {
-        Say(created ? kTxtAccountHasBeenCreated : *created.failure().told);
+        if (created) {
+            SayNews(kTxtAccountHasBeenCreated);
+        } else {
+            Say(*created.failure().told);
+        }
+        UpdateHeaderIcon();
+        UpdateStars();
         if (!created) {
             FillFromUser();
             UpdateEnabling();
@@ -575,6 +682,8 @@ void TFAcc1::LoginClick() {
         FillFromUser();
         ShowResults();
         UpdateEnabling();
+        UpdateHeaderIcon();
+        UpdateStars();
         return;
     }
     const TVyxUser typed = m_club.User();
@@ -589,6 +698,8 @@ void TFAcc1::LoginClick() {
         m_save->setEnabled(!m_club.UserFileFound());
         FillFromUser();
         UpdateEnabling();
+        UpdateHeaderIcon();
+        UpdateStars();
         ReadRecordAndCount([this] { ReadOwnPhotoAndInfo([this] { ReadChairman([this] { EndBusy(); }); }); });
     });
 }
@@ -603,14 +714,16 @@ void TFAcc1::SaveClick() {
     m_club.SetUserFileFound(true);
     m_save->setEnabled(false);
     UpdateEnabling();
+    UpdateStars();
 }
 
 void TFAcc1::DeleteClick() {
     const auto deleted = DeleteUserFile(UserFilePath(m_programFolder));
     if (!deleted) emit attention({Q(deleted.error())});
     m_club.SetUserFileFound(!deleted.ok());
-    m_save->setEnabled(deleted.ok() && m_club.ClubState() > kClubOut);
+    m_save->setEnabled(deleted.ok());
     UpdateEnabling();
+    UpdateStars();
 }
 
 }  // namespace korvel

@@ -52,9 +52,11 @@ public:
     void ReadOnOpening();
     bool busy() const { return m_busy.busy(); }
 
-    // How the window asks a Yes/No question, opens a web address and shows the profile window; the
-    // defaults are a message box, the system's browser and a modal profile window.
+    // How the window asks a Yes/No question, brings good news, opens a web address and shows the profile
+    // window; the defaults are the game's question window, its window for good news, the system's browser
+    // and a modal profile window.
     void setConfirmHandler(std::function<bool(const QString&)> confirm) { m_confirm = std::move(confirm); }
+    void setNewsHandler(std::function<void(const QString&)> news) { m_news = std::move(news); }
     void setLinkOpener(std::function<void(const QUrl&)> open) { m_openLink = std::move(open); }
     void setProfileRunner(std::function<void(TFAcc2&)> runner) { m_profileRunner = std::move(runner); }
 
@@ -70,6 +72,12 @@ public:
     QPushButton* saveButton() const { return m_save; }
     QPushButton* deleteButton() const { return m_delete; }
     QCheckBox* ratedBox() const { return m_rated; }
+    // The line under the buttons that says how rated club play starts.
+    QLabel* ratedHint() const { return m_ratedHint; }
+    // The four lamps of the account page: nick, city, password, e-mail.
+    QLabel* lamp(int index) const { return index >= 0 && index < 4 ? m_lamps[index] : nullptr; }
+    // The header icon: the account picture with the club lamp.
+    QLabel* headerIcon() const { return m_headerIcon; }
     QTabWidget* pages() const { return m_pages; }
     const TVyxGame& game() const;
     bool gameRead() const { return m_gameRead; }
@@ -111,6 +119,9 @@ signals:
     // A message for the attention window: one or two lines.
     void attention(const QStringList& lines);
 
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
 private:
     QWidget* BuildAccountPage();
     QWidget* BuildResultsPage();
@@ -137,6 +148,10 @@ private:
     void ShowTop();
     void FillCountries();
     void Say(const TLangText& text);
+    void SayNews(const TLangText& text);
+    void UpdateHeaderIcon();
+    // The star after a button or the rating box: red, yellow or green for `ClubState` 1, 2, 3.
+    void UpdateStars();
     // Marks the window busy for one request and returns the matching release.
     void BeginBusy();
     void EndBusy();
@@ -150,6 +165,7 @@ private:
     WindowBusy m_busy;
     bool m_building = true;
     std::function<bool(const QString&)> m_confirm;
+    std::function<void(const QString&)> m_news;
     std::function<void(const QUrl&)> m_openLink;
     std::function<void(TFAcc2&)> m_profileRunner;
 
@@ -184,6 +200,9 @@ private:
     QPushButton* m_save = nullptr;
     QPushButton* m_delete = nullptr;
     QLabel* m_members = nullptr;
+    QLabel* m_ratedHint = nullptr;
+    QLabel* m_headerIcon = nullptr;
+    std::array<FramePlayer*, 5> m_stars{};
     QLabel* m_resultRows[16][2] = {};
     QLabel* m_topRows[11][6] = {};
     QPushButton* m_ok = nullptr;

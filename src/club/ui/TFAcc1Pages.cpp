@@ -5,7 +5,6 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
 #include <QSpinBox>
@@ -24,6 +23,7 @@
 #include "presentation/AssetNames.h"
 #include "presentation/FramePlayer.h"
 #include "presentation/widgets/WindowStyle.h"
+#include "presentation/windows/TFormLink.h"
 
 namespace korvel {
 
@@ -318,14 +318,14 @@ void TFAcc1::TransferClick() {
     const QString question = LangText(kTxtReallyTransferToMember, m_language) + QStringLiteral(" \"") + Q(target) +
                              QStringLiteral("\" ") + QString::number(amount) + QLatin1Char(' ') +
                              LangText(kTxtVyxs, m_language) + QLatin1Char('?');
-    const bool yes =
-        m_confirm ? m_confirm(question) : QMessageBox::question(this, windowTitle(), question) == QMessageBox::Yes;
+    const bool yes = m_confirm ? m_confirm(question) : TFormLink::AskYesNo(this, m_language, question);
     if (!yes) return;
     BeginBusy();
     m_club.Transfer(target, amount, this, [this](const ClubResult<>& sent) {
         EndBusy();
         UpdateVyxsEnabling();
-        Say(sent ? kTxtTransferSuccessful : *sent.failure().told);
+        if (sent) return SayNews(kTxtTransferSuccessful);
+        Say(*sent.failure().told);
     });
 }
 
@@ -394,7 +394,7 @@ void TFAcc1::ChairmanRowClick(int row) {
         }
     }
     QGuiApplication::clipboard()->setText(text);
-    Say(kTxtCopiedToClipboard);
+    SayNews(kTxtCopiedToClipboard);
 }
 
 }  // namespace korvel

@@ -243,6 +243,8 @@ void TFormChat::Timer1Timer() {
     m_advert->show();
     m_sentThisTick = false;
     UpdateEnabling();
+    // A reading still under way (a slow club) is not doubled; a sending reads the board when it is done.
+    if (m_reading == 0 && m_busy == 0) ReadBoard(true);
 }
 
 void TFormChat::PassportClick() {
@@ -250,14 +252,22 @@ void TFormChat::PassportClick() {
     UpdateEnabling();
 }
 
-void TFormChat::DrawChat() {
-    BeginBusy();
-    m_club.ReadWorldList(kChatListNumber, this, [this](const ClubResult<std::array<TVyxRecord, 10>>& read) {
-        m_boardRead = read.ok();
-        if (read) m_records = read.value();
-        m_board->update();
-        EndBusy();
-    });
+void TFormChat::DrawChat() { ReadBoard(false); }
+
+void TFormChat::ReadBoard(bool quiet) {
+    if (!quiet) BeginBusy();
+    ++m_reading;
+    const int serial = ++m_readSerial;
+    m_club.ReadWorldList(kChatListNumber, this,
+                         [this, quiet, serial](const ClubResult<std::array<TVyxRecord, 10>>& read) {
+                             --m_reading;
+                             if (serial == m_readSerial) {
+                                 m_boardRead = read.ok();
+                                 if (read) m_records = read.value();
+                                 m_board->update();
+                             }
+                             if (!quiet) EndBusy();
+                         });
 }
 
 void TFormChat::SendFailed(const ClubFailure& failure) { emit attention(failure.Text(m_language)); }

@@ -2,9 +2,11 @@
 // The club chat: one board of the ten newest messages (the newest at the bottom), a message field and a
 // send button. Messages go out under the player's passport (nick, city, country, sex), so the field is open
 // only while the passport's nick and city are acceptable. The club numbers every message. The board is read
-// when the window opens and after each message sent from it; a 15-second timer allows one message per tick,
-// shows the advert again and re-checks the passport. Requests run in the background: the window keeps
-// painting, and an answer that arrives after it closed is dropped.
+// when the window opens, after each message sent from it and on every tick of a 15-second timer, so what
+// others write shows without sending; the tick also allows one message, shows the advert again and re-checks
+// the passport. Requests run in the background: the window keeps painting, a reading on a tick leaves the
+// field as it is (the player may be typing), only the newest reading is drawn, and an answer that arrives
+// after the window closed is dropped.
 
 #include <QDialog>
 #include <QString>
@@ -50,6 +52,8 @@ public:
     void PassportClick();
 
     bool busy() const { return m_busy > 0; }
+    // A reading of the board is under way (on opening, after sending or on a tick).
+    bool reading() const { return m_reading > 0; }
     bool boardRead() const { return m_boardRead; }
     const std::array<TVyxRecord, 10>& records() const { return m_records; }
     QLineEdit* messageEdit() const { return m_edit; }
@@ -70,6 +74,8 @@ private:
     void BeginBusy();
     void EndBusy();
     void SendFailed(const ClubFailure& failure);
+    // Reads the board; `quiet` leaves the field and the pointer alone (the timer's reading).
+    void ReadBoard(bool quiet);
 
     ClubSession& m_club;
     const Configuration& m_config;
@@ -77,6 +83,9 @@ private:
     Language m_language;
     int m_theme;
     int m_busy = 0;
+    int m_reading = 0;
+    // Answers of older readings are not drawn over a newer one.
+    int m_readSerial = 0;
     bool m_sentThisTick = false;
     bool m_boardRead = false;
     std::array<TVyxRecord, 10> m_records{};

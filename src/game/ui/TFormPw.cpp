@@ -22,6 +22,7 @@
 #include "presentation/ThemeColors.h"
 #include "presentation/widgets/ArmedButton.h"
 #include "presentation/widgets/UiText.h"
+#include "texts/GuideTexts.h"
 
 namespace korvel {
 
@@ -176,7 +177,15 @@ TFormPw::TFormPw(GameSetup setup, LocalTournament* tournament, NetConnectionSetu
         box->setFont(ComicFont(16));
         box->setStyleSheet(QStringLiteral("QLineEdit { background: %1; }").arg(editColour));
         const int width = (kClientWidth - 40) / 3;
-        box->setGeometry(10 + (i % 3) * (width + 10), 244 + (i / 3) * 36, width, 30);
+        // Each box has a caption above it saying which network the address is for.
+        auto* label = new QLabel(this);
+        label->setObjectName(QStringLiteral("LabelIP%1").arg(i + 1));
+        label->setFont(ComicFont(12));
+        label->setStyleSheet(QStringLiteral("color: %1;").arg(ToQColor(colours.TextColor).name()));
+        label->setGeometry(10 + (i % 3) * (width + 10), 244 + (i / 3) * 54, width, 18);
+        label->hide();
+        m_addressLabels[i] = label;
+        box->setGeometry(10 + (i % 3) * (width + 10), 262 + (i / 3) * 54, width, 30);
         box->hide();
         m_addressBoxes[i] = box;
     }
@@ -443,22 +452,28 @@ void TFormPw::HandshakeDone(const QString& opponent, bool /*hasRating*/, double 
 void TFormPw::ShowOwnAddresses() {
     // Up to four of the machine's addresses, then the public one, then loopback.
     const QStringList own = ListOwnAddresses().mid(0, kOwnAddressBoxes - 2);
-    for (QLineEdit* box : m_addressBoxes) {
-        box->clear();
-        box->setToolTip(QString());
-        box->hide();
+    for (int i = 0; i < kOwnAddressBoxes; ++i) {
+        m_addressBoxes[i]->clear();
+        m_addressBoxes[i]->setToolTip(QString());
+        m_addressBoxes[i]->hide();
+        m_addressLabels[i]->hide();
     }
+    const auto showBox = [this](int i, const TLangText& caption) {
+        m_addressLabels[i]->setText(Tx(caption));
+        m_addressLabels[i]->show();
+        m_addressBoxes[i]->show();
+    };
     int n = 0;
     for (const QString& address : own) {
         m_addressBoxes[n]->setText(address);
-        m_addressBoxes[n++]->show();
+        showBox(n++, kTxtIpAddressLocal);
     }
     QLineEdit* publicBox = m_addressBoxes[n];
     publicBox->setToolTip(m_netSetup.clubSite);
-    publicBox->show();
+    showBox(n, kTxtIpAddressInternet);
     m_addressBoxes[n + 1]->setText(QStringLiteral("127.0.0.1"));
     m_addressBoxes[n + 1]->setToolTip(QStringLiteral("Loop"));
-    m_addressBoxes[n + 1]->show();
+    showBox(n + 1, kTxtIpAddressLoop);
     setFixedSize(kClientWidth, kNetAddressesHeight);
     delete m_fetch;
     m_fetch = new PublicAddressFetch(this);

@@ -60,7 +60,7 @@ public:
 
     static constexpr int kNetClientHeight = 240;
     // The height with the address boxes shown.
-    static constexpr int kNetAddressesHeight = 320;
+    static constexpr int kNetAddressesHeight = 356;
 
     // Local-member role for the game of `setup` (its slot). `playerName` is the name last confirmed in this
     // window (the configuration's "<Player>").
@@ -85,6 +85,7 @@ public:
     QRadioButton* clientItem() const { return m_clientItem; }
     ArmedButton* addressesButton() const { return CButton3; }
     QLineEdit* addressBox(int i) const { return m_addressBoxes[i]; }  // 0..5: EditIP1..EditIP6
+    QLabel* addressLabel(int i) const { return m_addressLabels[i]; }  // the caption above box i
 
     // Confirming: the Enter key in a box or an armed click on "Ok".
     void Confirm();
@@ -140,6 +141,7 @@ private:
     QRadioButton* m_serverItem = nullptr;
     QRadioButton* m_clientItem = nullptr;
     QLineEdit* m_addressBoxes[6] = {};
+    QLabel* m_addressLabels[6] = {};
     QTimer* Timer1 = nullptr;
     FramePlayer* RxGIFAn1 = nullptr;
 };

@@ -17,6 +17,7 @@
 #include "presentation/ThemeColors.h"
 #include "presentation/widgets/ArmedButton.h"
 #include "presentation/widgets/UiText.h"
+#include "texts/GuideTexts.h"
 
 namespace korvel {
 
@@ -94,6 +95,8 @@ void TFormTable::Refresh() {
                 button->setColours(ToQColor(colours.ButtonColor), ToQColor(colours.ButtonFontColor),
                                    ToQColor(colours.ButtonHotColor), ToQColor(colours.ButtonHotFontColor));
         }
+        // Why the club account's slot opens the account window: rated play is chosen there.
+        b->setToolTip(account ? Tx(kTxtClubSlotHint) : QString());
         b->setEnabled(inUse && !m_busy);
         m_info[k - 1]->setEnabled(inUse && !m_busy);
     }

@@ -18,11 +18,14 @@ void ArmedButton::setColours(const QColor& button, const QColor& text, const QCo
     // light button as on a dark one (a fixed grey vanishes on the pink buttons).
     const QColor dimmed((text.red() + button.red()) / 2, (text.green() + button.green()) / 2,
                         (text.blue() + button.blue()) / 2);
+    // A disabled button also loses its colour and its raised border, so that one which does nothing (Score
+    // after a rated game) never looks ready to be pressed.
+    const QColor grey = QColor::fromHsv(button.hsvHue(), button.hsvSaturation() / 5, button.value());
     setStyleSheet(
         QStringLiteral("QPushButton { background-color: %1; color: %2; border: 2px outset %1; border-radius: 4px; }"
                        "QPushButton:hover { background-color: %3; color: %4; }"
-                       "QPushButton:disabled { color: %5; }")
-            .arg(button.name(), text.name(), hot.name(), hotText.name(), dimmed.name()));
+                       "QPushButton:disabled { background-color: %6; color: %5; border: 2px solid %6; }")
+            .arg(button.name(), text.name(), hot.name(), hotText.name(), dimmed.name(), grey.name()));
 }
 
 void ArmedButton::setThemeColours(const TThemeColors& theme) {

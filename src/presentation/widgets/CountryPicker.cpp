@@ -6,9 +6,11 @@
 #include <QStylePainter>
 #include <algorithm>
 
+#include "LocalCountryNames.h"
 #include "club/ClubRecords.h"
 #include "club/CountryTables.h"
 #include "presentation/widgets/FlagPainting.h"
+#include "texts/GuideTexts.h"
 
 namespace korvel {
 
@@ -102,6 +104,8 @@ void CountryPicker::setLanguage(Language language) {
         m_continent->addItem(QString::fromStdString(Lang(*ContinentName(c), language)));
     }
     m_continent->setCurrentIndex(chosen);
+    // The countries follow the language too (nothing to refill while the picker is being made).
+    if (m_country->count() > 0) fill(m_code);
 }
 
 void CountryPicker::setColors(const QColor& background, const QColor& text) {
@@ -130,7 +134,7 @@ void CountryPicker::fill(std::string_view flagCode) {
             QPainter painter(&bitmap);
             DrawFlag(painter, MakeFlagCode({code.continent, n}), 0, 0);
         }
-        m_country->addItem(QString::fromUtf8(CountryEntry(code.continent, n).displayName));
+        m_country->addItem(CountryName(code.continent, n, m_language));
         m_country->setItemData(n, bitmap, kCountryBitmapRole);
     }
     m_country->setCurrentIndex(code.number);
@@ -139,6 +143,16 @@ void CountryPicker::fill(std::string_view flagCode) {
     for (int n = 0; n < entries; ++n)
         widest = std::max(widest, m_country->fontMetrics().horizontalAdvance(m_country->itemText(n)));
     m_country->view()->setMinimumWidth(widest + kTextIndent + 24);
+}
+
+QString CountryPicker::CountryName(int continent, int number, Language language) {
+    if (language != Language::English) {
+        if (number == 0) return QString::fromStdString(Lang(kTxtUnknownCountry, language));
+        const std::string_view local = LocalCountryName(continent, number, static_cast<int>(language));
+        if (!local.empty()) return QString::fromUtf8(local.data(), static_cast<qsizetype>(local.size()));
+    }
+    const std::string_view english = CountryEntry(continent, number).displayName;
+    return QString::fromUtf8(english.data(), static_cast<qsizetype>(english.size()));
 }
 
 QPixmap CountryPicker::bitmap(int number) const {

@@ -52,8 +52,12 @@ public:
     QComboBox* continentBox() const { return m_continent; }
     CountryBox* countryBox() const { return m_country; }
 
-    // The continent names in `language` (the country names stay English in every language).
+    // The continent and country names in `language`.
     void setLanguage(Language language);
+    // A country's name as the box shows it: the table's English name, or for Russian, German and French
+    // the ISO 3166 name in that language (the English name where it has none). The stored codes and the
+    // wire names do not change with it.
+    static QString CountryName(int continent, int number, Language language);
     // The boxes' background and text colours (the theme's `EditColor` and `TextColor`).
     void setColors(const QColor& background, const QColor& text);
 

@@ -8,6 +8,7 @@
 #include "presentation/AssetNames.h"
 #include "presentation/FramePlayer.h"
 #include "presentation/widgets/WindowStyle.h"
+#include "texts/GuideTexts.h"
 
 namespace korvel {
 
@@ -94,7 +95,15 @@ MenuScreen::MenuScreen(QWidget* parent) : QWidget(parent) {
         m_decorations[i]->move(decorationPlaces[i]);
         m_decorations[i]->setMouseTracking(true);
         m_decorations[i]->installEventFilter(this);
+        for (int f = 0; f < m_decorations[i]->frameCount(); ++f) {
+            m_decorationFrames[i].append(m_decorations[i]->frame(f));
+            m_decorationDelays[i].append(m_decorations[i]->frameDelay(f));
+        }
+        // Its frames carry their background (ComposeDecorations): nothing under it is painted again.
+        m_decorations[i]->setAttribute(Qt::WA_OpaquePaintEvent);
     }
+    // The screen paints all of itself, so the window under it is not painted for it.
+    setAttribute(Qt::WA_OpaquePaintEvent);
     connect(m_decorations[0], &FramePlayer::frameChanged, this, [this] { emit decorationFrame(); });
     for (const MenuButtonSpec& desc : ButtonSpecs()) {
         Button b;
@@ -132,7 +141,33 @@ void MenuScreen::setTheme(int theme) {
     m_theme = theme == 1 ? 1 : 0;
     m_background = QImage(PicturePath(m_theme == 0 ? QStringLiteral("FonB") : QStringLiteral("FonG")));
     m_caption = QImage(PicturePath(CaptionPictureName(LanguageIndex(m_language), m_theme == 1)));
+    ComposeDecorations();
     update();
+}
+
+void MenuScreen::ComposeDecorations() {
+    for (int i = 0; i < 2; ++i) {
+        FramePlayer* d = m_decorations[i];
+        if (d == nullptr || m_decorationFrames[i].isEmpty()) continue;
+        QList<QImage> composed;
+        for (const QImage& frame : m_decorationFrames[i]) {
+            // What paintEvent puts under it (black, then the background), then the frame.
+            QImage image(frame.size(), QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::black);
+            QPainter p(&image);
+            p.drawImage(-d->pos(), m_background);
+            p.drawImage(0, 0, frame);
+            p.end();
+            composed.append(image);
+        }
+        const int current = d->currentFrame();
+        const bool running = d->isAnimating();
+        const bool loop = d->loop();
+        d->setFrames(composed, m_decorationDelays[i], d->animationName());
+        d->setLoop(loop);
+        d->setCurrentFrame(current);
+        if (running) d->start();
+    }
 }
 
 void MenuScreen::setLanguage(Language language) {
@@ -169,7 +204,8 @@ void MenuScreen::Relabel() {
                 hint = LangText(m_clubState == 3   ? kTxtGameOnRating
                                 : m_clubState == 2 ? kTxtLoggedIn
                                                    : kTxtNotLoggedIn,
-                                m_language);
+                                m_language) +
+                       QLatin1Char('\n') + LangText(kTxtClubLampKey, m_language);
                 break;
             default: hint = LangText(kTxtMobileStore, m_language); break;
         }

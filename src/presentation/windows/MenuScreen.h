@@ -109,6 +109,11 @@ private:
     QImage m_caption;
     QList<Button> m_buttons;
     FramePlayer* m_decorations[2] = {};
+    // The decorations' own frames (with transparency) and delays; what they show is these frames laid over
+    // the background once per theme, so that a frame repaints only its own rectangle.
+    QList<QImage> m_decorationFrames[2];
+    QList<int> m_decorationDelays[2];
+    void ComposeDecorations();
     QList<Icon> m_icons;
     int m_clubState = 1;
 };

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -34,10 +35,13 @@
 #include "club/ui/MemberPhoto.h"
 #include "club/ui/TFAcc1.h"
 #include "club/ui/TFAcc2.h"
+#include "presentation/AssetNames.h"
+#include "presentation/FramePlayer.h"
 #include "presentation/widgets/WindowStyle.h"
 #include "storage/Configuration.h"
 #include "storage/InstallationSettings.h"
 #include "support/ClubInstallation.h"
+#include "texts/GuideTexts.h"
 
 using namespace korvel;
 
@@ -195,6 +199,7 @@ private:
     struct Window {
         std::unique_ptr<TFAcc1> w;
         QStringList messages;
+        QStringList news;  // good news, in its own window
         QList<QUrl> opened;
         QStringList questions;
         bool answerYes = true;
@@ -205,6 +210,7 @@ private:
         window->w = std::make_unique<TFAcc1>(session, folder.toStdString(), false, Language::English);
         connect(window->w.get(), &TFAcc1::attention, this,
                 [raw](const QStringList& lines) { raw->messages << lines.join(QLatin1Char('|')); });
+        window->w->setNewsHandler([raw](const QString& line) { raw->news << line; });
         window->w->setLinkOpener([raw](const QUrl& url) { raw->opened << url; });
         window->w->setConfirmHandler([raw](const QString& q) {
             raw->questions << q;
@@ -406,7 +412,8 @@ private slots:
         QTest::mouseClick(w.transferButton(), Qt::LeftButton);
         QVERIFY(w.busy());
         QVERIFY(QTest::qWaitFor([&] { return !w.busy(); }, 10000));
-        QCOMPARE(window->messages, QStringList{LangText(kTxtTransferSuccessful, Language::English)});
+        QCOMPARE(window->news, QStringList{LangText(kTxtTransferSuccessful, Language::English)});
+        QVERIFY(window->messages.isEmpty());
         QCOMPARE(w.balance(), std::optional<std::int64_t>(30));
         QCOMPARE(ServerBalance(QStringLiteral("Payer1")), std::optional<qint64>(30));
         QCOMPARE(ServerBalance(QStringLiteral("Payee1")), std::optional<qint64>(20));
@@ -502,6 +509,7 @@ private slots:
         QWidget* page = w.pages()->currentWidget();
         const auto click = [&](int row) {
             window->messages.clear();
+            window->news.clear();
             window->opened.clear();
             QTest::mouseClick(page, Qt::LeftButton, {}, TFAcc1::ChairmanRow(row).center());
         };
@@ -518,7 +526,8 @@ private slots:
             click(c.row);
             QVERIFY(window->opened.isEmpty());
             QCOMPARE(QGuiApplication::clipboard()->text(), QString::fromUtf8(c.text));
-            QCOMPARE(window->messages, QStringList{LangText(kTxtCopiedToClipboard, Language::English)});
+            QCOMPARE(window->news, QStringList{LangText(kTxtCopiedToClipboard, Language::English)});
+            QVERIFY(window->messages.isEmpty());
         }
         click(2);  // an empty e-mail: nothing happens
         QVERIFY(window->messages.isEmpty());
@@ -543,6 +552,142 @@ private slots:
                                              w.ratedBox(), w.nickEdit(), w.passwordEdit()})
             QVERIFY2(!control->isEnabled(), qPrintable(control->objectName()));
         QCOMPARE(session->ClubState(), static_cast<int>(kClubRated));
+    }
+
+    // Rated club play is found without help: the box can be ticked wherever the window opens while logged
+    // in, the line under the buttons says how the rated game starts, and the header lamp follows the box.
+    void ratedPlayIsChosenWhereverTheWindowOpens_data() {
+        QTest::addColumn<bool>("fromMembersWindow");
+        QTest::newRow("from the menu screen") << false;
+        QTest::newRow("from the members window") << true;
+    }
+    void ratedPlayIsChosenWhereverTheWindowOpens() {
+        QFETCH(bool, fromMembersWindow);
+        auto session = Session(fromMembersWindow ? "Rater2" : "Rater1", "secret7");
+        QVERIFY(session);
+        TFAcc1 w(*session, m_dir.path().toStdString(), fromMembersWindow, Language::English);
+        w.show();
+        w.ReadOnOpening();
+        QVERIFY(QTest::qWaitFor([&] { return !w.busy(); }, 10000));
+        QVERIFY(w.ratedBox()->isEnabled());
+        QVERIFY(!w.ratedBox()->isChecked());
+        const QString how = LangText(fromMembersWindow ? kTxtRatedHere : kTxtRatedFromMenu, Language::English);
+        QCOMPARE(w.ratedHint()->text(), how);
+        QCOMPARE(w.ratedBox()->toolTip(), how);
+        QCOMPARE(w.headerIcon()->property("lamp").toInt(), 2);
+        QTest::mouseClick(w.ratedBox(), Qt::LeftButton);
+        QCOMPARE(session->ClubState(), static_cast<int>(kClubRated));
+        QVERIFY(w.ratedBox()->isChecked());
+        QCOMPARE(w.headerIcon()->property("lamp").toInt(), 3);
+        QVERIFY(w.headerIcon()->toolTip().startsWith(LangText(kTxtGameOnRating, Language::English)));
+        QTest::mouseClick(w.ratedBox(), Qt::LeftButton);
+        QCOMPARE(session->ClubState(), static_cast<int>(kClubIn));
+
+        // Logged out the box cannot be ticked, and the line says to log in.
+        QTest::mouseClick(w.loginButton(), Qt::LeftButton);
+        QCOMPARE(session->ClubState(), static_cast<int>(kClubOut));
+        QVERIFY(!w.ratedBox()->isEnabled());
+        QCOMPARE(w.ratedHint()->text(), LangText(kTxtRatedLogIn, Language::English));
+        QCOMPARE(w.headerIcon()->property("lamp").toInt(), 1);
+    }
+
+    // Each field lamp explains its colour in its hint: red refused, yellow Cyrillic letters, green accepted.
+    void lampsExplainThemselves() {
+        ClubSession session(ClubInstallationAt(m_server.baseUrl()));
+        TFAcc1 w(session, m_dir.path().toStdString(), false, Language::English);
+        w.show();
+        struct Row {
+            QLineEdit* field;
+            int lamp;
+            QString typed;
+            int colour;
+            const TLangText* meaning;
+        };
+        const Row rows[] = {
+            {w.nickEdit(), 0, QStringLiteral("N"), 1, &kTxtFieldLampRed},
+            {w.nickEdit(), 0, QStringLiteral("Nordwind"), 3, &kTxtFieldLampGreen},
+            {w.cityEdit(), 1, QStringLiteral("\u041E\u043C\u0441\u043A"), 2, &kTxtFieldLampYellow},
+            {w.cityEdit(), 1, QStringLiteral("Omsk"), 3, &kTxtFieldLampGreen},
+            {w.passwordEdit(), 2, QStringLiteral("abc"), 1, &kTxtFieldLampRed},
+        };
+        for (const Row& row : rows) {
+            row.field->clear();
+            // Key by key, letters outside ASCII included (as a keyboard layout would send them).
+            for (const QChar c : row.typed) {
+                QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+                QCoreApplication::sendEvent(row.field, &press);
+            }
+            QCOMPARE(row.field->text(), row.typed);
+            QCOMPARE(w.lamp(row.lamp)->property("lamp").toInt(), row.colour);
+            const QStringList hint = w.lamp(row.lamp)->toolTip().split(QLatin1Char('\n'));
+            QCOMPARE(hint.size(), 3);
+            QCOMPARE(hint[0], LangText(*row.meaning, Language::English));
+            QVERIFY(hint.contains(LangText(kTxtFieldLampYellow, Language::English)));
+        }
+    }
+
+    // Logged out, "Save" stores a typed nick and password for the automatic login, once both are acceptable;
+    // the next start logs in from the file.
+    void savingALoginBeforeLoggingIn() {
+        QVERIFY(Session("Later1", "secret7"));  // the account exists on the club
+        QTemporaryDir root;
+        const QString program = root.filePath(QStringLiteral("Korvel"));
+        QVERIFY(QDir().mkpath(program));
+        ClubSession session(ClubInstallationAt(m_server.baseUrl()));
+        auto window = Open(session, program);
+        QVERIFY(window);
+        TFAcc1& w = *window->w;
+        QCOMPARE(session.ClubState(), static_cast<int>(kClubOut));
+        QVERIFY(!w.saveButton()->isEnabled());
+        QTest::keyClicks(w.nickEdit(), QStringLiteral("Later1"));
+        QVERIFY(!w.saveButton()->isEnabled());  // no password yet
+        QTest::keyClicks(w.passwordEdit(), QStringLiteral("secret7"));
+        QVERIFY(w.saveButton()->isEnabled());
+        QTest::mouseClick(w.saveButton(), Qt::LeftButton);
+        QVERIFY2(window->messages.isEmpty(), qPrintable(window->messages.join(QLatin1Char('\n'))));
+        const UserFileRead saved = ReadUserFile(UserFilePath(program.toStdString()));
+        QCOMPARE(static_cast<int>(saved.state), static_cast<int>(UserFileState::Found));
+        QCOMPARE(saved.login.nick, std::string("Later1"));
+        QVERIFY(saved.login.codedPassword != "secret7");  // never in the clear
+        QVERIFY(!w.saveButton()->isEnabled());
+        QVERIFY(w.deleteButton()->isEnabled());
+        QCOMPARE(session.ClubState(), static_cast<int>(kClubOut));  // saving is not logging in
+
+        ClubSession next(ClubInstallationAt(m_server.baseUrl()));
+        std::optional<QString> problem;
+        next.AutoLogin(program.toStdString(), [&](const QString& p) { problem = p; });
+        QVERIFY(QTest::qWaitFor([&] { return problem.has_value(); }, 10000));
+        QVERIFY2(problem->isEmpty(), qPrintable(*problem));
+        QCOMPARE(next.ClubState(), static_cast<int>(kClubIn));
+        QCOMPARE(next.User().Nick, std::string("Later1"));
+    }
+
+    // The window's decorations: the background picture, the header icon with the lamp, a star after each
+    // account button and after the rating box in the lamp's colour, the two framed pictures on "My results".
+    void decorationsAreDrawn() {
+        auto session = Session("Decor1", "secret7");
+        QVERIFY(session);
+        auto window = Open(*session, m_dir.path());
+        QVERIFY(window);
+        TFAcc1& w = *window->w;
+        QVERIFY(w.headerIcon()->pixmap().toImage().size() == QSize(48, 48));
+        for (int i = 1; i <= 5; ++i) {
+            auto* star = w.findChild<FramePlayer*>(QStringLiteral("Star%1").arg(i));
+            QVERIFY2(star, qPrintable(QString::number(i)));
+            QCOMPARE(star->animationName(), QStringLiteral("StarY0"));
+            QVERIFY(star->frameCount() > 0);
+            QCOMPARE(star->size(), star->frameSize());  // whole, not squeezed by the layout
+        }
+        for (const char* name : {"FramedWindows", "FramedAndroid"}) {
+            auto* picture = w.findChild<QLabel*>(QLatin1String(name));
+            QVERIFY2(picture && !picture->pixmap().isNull(), name);
+        }
+        // The margin beside the pages shows the background picture.
+        const QImage shot = w.grab().toImage();
+        const QImage background =
+            QImage(PicturePath(QStringLiteral("BGAccount"))).scaled(w.size()).convertToFormat(shot.format());
+        QVERIFY(!background.isNull());
+        QCOMPARE(shot.pixelColor(2, 300), background.pixelColor(2, 300));
     }
 
     // Saving the login where it cannot be written: the reason is said and the window keeps no false hope.

@@ -174,8 +174,7 @@ private slots:
         QVERIFY(!chat->advert()->isVisibleTo(chat.get()));
     }
 
-    // One message per tick of the 15-second timer; the tick opens the field again and brings the advert back,
-    // but leaves the board as it was read.
+    // One message per tick of the 15-second timer; the tick opens the field again and brings the advert back.
     void oneMessagePerTick() {
         const ClubAt at(base());
         auto club = at.session();
@@ -189,20 +188,54 @@ private slots:
         QVERIFY(!chat->busy());  // nothing went out
         QCOMPARE(chat->records()[1].Nick, std::string("#"));
 
-        // Another copy writes meanwhile: this board does not learn of it from the timer.
-        auto otherClub = at.session();
-        auto other = OpenChat(*otherClub, at.config);
-        QVERIFY(other);
-        QVERIFY(Send(*other, QStringLiteral("from_elsewhere")));
         chat->Timer1Timer();
-        QVERIFY(!chat->busy());
-        QCOMPARE(chat->records()[0].R10, std::string("first"));
+        QVERIFY(QTest::qWaitFor([&] { return !chat->reading(); }, 10000));
         QVERIFY(chat->messageEdit()->isEnabled());
         QVERIFY(chat->advert()->isVisibleTo(chat.get()));
         QCOMPARE(chat->messageEdit()->text(), QStringLiteral("second"));
         QVERIFY(Send(*chat, QStringLiteral("second")));
         QCOMPARE(chat->records()[0].R10, std::string("second"));
-        QCOMPARE(chat->records()[0].Score, 3);
+        QCOMPARE(chat->records()[0].Score, 2);
+    }
+
+    // Two players with the window open see each other's lines on the next tick, without sending; the tick's
+    // reading leaves the field open with what the player is typing, and the newest reading is the one drawn.
+    void othersLinesShowOnTheTick() {
+        ClubAt at(base());
+        ClubAt other(base());
+        other.config.TopTenNick = "Zoe";
+        other.config.TopTenCity = "Omsk";
+        auto clubA = at.session();
+        auto clubB = other.session();
+        auto a = OpenChat(*clubA, at.config);
+        auto b = OpenChat(*clubB, other.config);
+        QVERIFY(a && b);
+        QVERIFY(Send(*a, QStringLiteral("hello_from_a")));
+        QVERIFY(Send(*b, QStringLiteral("hello_from_b")));
+        QCOMPARE(a->records()[0].R10, std::string("hello_from_a"));
+
+        a->messageEdit()->setText(QStringLiteral("half typed"));
+        a->Timer1Timer();
+        QVERIFY(a->reading());
+        QVERIFY(a->messageEdit()->isEnabled());
+        QVERIFY(!a->busy());
+        QVERIFY(QTest::qWaitFor([&] { return !a->reading(); }, 10000));
+        QCOMPARE(a->records()[0].R10, std::string("hello_from_b"));
+        QCOMPARE(a->records()[0].Nick, std::string("Zoe"));
+        QCOMPARE(a->records()[1].R10, std::string("hello_from_a"));
+        QCOMPARE(a->messageEdit()->text(), QStringLiteral("half typed"));
+        QVERIFY(a->messageEdit()->isEnabled());
+        QCOMPARE(NumberPixels(a->board()->grab().toImage(), 10) > 0, true);
+
+        b->Timer1Timer();
+        QVERIFY(QTest::qWaitFor([&] { return !b->reading(); }, 10000));
+        QCOMPARE(b->records()[0].R10, std::string("hello_from_b"));
+        QCOMPARE(b->records()[1].R10, std::string("hello_from_a"));
+
+        // The timer itself does it, not only a call from here.
+        QVERIFY(Send(*a, QStringLiteral("third")));
+        b->timer()->setInterval(50);
+        QTRY_COMPARE_WITH_TIMEOUT(b->records()[0].R10, std::string("third"), 10000);
     }
 
     // Fewer than ten messages: the newest stands at the bottom, the upper rows show only their bands.

@@ -470,15 +470,16 @@ private slots:
         QCOMPARE(config.TopTenSex, std::string("M"));
     }
 
-    // The country box keeps English names in the other languages; a stored "d-000" shows its continent.
+    // The country box speaks the interface language; a stored "d-000" shows its continent.
     void passportInRussian() {
         Configuration config = Passport("Mara", "Pskov", "5-000");
         TFormServerInfo window(config, Language::Russian, 1);
         Open(window);
         QCOMPARE(window.windowTitle(), QStringLiteral("Паспорт"));
         QCOMPARE(window.picker()->continentBox()->currentText(), QStringLiteral("Океания"));
-        QCOMPARE(window.picker()->countryBox()->currentText(), QStringLiteral("Unknown"));
-        QCOMPARE(window.picker()->countryBox()->itemText(11), QStringLiteral("New Zealand"));
+        QCOMPARE(window.picker()->countryBox()->currentText(), QStringLiteral("Неизвестно"));
+        QCOMPARE(window.picker()->countryBox()->itemText(11), QStringLiteral("Новая Зеландия"));
+        QCOMPARE(config.TopTenCountry, std::string("5-000"));
         QCOMPARE(window.sexBox()->itemText(0), QStringLiteral("Мужской"));
     }
 

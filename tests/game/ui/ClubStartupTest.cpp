@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -34,6 +35,7 @@
 #include "storage/Configuration.h"
 #include "storage/Installation.h"
 #include "storage/InstallationSettings.h"
+#include "texts/GuideTexts.h"
 #include "texts/Texts.h"
 
 using namespace korvel;
@@ -222,8 +224,10 @@ private slots:
         QCOMPARE(program.form->club().User().City, std::string("Krasnodar"));
         QCOMPARE(program.form->club().User().EMail, std::string("nord@example.org"));
         QCOMPARE(program.form->menuScreen()->clubLamp(), 2);
+        // The lamp's hint says what it shows and what each colour means.
         QCOMPARE(program.form->menuScreen()->sideIcon(MenuCommand::Account)->toolTip(),
-                 LangText(kTxtLoggedIn, Language::English));
+                 LangText(kTxtLoggedIn, Language::English) + QLatin1Char('\n') +
+                     LangText(kTxtClubLampKey, Language::English));
     }
 
     // A damaged or short user file: a clear message, nobody logs in, and the file stays as it was.
@@ -309,8 +313,10 @@ private slots:
         QVERIFY(program.clubDone());
         program.messages.clear();
         bool ran = false;
+        QStringList news;
         program.form->setAccountRunner([&](TFAcc1& w) {
             ran = true;
+            w.setNewsHandler([&](const QString& line) { news << line; });
             w.show();
             QVERIFY(QTest::qWaitFor([&] { return !w.busy(); }, 10000));
             QVERIFY(!w.createButton()->isEnabled());
@@ -332,7 +338,10 @@ private slots:
                         .hasMatch());
             QCOMPARE(program.form->club().User().City, std::string("Краснодар"));
             QVERIFY(w.gameRead());
-            QVERIFY(!w.ratedBox()->isEnabled());  // opened from the icon: no rated choice
+            // Opened from the icon while logged in: rated play may be chosen here too, and the line says how
+            // the rated game then starts.
+            QVERIFY(w.ratedBox()->isEnabled());
+            QCOMPARE(w.ratedHint()->text(), LangText(kTxtRatedFromMenu, Language::English));
             QVERIFY(w.saveButton()->isEnabled());
             QTest::mouseClick(w.saveButton(), Qt::LeftButton);
             QVERIFY(std::filesystem::exists(folder.userFile()));
@@ -347,7 +356,9 @@ private slots:
         });
         program.form->OpenAccountWindow(false);
         QVERIFY(ran);
-        QCOMPARE(program.messages, QStringList{LangText(kTxtAccountHasBeenCreated, Language::English)});
+        // Good news comes in its own window, not as an attention message.
+        QVERIFY2(program.messages.isEmpty(), qPrintable(program.messages.join(QLatin1Char('\n'))));
+        QCOMPARE(news, QStringList{LangText(kTxtAccountHasBeenCreated, Language::English)});
         QCOMPARE(program.form->menuScreen()->clubLamp(), 2);
         const UserFileRead saved = ReadUserFile(folder.userFile());
         QCOMPARE(saved.login.nick, std::string("YugOst"));

@@ -18,6 +18,7 @@
 #include "net/PeerLink.h"
 #include "presentation/widgets/ArmedButton.h"
 #include "presentation/widgets/UiText.h"
+#include "texts/GuideTexts.h"
 
 using namespace korvel;
 
@@ -315,6 +316,16 @@ private slots:
         QCOMPARE(pw.addressBox(n)->toolTip(), QStringLiteral("club.example"));
         QTRY_COMPARE(pw.addressBox(n)->text(), QStringLiteral("203.0.113.9"));
         for (int i = 0; i < 6; ++i) QCOMPARE(pw.addressBox(i)->isVisible(), i <= n + 1);
+        // Every box shown says above it which network its address is for.
+        for (int i = 0; i < 6; ++i) QCOMPARE(pw.addressLabel(i)->isVisible(), i <= n + 1);
+        for (int i = 0; i < n; ++i) QCOMPARE(pw.addressLabel(i)->text(), Tx(kTxtIpAddressLocal));
+        QCOMPARE(pw.addressLabel(n)->text(), Tx(kTxtIpAddressInternet));
+        QCOMPARE(pw.addressLabel(n + 1)->text(), Tx(kTxtIpAddressLoop));
+        for (int i = 0; i <= n + 1; ++i) {
+            QCOMPARE(pw.addressLabel(i)->x(), pw.addressBox(i)->x());
+            QVERIFY(pw.addressLabel(i)->geometry().bottom() < pw.addressBox(i)->y());
+            QVERIFY(pw.addressBox(i)->geometry().bottom() < pw.height());
+        }
     }
 };
 

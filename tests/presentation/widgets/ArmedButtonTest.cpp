@@ -1,5 +1,5 @@
 // The armed button's look: a disabled button's caption is dimmed but stays readable on the button colour
-// of either theme.
+// of either theme, and its face loses the theme's colour.
 
 #include <QImage>
 #include <QTest>
@@ -58,6 +58,24 @@ private slots:
             // Still told apart from an enabled one.
             QVERIFY2(disabled < enabled - 0.5,
                      qPrintable(QStringLiteral("theme %1: %2 against %3").arg(theme).arg(disabled).arg(enabled)));
+        }
+    }
+
+    // A disabled button (Score after a rated game) does not look ready to press: its face loses the theme's
+    // colour, not only its caption.
+    void disabledFaceLosesItsColour() {
+        for (int theme = 0; theme < kThemeCount; ++theme) {
+            const TThemeColors& colours = ThemeColors(theme);
+            ArmedButton button(QStringLiteral("Score"), nullptr, false);
+            button.setThemeColours(colours);
+            button.resize(120, 27);
+            const QColor enabled = button.grab().toImage().pixelColor(6, 13);
+            button.setEnabled(false);
+            const QColor disabled = button.grab().toImage().pixelColor(6, 13);
+            QCOMPARE(enabled, ToQColor(colours.ButtonColor));
+            QVERIFY2(
+                disabled.hsvSaturation() <= enabled.hsvSaturation() / 4,
+                qPrintable(QStringLiteral("theme %1: %2 against %3").arg(theme).arg(disabled.name(), enabled.name())));
         }
     }
 };

@@ -8,6 +8,7 @@
 #include <QTest>
 
 #include "KorvelAssets.h"
+#include "LocalCountryNames.h"
 #include "club/CountryTables.h"
 #include "presentation/AssetNames.h"
 #include "presentation/widgets/CountryPicker.h"
@@ -149,7 +150,8 @@ private slots:
         QCOMPARE(changed.count(), 2);
     }
 
-    // Continent names follow the interface language; country names stay English.
+    // Continent and country names follow the interface language: English keeps the tables' names, the
+    // other three take the ISO 3166 names in their language; the codes and wire names do not change.
     void languages() {
         QWidget window;
         CountryPicker picker(&window, Language::Russian);
@@ -157,10 +159,55 @@ private slots:
         QCOMPARE(picker.continentBox()->count(), 6);
         QCOMPARE(picker.continentBox()->itemText(0), QStringLiteral("Европа"));
         QCOMPARE(picker.continentBox()->itemText(4), QStringLiteral("Океания"));
-        QCOMPARE(picker.countryBox()->currentText(), QStringLiteral("Russia"));
+        QCOMPARE(picker.countryBox()->currentText(), QStringLiteral("Российская Федерация"));
+        QCOMPARE(picker.countryBox()->itemText(0), QStringLiteral("Неизвестно"));
+        QCOMPARE(picker.countryBox()->itemText(16), QStringLiteral("Германия"));
+        QCOMPARE(QString::fromStdString(picker.flagCode()), QStringLiteral("1-001"));
         picker.setLanguage(Language::German);
         QCOMPARE(picker.continentBox()->itemText(3), QStringLiteral("Südamerika"));
         QCOMPARE(picker.continentBox()->currentIndex(), 0);
+        QCOMPARE(picker.countryBox()->itemText(16), QStringLiteral("Deutschland"));
+        QCOMPARE(picker.countryBox()->currentIndex(), 1);
+        picker.setLanguage(Language::English);
+        QCOMPARE(picker.countryBox()->itemText(16), QStringLiteral("Germany"));
+        QCOMPARE(picker.countryBox()->currentText(), QStringLiteral("Russia"));
+    }
+
+    // The entries have names in each language (the few that iso-codes does not translate keep the English
+    // name), in reading order, and differ from the English ones where the languages write them differently.
+    void everyCountryIsTranslated_data() {
+        QTest::addColumn<int>("language");
+        QTest::newRow("Russian") << 1;
+        QTest::newRow("German") << 2;
+        QTest::newRow("French") << 3;
+    }
+    void everyCountryIsTranslated() {
+        QFETCH(int, language);
+        int differing = 0;
+        int translated = 0;
+        int entries = 0;
+        for (int continent = 1; continent <= kContinentCount; ++continent) {
+            for (int n = 1; n < ContinentEntryCount(continent); ++n) {
+                ++entries;
+                const QString name = CountryPicker::CountryName(continent, n, static_cast<Language>(language));
+                QVERIFY(!name.isEmpty());
+                if (!LocalCountryName(continent, n, language).empty()) ++translated;
+                if (name != CountryPicker::CountryName(continent, n, Language::English)) ++differing;
+            }
+        }
+        QVERIFY2(translated >= entries - 3, qPrintable(QStringLiteral("%1 of %2").arg(translated).arg(entries)));
+        QVERIFY2(differing > 100, qPrintable(QString::number(differing)));
+        struct Known {
+            int continent, number;
+            const char* names[3];
+        };
+        for (const Known& k : {Known{4, 6, {"Эквадор", "Ecuador", "Équateur"}},
+                               Known{1, 1, {"Российская Федерация", "Russische Föderation", "Fédération de Russie"}},
+                               Known{5, 19, {"Соломоновы Острова", "Salomoninseln", "Îles Salomon"}},
+                               Known{6, 24, {"Кот-д'Ивуар", "Côte d'Ivoire", "Côte d'Ivoire"}},
+                               Known{5, 11, {"Новая Зеландия", "Neuseeland", "Nouvelle-Zélande"}}})
+            QCOMPARE(CountryPicker::CountryName(k.continent, k.number, static_cast<Language>(language)),
+                     QString::fromUtf8(k.names[language - 1]));
     }
 
     // Bitmap n is flag picture n over pure red; an item copies it so that the red shows the list's

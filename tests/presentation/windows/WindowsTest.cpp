@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -11,8 +12,10 @@
 #include <memory>
 
 #include "KorvelAssets.h"
+#include "presentation/AssetNames.h"
 #include "presentation/FramePlayer.h"
 #include "presentation/widgets/ThemePaint.h"
+#include "presentation/widgets/WindowStyle.h"
 #include "presentation/windows/MenuScreen.h"
 #include "presentation/windows/TFormAbout.h"
 #include "presentation/windows/TFormLink.h"
@@ -42,12 +45,16 @@ private slots:
     void initTestCase() { InitKorvelAssets(); }
     void attentionWidth();
     void attentionLinks();
+    void newsAndQuestions_data();
+    void newsAndQuestions();
     void smallWindowsWearTheTheme_data();
     void smallWindowsWearTheTheme();
     void titleSpritesAndColours();
     void titleClick();
     void menuHover_data();
     void menuHover();
+    void menuDecorationsCarryTheBackground_data();
+    void menuDecorationsCarryTheBackground();
     void menuHoverThroughEvents();
     void aboutChestAnimatesWhilePointed();
     void sideIconsHaveHintsAndCommands();
@@ -88,6 +95,91 @@ void WindowsTest::attentionLinks() {
     QVERIFY(window.line(2)->isVisible());
     QVERIFY(window.line(2)->font().underline());
     QCOMPARE(window.windowTitle(), QStringLiteral("Attention"));
+}
+
+// Good news has a tick, not the warning sign; a question has "Yes" and "No": Enter and Yes answer yes,
+// Escape, the close box and No answer no.
+void WindowsTest::newsAndQuestions_data() {
+    QTest::addColumn<int>("answer");  // 0 Enter, 1 Yes clicked, 2 Escape, 3 No clicked, 4 closed
+    QTest::addColumn<bool>("yes");
+    QTest::newRow("Enter") << 0 << true;
+    QTest::newRow("Yes") << 1 << true;
+    QTest::newRow("Escape") << 2 << false;
+    QTest::newRow("No") << 3 << false;
+    QTest::newRow("close box") << 4 << false;
+}
+
+void WindowsTest::newsAndQuestions() {
+    QFETCH(int, answer);
+    QFETCH(bool, yes);
+    TFormLink news(QStringLiteral("Transfer is successful!"), QString(), QString(), Language::English, nullptr, 0,
+                   TFormLink::Kind::News);
+    QVERIFY(news.noButton() == nullptr);
+    QVERIFY(news.windowTitle() != QStringLiteral("Attention"));
+    const QImage shown = news.findChild<QLabel*>(QStringLiteral("ImageAttention"))->pixmap().toImage();
+    const QImage warning = QPixmap(PicturePath(QStringLiteral("Attention48"))).toImage();
+    QVERIFY(!warning.isNull());
+    QVERIFY(shown != warning);
+    // A green disc with a white tick in the middle.
+    const QColor disc = shown.pixelColor(24, 9);
+    QVERIFY2(disc.green() > disc.red() + 40 && disc.green() > disc.blue() + 40, qPrintable(disc.name()));
+    TFormLink attention(QStringLiteral("No Connect!"), QString(), QString(), Language::English);
+    QCOMPARE(attention.findChild<QLabel*>(QStringLiteral("ImageAttention"))->pixmap().toImage(), warning);
+
+    TFormLink question(QStringLiteral("Do you really want to transfer to a club member \"Zoe\" 5 Vyxs?"), QString(),
+                       QString(), Language::Russian, nullptr, 1, TFormLink::Kind::Question);
+    QCOMPARE(question.findChild<QLabel*>(QStringLiteral("ImageAttention"))->pixmap().toImage(),
+             QPixmap(PicturePath(QStringLiteral("Help48"))).toImage());
+    QVERIFY(question.noButton() != nullptr);
+    QCOMPARE(question.okButton()->text(), LangText(kTxtYes, Language::Russian));
+    QCOMPARE(question.noButton()->text(), LangText(kTxtNo, Language::Russian));
+    question.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&question));
+    QVERIFY(!question.okButton()->geometry().intersects(question.noButton()->geometry()));
+    switch (answer) {
+        case 0: QTest::keyClick(&question, Qt::Key_Return); break;
+        case 1: question.okButton()->click(); break;
+        case 2: QTest::keyClick(&question, Qt::Key_Escape); break;
+        case 3: question.noButton()->click(); break;
+        default: question.close(); break;
+    }
+    QVERIFY(!question.isVisible());
+    QCOMPARE(question.result() == QDialog::Accepted, yes);
+}
+
+// The rain and the fire repaint only their own rectangles: their frames are opaque, each the animation's
+// frame laid over what the screen paints under it, in the theme's background.
+void WindowsTest::menuDecorationsCarryTheBackground_data() {
+    QTest::addColumn<int>("theme");
+    QTest::newRow("theme 0") << 0;
+    QTest::newRow("theme 1") << 1;
+}
+
+void WindowsTest::menuDecorationsCarryTheBackground() {
+    QFETCH(int, theme);
+    MenuScreen menu;
+    menu.setTheme(theme);
+    QVERIFY(menu.testAttribute(Qt::WA_OpaquePaintEvent));
+    const QImage background(PicturePath(theme == 0 ? QStringLiteral("FonB") : QStringLiteral("FonG")));
+    QVERIFY(!background.isNull());
+    const char* const names[2] = {"GWindow", "GKamin"};
+    for (int i = 0; i < 2; ++i) {
+        FramePlayer* d = menu.decoration(i);
+        QVERIFY(d->testAttribute(Qt::WA_OpaquePaintEvent));
+        FramePlayer original;
+        QVERIFY(original.load(QLatin1String(names[i])));
+        QCOMPARE(d->frameCount(), original.frameCount());
+        for (int f = 0; f < d->frameCount(); f += 5) {
+            QImage expected(original.frameSize(), QImage::Format_ARGB32_Premultiplied);
+            expected.fill(Qt::black);
+            QPainter p(&expected);
+            p.drawImage(-d->pos(), background);
+            p.drawImage(0, 0, original.frame(f));
+            p.end();
+            QCOMPARE(d->frame(f), expected);
+            QCOMPARE(d->frameDelay(f), original.frameDelay(f));
+        }
+    }
 }
 
 void WindowsTest::titleSpritesAndColours() {
