@@ -13,6 +13,8 @@ packages=(
   libboost1.81-dev  # the club server's HTTP front (Boost.Beast, Boost.Asio)
   locales  # locale sources: the club tests make a comma-decimal locale to check the wire numbers
   xvfb xauth espeak-ng sox pulseaudio pulseaudio-utils
+  desktop-file-utils appstream groff-base  # checks of the desktop entry, the metainfo and the manual pages
+  dpkg-dev file  # make package: dpkg-shlibdeps finds the packages' library dependencies
   fonts-fantasque-sans fonts-comic-neue fonts-sil-andika fonts-liberation2 fonts-dejavu-core iso-flags-svg
 )
 

@@ -5,6 +5,8 @@
 //   korvel-assets --boards DIR   the board bundle (DIR/boards.qrc)
 //   korvel-assets --speech DIR   the speech bundle (DIR/speech.qrc), spoken by espeak-ng
 //   korvel-assets --sheet FILE   a PNG contact sheet of the own resources and the boards
+//   korvel-assets --icons DIR    the program's desktop icon at every size of the icon theme
+//                                (DIR/<size>x<size>/apps/korvel.png)
 //
 // Output is the same byte for byte on every run: fixed seeds, no time stamps.
 
@@ -63,7 +65,7 @@ int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() != 3) {
-        return Fail(QStringLiteral("usage: korvel-assets --own|--boards|--speech DIR, or --sheet FILE"));
+        return Fail(QStringLiteral("usage: korvel-assets --own|--boards|--speech|--icons DIR, or --sheet FILE"));
     }
     const QString mode = args[1];
     const QString target = args[2];
@@ -89,6 +91,10 @@ int main(int argc, char** argv) {
             return Fail(error);
         }
         if (!assets::WriteCatalog(catalog, target, QStringLiteral("speech.qrc"), true)) {
+            return Fail(QStringLiteral("cannot write to ") + target);
+        }
+    } else if (mode == QLatin1String("--icons")) {
+        if (!assets::WriteAppIcons(target)) {
             return Fail(QStringLiteral("cannot write to ") + target);
         }
     } else if (mode == QLatin1String("--sheet")) {
