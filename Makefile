@@ -52,10 +52,11 @@ install: build
 	cmake --install $(BUILD) --prefix $(PREFIX)
 
 # `make package`: the Debian packages korvel and korvel-club in $(PACKAGE_BUILD)/packages. They are built
-# for any x86-64 machine (`make build` builds the search for this one), in a build folder of their own that
-# shares the compiled objects through ccache.
-PACKAGE_BUILD ?= $(BUILD)/package
-PACKAGE_TARGETS = korvel korvel-engine korvel-peer korvel-club korvel_bundles korvel_icons korvel_installed_files
+# for any x86-64 machine (`make build` builds the search for this one), in a build folder of their own beside
+# $(BUILD), so that ccache gives it the objects the two share.
+PACKAGE_BUILD ?= $(BUILD)-package
+PACKAGE_TARGETS = korvel korvel-engine korvel-peer korvel-club korvel_bundles korvel_icons korvel_installed_files \
+  korvel_man_pages
 package: deps $(PROFILE_STAMP)
 	cmake -S . -B $(PACKAGE_BUILD) -G Ninja $(CMAKE_FLAGS) $(PROFILE_FLAGS) -DKORVEL_ARCH=portable
 	cmake --build $(PACKAGE_BUILD) -j $(JOBS) --target $(PACKAGE_TARGETS)

@@ -20,7 +20,8 @@ for file in bin/korvel bin/korvel-engine bin/korvel-peer bin/korvel-club \
   share/korvel/Korvel.ini share/korvel/Korvel.clb share/korvel/Korvel.net \
   share/korvel/VyxBoards02.rcc share/korvel/VyxBSpeech2.rcc \
   share/applications/org.korvel.Korvel.desktop share/metainfo/org.korvel.Korvel.metainfo.xml \
-  share/man/man6/korvel.6 share/man/man1/korvel-club.1 share/man/man1/korvel-engine.1 share/man/man1/korvel-peer.1; do
+  share/man/man6/korvel.6.gz share/man/man1/korvel-club.1.gz share/man/man1/korvel-engine.1.gz \
+  share/man/man1/korvel-peer.1.gz; do
   [ -s "$prefix/$file" ] || fail "$file is not installed"
 done
 for size in 16 22 24 32 48 64 128 256 512; do
