@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QIcon>
 
 #include <cstdio>
 #include <cstdlib>
@@ -19,6 +20,9 @@
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
+    // The desktop entry and the icon an installation puts into the desktop's theme.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.korvel.Korvel"));
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("korvel")));
     korvel::InitKorvelAssets();
     korvel::InstallFontSubstitutions();
     // KORVEL_INSTALLED_DATA: where an installation puts the delivered files, seen from the executable.
