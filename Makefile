@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: run test build deps configure profile-build format format-check bench club-bench start-bench clean
+.PHONY: run test build deps configure profile-build format format-check bench club-bench start-bench install package clean
 
 deps:
 	bash scripts/install-deps.sh
@@ -44,6 +44,23 @@ run: build
 
 test: build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+
+# `make install PREFIX=...` installs the game, its tools and the club server (/usr/local by default; the
+# game then keeps the player's files in ~/.local/share/Korvel).
+PREFIX ?= /usr/local
+install: build
+	cmake --install $(BUILD) --prefix $(PREFIX)
+
+# `make package`: the Debian packages korvel and korvel-club in $(PACKAGE_BUILD)/packages. They are built
+# for any x86-64 machine (`make build` builds the search for this one), in a build folder of their own beside
+# $(BUILD), so that ccache gives it the objects the two share.
+PACKAGE_BUILD ?= $(BUILD)-package
+PACKAGE_TARGETS = korvel korvel-engine korvel-peer korvel-club korvel_bundles korvel_icons korvel_installed_files \
+  korvel_man_pages
+package: deps $(PROFILE_STAMP)
+	cmake -S . -B $(PACKAGE_BUILD) -G Ninja $(CMAKE_FLAGS) $(PROFILE_FLAGS) -DKORVEL_ARCH=portable
+	cmake --build $(PACKAGE_BUILD) -j $(JOBS) --target $(PACKAGE_TARGETS)
+	cd $(PACKAGE_BUILD) && cpack
 
 bench: build
 	$(BUILD)/bin/korvel-engine bench

@@ -15,6 +15,8 @@ packages=(
   libsqlite3-dev  # the club server's online backup of a live database
   locales  # locale sources: the club tests make a comma-decimal locale to check the wire numbers
   xvfb xauth espeak-ng sox pulseaudio pulseaudio-utils
+  desktop-file-utils appstream groff-base  # checks of the desktop entry, the metainfo and the manual pages
+  dpkg-dev file  # make package: dpkg-shlibdeps finds the packages' library dependencies
   fonts-fantasque-sans fonts-comic-neue fonts-sil-andika fonts-liberation2 fonts-dejavu-core iso-flags-svg
   iso-codes  # the country names in Russian, German and French, made into a table at build time
   libxcb1-dev  # korvel-start-bench watches the X server for the first window

@@ -4,8 +4,20 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QResource>
+#include <QStringList>
 
 namespace korvel {
+
+namespace {
+
+QString& DeliveredFolder() {
+    static QString folder;
+    return folder;
+}
+
+}  // namespace
+
+void ResourceBundle::SetDeliveredFolder(const QString& folder) { DeliveredFolder() = folder; }
 
 ResourceBundle::~ResourceBundle() { unload(); }
 
@@ -29,8 +41,9 @@ bool ResourceBundle::load(const QString& baseName, const QString& programDir) {
     m_baseName = baseName;
     const QString folder = programDir.isEmpty() ? QCoreApplication::applicationDirPath() : programDir;
     const QDir dir(folder);
-    const QString candidates[] = {dir.filePath(FileNameFor(baseName)),
-                                  dir.filePath(QStringLiteral("../") + FileNameFor(baseName))};
+    QStringList candidates = {dir.filePath(FileNameFor(baseName)),
+                              dir.filePath(QStringLiteral("../") + FileNameFor(baseName))};
+    if (!DeliveredFolder().isEmpty()) candidates << QDir(DeliveredFolder()).filePath(FileNameFor(baseName));
     for (const QString& candidate : candidates) {
         const QString path = QFileInfo(candidate).absoluteFilePath();
         if (QFileInfo(path).isFile() && QResource::registerResource(path, QLatin1Char('/') + baseName)) {

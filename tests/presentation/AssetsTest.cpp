@@ -94,6 +94,7 @@ class AssetsTest : public QObject {
 private slots:
     void initTestCase();
     void bundlesAreFoundBesideTheProgramOrInItsParentFolder();
+    void anInstalledCopyFindsItsBundlesWhereItWasDelivered();
     void aMissingBundleIsReported();
     void boardPicturesHaveTheSizesOfTheGeometry();
     void piecesLandOnDarkSquaresOfEveryBoard();
@@ -133,6 +134,33 @@ void AssetsTest::bundlesAreFoundBesideTheProgramOrInItsParentFolder() {
     QCOMPARE(bundle.filePath(), QFileInfo(dir.filePath(QStringLiteral("VyxBoards02.rcc"))).absoluteFilePath());
     QCOMPARE(bundle.entryPath(QStringLiteral("BoD3Maple")), QStringLiteral(":/VyxBoards02/BoD3Maple"));
     QVERIFY(!QImage(bundle.entryPath(QStringLiteral("BoD3Maple"))).isNull());
+}
+
+void AssetsTest::anInstalledCopyFindsItsBundlesWhereItWasDelivered() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    // The player's folder (and its parent) hold no bundle; the installation's shared folder does.
+    QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("data/Korvel/game")));
+    QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("share/korvel")));
+    QVERIFY(QFile::copy(QDir(kDistDir).filePath(QStringLiteral("VyxBSpeech2.rcc")),
+                        dir.filePath(QStringLiteral("share/korvel/VyxBSpeech2.rcc"))));
+    const QString player = dir.filePath(QStringLiteral("data/Korvel/game"));
+    ResourceBundle bundle;
+    QVERIFY(!bundle.load(QStringLiteral("VyxBSpeech2"), player));
+    ResourceBundle::SetDeliveredFolder(dir.filePath(QStringLiteral("share/korvel")));
+    const bool loaded = bundle.load(QStringLiteral("VyxBSpeech2"), player);
+    const QString path = bundle.filePath();
+    bundle.unload();
+    ResourceBundle::SetDeliveredFolder(QString());
+    QVERIFY(loaded);
+    QCOMPARE(path, QFileInfo(dir.filePath(QStringLiteral("share/korvel/VyxBSpeech2.rcc"))).absoluteFilePath());
+    // The program folder still comes first.
+    QVERIFY(QFile::copy(QDir(kDistDir).filePath(QStringLiteral("VyxBSpeech2.rcc")),
+                        QDir(player).filePath(QStringLiteral("VyxBSpeech2.rcc"))));
+    ResourceBundle::SetDeliveredFolder(dir.filePath(QStringLiteral("share/korvel")));
+    QVERIFY(bundle.load(QStringLiteral("VyxBSpeech2"), player));
+    ResourceBundle::SetDeliveredFolder(QString());
+    QCOMPARE(bundle.filePath(), QFileInfo(QDir(player).filePath(QStringLiteral("VyxBSpeech2.rcc"))).absoluteFilePath());
 }
 
 void AssetsTest::aMissingBundleIsReported() {

@@ -27,6 +27,11 @@ bool WriteCountryNames(const QString& path, QString* error);
 void AddSounds(Catalog& catalog);  // Sounds.cpp
 // Speech.cpp: the spoken squares through espeak-ng; false when a clip could not be made.
 bool AddSpeech(Catalog& catalog, QString* error);
+// AppIcon.cpp: the program's icon for the desktop at one size, and at every size of the icon theme written
+// into `folder` as "<size>x<size>/apps/korvel.png"; false when a file could not be written.
+inline constexpr int kAppIconSizes[] = {16, 22, 24, 32, 48, 64, 128, 256, 512};
+QImage AppIcon(int size);
+bool WriteAppIcons(const QString& folder);
 // Sheet.cpp: a contact sheet of everything drawn.
 QImage RenderSheet(const Catalog& own, const Catalog& boards);
 

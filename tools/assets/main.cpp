@@ -8,6 +8,8 @@
 //                                faces and the no-photo pictures, the same as the game's
 //   korvel-assets --sheet FILE   a PNG contact sheet of the own resources and the boards
 //   korvel-assets --country-names FILE   the country tables' Russian, German and French names (C++ rows)
+//   korvel-assets --icons DIR    the program's desktop icon at every size of the icon theme
+//                                (DIR/<size>x<size>/apps/korvel.png)
 //
 // Output is the same byte for byte on every run: fixed seeds, no time stamps.
 
@@ -82,8 +84,8 @@ int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() != 3) {
-        return Fail(
-            QStringLiteral("usage: korvel-assets --own|--boards|--speech|--web DIR, or --sheet|--country-names FILE"));
+        return Fail(QStringLiteral(
+            "usage: korvel-assets --own|--boards|--speech|--web|--icons DIR, or --sheet|--country-names FILE"));
     }
     const QString mode = args[1];
     const QString target = args[2];
@@ -119,6 +121,10 @@ int main(int argc, char** argv) {
         QString error;
         if (!assets::WriteCountryNames(target, &error)) {
             return Fail(error);
+        }
+    } else if (mode == QLatin1String("--icons")) {
+        if (!assets::WriteAppIcons(target)) {
+            return Fail(QStringLiteral("cannot write to ") + target);
         }
     } else if (mode == QLatin1String("--sheet")) {
         assets::Catalog boards;
