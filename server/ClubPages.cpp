@@ -9,6 +9,7 @@
 #include <optional>
 #include <vector>
 
+#include "LocalCountryNames.h"
 #include "PublicProfile.h"
 #include "club/AnswerVocabulary.h"
 #include "club/ChatText.h"
@@ -544,9 +545,13 @@ std::string HtmlText(std::string_view text) {
 }
 
 std::string CountryNameIn(std::string_view flagCode, Language language) {
-    (void)language;  // the country tables name each country in English, whatever the language
     const auto names = LookupFlagCode(flagCode);
     if (!names) return {};
+    // The tables' own names are English; the other languages' come from the translated table, where it has one.
+    if (const auto code = ParseFlagCode(flagCode)) {
+        const std::string_view local = LocalCountryName(code->continent, code->number, LanguageIndex(language));
+        if (!local.empty()) return std::string(local);
+    }
     return std::string(names.value().displayName);
 }
 

@@ -528,7 +528,7 @@ private slots:
         QFETCH(int, language);
         QFETCH(int, theme);
         Copy a(m_server.baseUrl(), m_server.baseUrl());
-        TFTour lobby(*a.club, a.s, a.Setup(m_server.baseUrl()), static_cast<Language>(language), theme);
+        TFTour lobby(*a.club, a.Setup(m_server.baseUrl()), static_cast<Language>(language), theme);
         auto* strip = lobby.findChild<QLabel*>(QStringLiteral("Image2"));
         QVERIFY(strip);
         const QImage shot = strip->pixmap().toImage();

@@ -10,6 +10,7 @@
 
 #include "ClubPages.h"
 #include "ClubServerFixture.h"
+#include "LocalCountryNames.h"
 
 namespace korvel::club::test {
 namespace {
@@ -48,7 +49,9 @@ TEST(ClubPagesText, EscapesWhatHtmlReads) {
 
 TEST(ClubPagesText, CountryNamesOfFlagCodes) {
     EXPECT_EQ(CountryNameIn("1-001", Language::English), "Russia");
-    EXPECT_EQ(CountryNameIn("5-011", Language::Russian), "New Zealand");
+    EXPECT_EQ(CountryNameIn("5-011", Language::English), "New Zealand");
+    EXPECT_EQ(CountryNameIn("5-011", Language::Russian), std::string(LocalCountryName(5, 11, 1)));
+    EXPECT_NE(CountryNameIn("5-011", Language::Russian), "New Zealand");
     EXPECT_EQ(CountryNameIn("9-001", Language::English), "");
     EXPECT_EQ(CountryNameIn("<b>", Language::English), "");
 }
@@ -239,6 +242,14 @@ TEST_F(ClubPagesTest, PagesSpeakTheBrowsersLanguage) {
     }
     const std::string ru = page(QStringLiteral("/player/jade"), "ru");
     EXPECT_NE(ru.find("Мужской"), std::string::npos) << ru;
+    // The country in the reader's language (jade is from Russia, "1-001").
+    for (const Language language : {Language::Russian, Language::German, Language::French}) {
+        const std::string_view local = LocalCountryName(1, 1, LanguageIndex(language));
+        ASSERT_FALSE(local.empty());
+        const char* accept = language == Language::Russian ? "ru" : language == Language::German ? "de" : "fr";
+        EXPECT_NE(page(QStringLiteral("/player/jade"), accept).find(HtmlText(std::string(local))), std::string::npos)
+            << local;
+    }
 }
 
 TEST_F(ClubPagesTest, APopularPageIsReadOnceInItsLifetime) {

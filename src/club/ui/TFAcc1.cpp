@@ -148,8 +148,8 @@ void TFAcc1::UpdateHeaderIcon() {
 }
 
 void TFAcc1::UpdateStars() {
-    static const char* const kStars[] = {"StarR0", "StarY0", "StarG0"};
-    const QString name = QString::fromLatin1(kStars[std::clamp(m_club.ClubState(), 1, 3) - 1]);
+    const ClubLoginState state = m_club.ClubState();
+    const QString name = QString::fromLatin1(state == kClubRated ? "StarG0" : state == kClubIn ? "StarY0" : "StarR0");
     for (FramePlayer* star : m_stars) {
         if (star == nullptr) continue;
         if (star->animationName() != name && star->load(name)) star->setFixedSize(star->frameSize());
