@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
+#include <QDesktopServices>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -22,6 +23,7 @@
 #include "club/CountryTables.h"
 #include "club/TextChecks.h"
 #include "club/UserFile.h"
+#include "club/WebPages.h"
 #include "club/WireNumbers.h"
 #include "club/ui/AccountPage.h"
 #include "presentation/AssetNames.h"
@@ -399,6 +401,18 @@ QWidget* TFAcc1::BuildTopPage() {
             l->setFont(font);
             l->setFixedHeight(30);
             if (r == 0) l->setStyleSheet(QStringLiteral("color: yellow;"));
+            if (r > 0 && c == 1) {
+                // A member's nick opens his page on the club's site in the browser.
+                l->setObjectName(QStringLiteral("TopNick%1").arg(r));
+                l->setTextFormat(Qt::RichText);
+                l->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
+                connect(l, &QLabel::linkActivated, this, [this](const QString& link) {
+                    const QUrl url(link);
+                    if (url.scheme() != QLatin1String("http") && url.scheme() != QLatin1String("https")) return;
+                    if (m_openLink) return m_openLink(url);
+                    QDesktopServices::openUrl(url);
+                });
+            }
             grid->addWidget(l, r, c);
             m_topRows[r][c] = l;
         }
@@ -575,7 +589,14 @@ void TFAcc1::ShowTop() {
         const TVyxTop10& t = m_top10[r - 1];
         const bool row = m_topRead && !t.Nick.empty();
         m_topRows[r][0]->setText(row || !m_topRead ? QString::number(r) + QLatin1Char('.') : QString());
-        m_topRows[r][1]->setText(!m_topRead ? LangText(kTxtNoConnect, m_language) : row ? Q(t.Nick) : QString());
+        QString nick = (!m_topRead ? LangText(kTxtNoConnect, m_language) : row ? Q(t.Nick) : QString()).toHtmlEscaped();
+        if (row) {
+            if (const auto page = MemberPageAddress(m_club.addresses().AccountsScript, t.Nick))
+                nick = QStringLiteral("<a href=\"%1\" style=\"color: %2; text-decoration: none;\">%3</a>")
+                           .arg(QString::fromStdString(*page).toHtmlEscaped(),
+                                m_topRows[r][1]->palette().color(QPalette::WindowText).name(), nick);
+        }
+        m_topRows[r][1]->setText(nick);
         m_topRows[r][2]->clear();
         m_topRows[r][3]->clear();
         if (row) {

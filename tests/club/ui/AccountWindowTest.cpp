@@ -505,6 +505,17 @@ private slots:
         TFAcc1& w = *window->w;
         QCOMPARE(w.top10()[0].Nick, std::string("Chair1"));
         QCOMPARE(w.chairmanInfo(), info);
+        // On the top ten, his nick opens his page on the club's site.
+        w.pages()->setCurrentIndex(TFAcc1::PageTop);
+        auto* first = w.findChild<QLabel*>(QStringLiteral("TopNick1"));
+        QVERIFY(first);
+        QVERIFY2(first->text().contains(QStringLiteral(">Chair1</a>")), qPrintable(first->text()));
+        window->opened.clear();
+        emit first->linkActivated(QUrl(m_server.baseUrl()).resolved(QUrl(QStringLiteral("/player/Chair1"))).toString());
+        QCOMPARE(window->opened,
+                 QList<QUrl>{QUrl(m_server.baseUrl()).resolved(QUrl(QStringLiteral("/player/Chair1")))});
+        QVERIFY(first->text().contains(
+            QUrl(m_server.baseUrl()).resolved(QUrl(QStringLiteral("/player/Chair1"))).toString()));
         w.pages()->setCurrentIndex(TFAcc1::PageChairman);
         QWidget* page = w.pages()->currentWidget();
         const auto click = [&](int row) {
