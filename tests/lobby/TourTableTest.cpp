@@ -120,8 +120,8 @@ private slots:
 
     // The owner opens a table, the guest sits down at it; both start on the handshake, the table is gone
     // from the list, both are charged the lost game (one more session, the loss's rating, today's date);
-    // the owner wins, and the real result replaces the loss on both sides. The owner settles at once, before
-    // the club has answered the charge: the result still follows the loss it replaces.
+    // the owner wins, and the real result replaces the loss on both sides. The guest settles at once, before
+    // the club has answered his charge: his result still follows the loss it replaces.
     void ownerAndGuestPlayAndTheResultReplacesTheLoss_data() {
         QTest::addColumn<bool>("byAddress");
         QTest::newRow("table number") << false;
